@@ -1,0 +1,17 @@
+// Turns a body of markup and code blocks into statements: write statements for markup lines,
+// code lines copied, declarations cut out.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "scanner/linelist.h"
+
+namespace qvr {
+
+std::string TranslateBody(std::string_view body);
+// Replaces every occurrence of the given WEBCOMPONENT tags in text by the statement that runs
+// the sub-component: as a code block of its own in markup, as a code line inside a code block.
+std::string PlaceSubcomponentCalls(std::string_view text, const LineList& tags);
+
+}  // namespace qvr

@@ -1,0 +1,16 @@
+// Where the unit of a template goes: "QVR_WC" + base name + ".pas" beside the template.
+// "\" and ":" delimit directories as in the template language's home platform, and "/" as
+// on this one.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qvr {
+
+std::string_view DirectoryPart(std::string_view path);
+std::string_view FileNamePart(std::string_view path);
+std::string_view BaseName(std::string_view path);
+std::string OutputPath(std::string_view templatePath);
+
+}  // namespace qvr

@@ -1,0 +1,73 @@
+#include "scanner/linelist.h"
+
+#include "scanner/strutils.h"
+
+namespace qvr {
+
+// Calls emit(line) for each line that set text would make.
+template <typename Emit>
+static void ForEachLine(std::string_view text, Emit emit) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] != '\0') {
+    std::size_t e = i;
+    while (e < n && text[e] != '\r' && text[e] != '\n' && text[e] != '\0') ++e;
+    emit(text.substr(i, e - i));
+    i = e;
+    if (i < n && text[i] == '\r') ++i;
+    if (i < n && text[i] == '\n') ++i;
+  }
+}
+
+LineList SetText(std::string_view text) {
+  LineList lines;
+  ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
+  return lines;
+}
+
+std::string GetText(const LineList& lines) {
+  std::size_t size = 0;
+  for (const auto& l : lines) size += l.size() + 2;
+  std::string out;
+  out.reserve(size);
+  for (const auto& l : lines) out.append(l).append(CRLF);
+  return out;
+}
+
+std::string NormalizeLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  ForEachLine(text, [&](std::string_view line) { out.append(line).append(CRLF); });
+  return out;
+}
+
+bool IsNormalized(std::string_view text) {
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (c == '\0') return false;
+    if (c == '\r') {
+      if (i + 1 >= n || text[i + 1] != '\n') return false;
+      ++i;
+    } else if (c == '\n') {
+      return false;
+    }
+  }
+  return n == 0 || (n >= 2 && text[n - 2] == '\r' && text[n - 1] == '\n');
+}
+
+std::string_view NameOfLine(std::string_view line) {
+  const std::size_t eq = line.find('=');
+  return eq == std::string_view::npos ? std::string_view{} : line.substr(0, eq);
+}
+
+std::string ValueForName(const LineList& lines, std::string_view name) {
+  for (const auto& line : lines) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    if (EqualsFolded(std::string_view(line).substr(0, eq), name)) return line.substr(eq + 1);
+  }
+  return {};
+}
+
+}  // namespace qvr

@@ -1,0 +1,195 @@
+#include "scanner/tagutils.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "scanner/strutils.h"
+
+namespace qvr {
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+// Built by appending: GCC 12 warns falsely on "<" + std::string under -O2.
+std::string Marker(std::string_view name) { return std::string("<").append(name); }
+std::string FoldedMarker(std::string_view name) { return std::string("<").append(UpperCase(name)); }
+std::string ClosingTag(std::string_view name) {
+  return std::string("</").append(UpperCase(name)).append(">");
+}
+
+// 0-based index of the ">" ending the tag that starts at p, or npos.
+std::size_t TagEndFrom(std::string_view text, std::size_t p) {
+  bool quoted = false;
+  for (std::size_t i = p + 1; i < text.size(); ++i) {
+    if (text[i] == '"') {
+      quoted = !quoted;
+    } else if (!quoted && text[i] == '>') {
+      return i;
+    }
+  }
+  return npos;
+}
+
+// The list loop's working text, kept + text[q..]: the part in front of the last extraction
+// (kept) and the untouched rest of the original. kept never holds a whole marker, so a marker
+// can only start in kept's last characters and run across the seam. Searching the seam and
+// then the original from q gives the same positions as searching the joined working text,
+// without ever building it.
+struct Working {
+  std::string kept;
+  std::string_view text;
+  std::size_t q = 0;
+
+  // kept's last characters (fewer than span) followed by the original's next ones.
+  std::string Seam(std::size_t span, std::size_t ahead) const {
+    const std::size_t tail = std::min(kept.size(), span - 1);
+    std::string seam = kept.substr(kept.size() - tail);
+    seam.append(text.substr(q, ahead));
+    return seam;
+  }
+  std::size_t Tail(std::size_t span) const { return std::min(kept.size(), span - 1); }
+};
+
+// Where the next extraction starts: inside kept (across the seam) or in the original.
+struct Start {
+  bool inKept;
+  std::size_t at;  // index into kept or into text
+};
+
+// Takes the extraction that starts at `start` and ends at the first `end` pattern after it
+// (searched with find) out of the working text; false when no end follows. Since tag names
+// hold no "<" or "/", the end pattern cannot begin inside the marker, so it always lies in the
+// original from q on, even when the extraction starts in kept.
+template <typename Find>
+bool TakeExtraction(Working& w, Start start, std::string_view end, Find find, LineList& out) {
+  const std::size_t kt = find(w.text, end, start.inKept ? w.q : start.at);
+  if (kt == npos) return false;
+  const std::size_t stop = kt + end.size();
+  if (start.inKept) {
+    std::string x = w.kept.substr(start.at);
+    x.append(w.text.substr(w.q, stop - w.q));
+    out.push_back(std::move(x));
+    w.kept.resize(start.at);
+  } else {
+    out.emplace_back(w.text.substr(start.at, stop - start.at));
+    w.kept.append(w.text.substr(w.q, start.at - w.q));
+  }
+  w.q = stop;
+  return true;
+}
+
+std::size_t FindExact(std::string_view hay, std::string_view pat, std::size_t from) {
+  return hay.find(pat, from);
+}
+
+// Finds the exact-case marker in the original from q, remembering the hit: a later search
+// from a larger q can reuse it as long as the hit is not behind q.
+struct MarkerCache {
+  std::string_view marker;
+  std::optional<std::size_t> hit;
+  std::size_t From(std::string_view text, std::size_t q) {
+    if (!hit || (*hit != npos && *hit < q)) hit = text.find(marker, q);
+    return *hit;
+  }
+};
+
+}  // namespace
+
+std::int64_t FindTagEnd(std::string_view text, std::string_view name) {
+  const std::size_t p = text.find(Marker(name));
+  if (p == npos) return 0;
+  const std::size_t e = TagEndFrom(text, p);
+  return e == npos ? 0 : static_cast<std::int64_t>(e) + 1;
+}
+
+std::string GetAttribute(std::string_view text, std::string_view tagName, std::string_view attrName) {
+  const std::size_t p = text.find(Marker(tagName));
+  if (p == npos) return {};
+  const std::size_t e = TagEndFrom(text, p);
+  if (e == npos) return {};
+  const std::string_view head = text.substr(p, e - p + 1);
+  const std::size_t q = FindFolded(head, UpperCase(attrName).append("="));
+  if (q == npos) return {};
+  const std::size_t from = q + attrName.size() + 2;  // the character after "=" is passed over
+  if (from >= head.size()) return {};
+  const std::size_t close = head.find('"', from);
+  if (close == npos) return {};
+  return std::string(head.substr(from, close - from));
+}
+
+std::string GetElementContent(std::string_view text, std::string_view name) {
+  const std::int64_t e = FindTagEnd(text, name);
+  if (e == 0) return {};
+  const std::int64_t k = Pos(ClosingTag(name), text);
+  return Copy(text, e + 1, k - 1 - e);
+}
+
+std::string GetElement(std::string_view text, std::string_view name) {
+  const std::size_t p = FindFolded(text, FoldedMarker(name));
+  if (p == npos) return {};
+  const std::size_t k = FindFolded(text, ClosingTag(name), p);
+  if (k == npos) return {};
+  return std::string(text.substr(p, k - p + name.size() + 3));
+}
+
+std::string GetEmptyTag(std::string_view text, std::string_view name) {
+  const std::size_t p = text.find(Marker(name));
+  if (p == npos) return {};
+  const std::size_t s = text.find("/>", p);
+  if (s == npos) return {};
+  return std::string(text.substr(p, s - p + 2));
+}
+
+Extraction ExtractElements(std::string_view text, std::string_view name) {
+  const std::string marker = Marker(name);
+  const std::string folded = FoldedMarker(name);
+  const std::string closing = ClosingTag(name);
+  const std::size_t m = marker.size();
+  Extraction out;
+  Working w{{}, text, 0};
+  MarkerCache exact{marker, {}};
+  for (;;) {
+    // Loop test: the exact-case marker anywhere in the working text.
+    const std::string seam = w.Seam(m, m - 1);
+    if (seam.find(marker) == npos && exact.From(text, w.q) == npos) break;
+    // The element starts at the first marker in any case, which may lie before it.
+    const std::size_t s = FindFolded(seam, folded);
+    Start start;
+    if (s != npos && s < w.Tail(m)) {
+      start = {true, w.kept.size() - w.Tail(m) + s};
+    } else {
+      start = {false, FindFolded(text, folded, w.q)};
+    }
+    if (!TakeExtraction(w, start, closing, FindFolded, out.entries)) break;
+  }
+  out.rest = std::move(w.kept);
+  out.rest.append(text.substr(w.q));
+  return out;
+}
+
+Extraction ExtractEmptyTags(std::string_view text, std::string_view name) {
+  const std::string marker = Marker(name);
+  const std::size_t m = marker.size();
+  Extraction out;
+  Working w{{}, text, 0};
+  MarkerCache exact{marker, {}};
+  for (;;) {
+    const std::string seam = w.Seam(m, m - 1);
+    const std::size_t s = seam.find(marker);
+    Start start;
+    if (s != npos && s < w.Tail(m)) {
+      start = {true, w.kept.size() - w.Tail(m) + s};
+    } else {
+      const std::size_t p = exact.From(text, w.q);
+      if (p == npos) break;
+      start = {false, p};
+    }
+    if (!TakeExtraction(w, start, "/>", FindExact, out.entries)) break;
+  }
+  out.rest = std::move(w.kept);
+  out.rest.append(text.substr(w.q));
+  return out;
+}
+
+}  // namespace qvr

@@ -1,0 +1,45 @@
+// Finds tags, elements, attributes and element content by plain substring search.
+// Tag and attribute names are passed in upper case and hold no "<", "/" or ">"; every result is an exact substring of the
+// text searched (list entries: of the working text the list loop leaves).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "scanner/linelist.h"
+
+namespace qvr {
+
+// 1-based position of the ">" ending the first opening tag "<" + name (case counts), the first
+// ">" outside double quotes; 0 when there is no such tag or it never ends.
+std::int64_t FindTagEnd(std::string_view text, std::string_view name);
+// Value of attrName (any case) in the first opening tag of tagName, searched from the tag's "<"
+// to its ">"; "" when tag, attribute or closing quote is missing.
+std::string GetAttribute(std::string_view text, std::string_view tagName, std::string_view attrName);
+// Text between the first opening tag of name and the first "</NAME>" anywhere in text.
+std::string GetElementContent(std::string_view text, std::string_view name);
+// First element of name, both tags matched ignoring case; "" without closing tag.
+std::string GetElement(std::string_view text, std::string_view name);
+// First "<" + name through the next "/>"; "" when no "/>" follows.
+std::string GetEmptyTag(std::string_view text, std::string_view name);
+
+// The list loop: while the working text holds "<" + name (case counts), take the first
+// element (or self-closing tag) out of it. Entries in document order; the loop stops at the
+// first extraction that finds nothing. rest is the working text the loop leaves, which is
+// also what deleting each entry's first occurrence in turn leaves of text.
+struct Extraction {
+  LineList entries;
+  std::string rest;
+};
+Extraction ExtractElements(std::string_view text, std::string_view name);
+Extraction ExtractEmptyTags(std::string_view text, std::string_view name);
+
+inline LineList ListElements(std::string_view text, std::string_view name) {
+  return ExtractElements(text, name).entries;
+}
+inline LineList ListEmptyTags(std::string_view text, std::string_view name) {
+  return ExtractEmptyTags(text, name).entries;
+}
+
+}  // namespace qvr

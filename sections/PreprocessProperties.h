@@ -1,0 +1,20 @@
+// Storage fields and published properties from property lists: a component's PROPERTIES
+// attribute and the list its WEBCOMPONENT tags make.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "scanner/linelist.h"
+
+namespace qvr {
+
+std::string BuildPropertyFields(std::string_view list);
+std::string BuildPropertyDeclarations(std::string_view list);
+std::string ListSubcomponents(std::string_view component);
+std::string BuildSubcomponentFields(std::string_view component);
+std::string BuildSubcomponentProperties(std::string_view component);
+std::string BuildComponentPropertyFields(std::string_view component);
+std::string BuildComponentProperties(std::string_view component);
+
+}  // namespace qvr
