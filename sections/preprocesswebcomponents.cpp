@@ -1,18 +1,35 @@
 #include "sections/preprocesswebcomponents.h"
 
+#include "scanner/strutils.h"
+#include "scanner/tagutils.h"
+
 namespace qvr {
 
-// Placeholder until the section builders land: gives nothing, so the unit frame stays exact.
-std::string BuildSubcomponentExecute(std::string_view /*tag*/) {
-  return {};
+namespace {
+std::string NameOf(std::string_view tag) { return GetAttribute(tag, "WEBCOMPONENT", "NAME"); }
+}  // namespace
+
+std::string BuildSubcomponentExecute(std::string_view tag) {
+  return std::string("f").append(NameOf(tag)).append(".execute;");
 }
 
-std::string BuildSubcomponentCreate(std::string_view /*tag*/) {
-  return {};
+std::string BuildSubcomponentCreate(std::string_view tag) {
+  const std::string name = NameOf(tag);
+  std::string out(CRLF);
+  out.append("{CREATE WEBCOMPONENT: ").append(name).append("}");
+  out.append("f").append(name).append(" := ").append(GetAttribute(tag, "WEBCOMPONENT", "CLASS"));
+  out.append(".create(self);").append(CRLF);
+  out.append("f").append(name).append(".Start ;").append(CRLF);
+  return out;
 }
 
-std::string BuildSubcomponentRelease(std::string_view /*tag*/) {
-  return {};
+std::string BuildSubcomponentRelease(std::string_view tag) {
+  const std::string name = NameOf(tag);
+  std::string out;
+  for (std::string_view call : {".Pause;", ".Stop;", ".free;"}) {
+    out.append("f").append(name).append(call).append(CRLF);
+  }
+  return out;
 }
 
 }  // namespace qvr
