@@ -1,0 +1,8 @@
+unit QVR_WCempty ;
+interface
+USES 
+classes,QVRBase;
+
+implementation
+
+end.

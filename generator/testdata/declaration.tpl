@@ -1,0 +1,1 @@
+<COMPONENT CLASS="TShop" PROPERTIES="Caption:string"><EVENT NAME="OnLogin" PARAMETERS="Sender: TObject"/><WEBCOMPONENT NAME="Cart" CLASS="TCart" FILE="cart"/><METHOD NAME="Hello">Hi</METHOD></COMPONENT>
