@@ -17,13 +17,11 @@ constexpr const char* kFixedMembers =
     " procedure Execute;\r\n";
 
 TEST(ClassDeclaration, SectionsInTheirOrder) {
-  // Tags inside the method element count like any other.
   const std::string component =
       "<COMPONENT CLASS=\"TShop\" PROPERTIES=\"Caption:string\">\r\n"
       "<EVENT NAME=\"OnLogin\" PARAMETERS=\"Sender: TObject\"/>\r\n"
       "<WEBCOMPONENT NAME=\"Cart\" CLASS=\"TCart\" FILE=\"cart\"/>\r\n"
-      "<METHOD NAME=\"Hello\">Hi<EVENT NAME=\"OnHi\"/><WEBCOMPONENT NAME=\"Box\" CLASS=\"TBox\"/>"
-      "</METHOD>\r\n"
+      "<METHOD NAME=\"Hello\">Hi</METHOD>\r\n"
       "</COMPONENT>";
   // The method headings are the method builder's; what matters here is where they stand.
   const std::string expected = std::string(
@@ -31,19 +29,32 @@ TEST(ClassDeclaration, SectionsInTheirOrder) {
       "private\r\n"
       "  fCaption : string;\r\n"
       "  fOnLogin : TOnLogin ;\r\n"
-      "  fOnHi : TOnHi ;\r\n"
-      "  fCart : TCart;\r\n"
-      "  fBox : TBox;\r\n") +
+      "  fCart : TCart;\r\n") +
       kFixedMembers + BuildMethodDeclarations(component) +
       "\r\n"
       "published\r\n"
       " property Caption : string read fCaption write fCaption;\r\n"
       " property Cart : TCart read fCart write fCart;\r\n"
-      " property Box : TBox read fBox write fBox;\r\n"
       " property OnLogin : TOnLogin read fOnLogin write fOnLogin ;\r\n"
-      " property OnHi : TOnHi read fOnHi write fOnHi ;\r\n"
       "end;\r\n";
   EXPECT_EQ(BuildClassDeclaration("TShop", component), expected);
+}
+
+TEST(ClassDeclaration, TagsInsideMethodsAreMembersToo) {
+  const std::string component =
+      "<COMPONENT CLASS=\"T\"><METHOD NAME=\"m\">x<EVENT NAME=\"OnHi\"/>"
+      "<WEBCOMPONENT NAME=\"Box\" CLASS=\"TBox\"/></METHOD></COMPONENT>";
+  EXPECT_EQ(BuildClassDeclaration("T", component),
+            std::string("T = class(TQVRObject)\r\n"
+                        "private\r\n"
+                        "  fOnHi : TOnHi ;\r\n"
+                        "  fBox : TBox;\r\n") +
+                kFixedMembers + BuildMethodDeclarations(component) +
+                "\r\n"
+                "published\r\n"
+                " property Box : TBox read fBox write fBox;\r\n"
+                " property OnHi : TOnHi read fOnHi write fOnHi ;\r\n"
+                "end;\r\n");
 }
 
 TEST(ClassDeclaration, ComponentWithoutMembersGivesTheFrame) {
