@@ -1,10 +1,15 @@
 #include "generator/templatecomponent.h"
 
+#include "body/preprocessexecutable.h"
+#include "body/preprocessmethods.h"
+#include "body/preprocessvars.h"
 #include "scanner/strutils.h"
 #include "scanner/tagutils.h"
+#include "sections/PreprocessProperties.h"
 #include "sections/PreprocessUses.h"
 #include "sections/preprocessevents.h"
 #include "sections/preprocesstypeconst.h"
+#include "sections/preprocesswebcomponents.h"
 
 namespace qvr {
 
@@ -68,22 +73,73 @@ std::string BuildUnit(std::string_view baseName, std::string_view templateText) 
   return out;
 }
 
-// Placeholders until the class builders land: they give nothing, so the frame stays exact.
-std::string BuildClassDeclaration(std::string_view /*className*/, std::string_view /*componentText*/) {
-  return {};
+std::string BuildClassDeclaration(std::string_view className, std::string_view componentText) {
+  std::string out(className);
+  out.append(" = class(TQVRObject)").append(CRLF);
+  out.append("private").append(CRLF);
+  out.append(BuildComponentPropertyFields(componentText));
+  out.append(BuildEventFields(componentText));
+  out.append(BuildSubcomponentFields(componentText));
+  out.append("public").append(CRLF);
+  out.append(" constructor create(Aowner:TComponent);override;").append(CRLF);
+  out.append(" destructor destroy;override;").append(CRLF);
+  out.append(" procedure Execute;").append(CRLF);
+  // The empty line before "published" stands there with or without methods.
+  out.append(BuildMethodDeclarations(componentText)).append(CRLF);
+  out.append("published").append(CRLF);
+  out.append(BuildComponentProperties(componentText));
+  out.append(BuildSubcomponentProperties(componentText));
+  out.append(BuildEventProperties(componentText));
+  out.append("end;").append(CRLF);
+  return out;
 }
-std::string BuildClassImplementation(std::string_view /*className*/,
-                                     std::string_view /*componentText*/) {
-  return {};
+
+std::string BuildClassImplementation(std::string_view className, std::string_view componentText) {
+  std::string out = BuildMethodImplementations(className, componentText);
+  out.append(BuildConstructor(className, componentText));
+  out.append(BuildDestructor(className, componentText));
+  out.append(BuildExecute(className, componentText));
+  return out;
 }
-std::string BuildConstructor(std::string_view /*className*/, std::string_view /*componentText*/) {
-  return {};
+
+// Creates and starts every sub-component, in tag order.
+std::string BuildConstructor(std::string_view className, std::string_view componentText) {
+  std::string out(" constructor ");
+  out.append(className).append(".create(Aowner:TComponent);").append(CRLF);
+  out.append("begin").append(CRLF);
+  out.append("inherited create(aowner);").append(CRLF);
+  for (const std::string& tag : ListEmptyTags(componentText, "WEBCOMPONENT")) {
+    out.append(BuildSubcomponentCreate(tag));
+  }
+  out.append("end;").append(CRLF);
+  return out;
 }
-std::string BuildDestructor(std::string_view /*className*/, std::string_view /*componentText*/) {
-  return {};
+
+// Pauses, stops and frees every sub-component in the order they were created, then lets the
+// base class clean up.
+std::string BuildDestructor(std::string_view className, std::string_view componentText) {
+  std::string out(" destructor ");
+  out.append(className).append(".destroy;").append(CRLF);
+  out.append("begin").append(CRLF);
+  for (const std::string& tag : ListEmptyTags(componentText, "WEBCOMPONENT")) {
+    out.append(BuildSubcomponentRelease(tag));
+  }
+  out.append("inherited destroy;").append(CRLF);
+  out.append("end;").append(CRLF);
+  return out;
 }
-std::string BuildExecute(std::string_view /*className*/, std::string_view /*componentText*/) {
-  return {};
+
+// Writes the component's content and runs each sub-component where its tag stands.
+std::string BuildExecute(std::string_view className, std::string_view componentText) {
+  std::string out(" procedure ");
+  out.append(className).append(".Execute;").append(CRLF);
+  out.append(BuildVarBlock(componentText));
+  out.append("begin").append(CRLF);
+  const std::string body =
+      PlaceSubcomponentCalls(componentText, ListEmptyTags(componentText, "WEBCOMPONENT"));
+  out.append(TranslateBody(GetElementContent(body, "COMPONENT")));
+  out.append("end;").append(CRLF);
+  return out;
 }
 
 }  // namespace qvr

@@ -1,34 +1,89 @@
 #include "sections/PreprocessProperties.h"
 
+#include <unordered_map>
+
+#include "scanner/strutils.h"
+#include "scanner/tagutils.h"
+
 namespace qvr {
 
-// Placeholder until the section builders land: gives nothing, so the unit frame stays exact.
-std::string BuildPropertyFields(std::string_view /*list*/) {
-  return {};
+namespace {
+
+// One "name=type" line per entry: ";" and line breaks separate entries, ":" separates the
+// name from the type (a second ":" stays in the type as "=").
+LineList EntryTable(std::string_view list) {
+  return SetText(ReplaceAll(ReplaceAll(list, ";", CRLF), ":", "="));
 }
 
-std::string BuildPropertyDeclarations(std::string_view /*list*/) {
-  return {};
+// Walks the entries and hands each name with the type the table gives it: the value of the
+// first line with "=" whose name equals it ignoring ASCII case, as ValueForName answers, but
+// from one index instead of a scan per entry.
+template <typename Line>
+std::string PerEntry(std::string_view list, Line line) {
+  const LineList table = EntryTable(list);
+  std::unordered_map<std::string, std::string_view> firstValue;
+  firstValue.reserve(table.size());
+  for (const std::string& entry : table) {
+    const std::size_t eq = entry.find('=');
+    if (eq == std::string::npos) continue;
+    firstValue.try_emplace(UpperCase(std::string_view(entry).substr(0, eq)),
+                           std::string_view(entry).substr(eq + 1));
+  }
+  std::string out;
+  for (const std::string& entry : table) {
+    const std::string_view name = NameOfLine(entry);
+    const auto found = firstValue.find(UpperCase(name));
+    line(out, name, found == firstValue.end() ? std::string_view{} : found->second);
+  }
+  return out;
 }
 
-std::string ListSubcomponents(std::string_view /*component*/) {
-  return {};
+std::string PropertiesOf(std::string_view component) {
+  return GetAttribute(component, "COMPONENT", "PROPERTIES");
 }
 
-std::string BuildSubcomponentFields(std::string_view /*component*/) {
-  return {};
+}  // namespace
+
+std::string BuildPropertyFields(std::string_view list) {
+  return PerEntry(list, [](std::string& out, std::string_view name, std::string_view type) {
+    out.append("  f").append(name).append(" : ").append(type).append(";").append(CRLF);
+  });
 }
 
-std::string BuildSubcomponentProperties(std::string_view /*component*/) {
-  return {};
+std::string BuildPropertyDeclarations(std::string_view list) {
+  return PerEntry(list, [](std::string& out, std::string_view name, std::string_view type) {
+    out.append(" property ").append(name).append(" : ").append(type);
+    out.append(" read f").append(name).append(" write f").append(name).append(";").append(CRLF);
+  });
 }
 
-std::string BuildComponentPropertyFields(std::string_view /*component*/) {
-  return {};
+// "NAME:CLASS" per WEBCOMPONENT tag, ";" between them.
+std::string ListSubcomponents(std::string_view component) {
+  std::string out;
+  bool first = true;
+  for (const std::string& tag : ListEmptyTags(component, "WEBCOMPONENT")) {
+    if (!first) out.append(";");
+    first = false;
+    out.append(GetAttribute(tag, "WEBCOMPONENT", "NAME")).append(":");
+    out.append(GetAttribute(tag, "WEBCOMPONENT", "CLASS"));
+  }
+  return out;
 }
 
-std::string BuildComponentProperties(std::string_view /*component*/) {
-  return {};
+std::string BuildSubcomponentFields(std::string_view component) {
+  return BuildPropertyFields(ListSubcomponents(component));
+}
+
+std::string BuildSubcomponentProperties(std::string_view component) {
+  return BuildPropertyDeclarations(ListSubcomponents(component));
+}
+
+std::string BuildComponentPropertyFields(std::string_view component) {
+  return BuildPropertyFields(PropertiesOf(component));
+}
+
+std::string BuildComponentProperties(std::string_view component) {
+  return BuildPropertyDeclarations(PropertiesOf(component));
 }
 
 }  // namespace qvr

@@ -1,14 +1,29 @@
 #include "sections/preprocesstypeconst.h"
 
+#include "scanner/strutils.h"
+#include "scanner/tagutils.h"
+
 namespace qvr {
 
-// Placeholder until the section builders land: gives nothing, so the unit frame stays exact.
-std::string BuildTypeSection(std::string_view /*templateText*/) {
-  return {};
+namespace {
+
+// The content of every element of name anywhere in the template, each followed by CRLF.
+std::string JoinContents(std::string_view templateText, std::string_view name) {
+  std::string out;
+  for (const std::string& element : ListElements(templateText, name)) {
+    out.append(GetElementContent(element, name)).append(CRLF);
+  }
+  return out;
 }
 
-std::string BuildConstSection(std::string_view /*templateText*/) {
-  return {};
+}  // namespace
+
+std::string BuildTypeSection(std::string_view templateText) {
+  return JoinContents(templateText, "TYPE");
+}
+
+std::string BuildConstSection(std::string_view templateText) {
+  return JoinContents(templateText, "CONST");
 }
 
 }  // namespace qvr
