@@ -8,8 +8,6 @@ namespace qvr {
 
 namespace {
 
-constexpr std::string_view kOpenBlock = "<%";
-constexpr std::string_view kCloseBlock = "%>";
 constexpr int kMarkupWidth = 40;
 
 bool WindowIs(std::string_view t, std::size_t i, std::string_view marker) {
@@ -32,12 +30,12 @@ std::string LayoutCodeBlocks(std::string_view text) {
   bool prev2Code = false;
   for (std::size_t i = 0; i < t.size(); ++i) {
     const char ch = t[i];
-    if (!inCode && WindowIs(t, i, kOpenBlock)) {
+    if (!inCode && WindowIs(t, i, kCodeBlockOpen)) {
       inCode = true;
       result.append(WrapMarkup(markup, kMarkupWidth));
       markup.clear();
     }
-    if (inCode && WindowIs(t, i, kCloseBlock)) {
+    if (inCode && WindowIs(t, i, kCodeBlockClose)) {
       inCode = false;
       result.append(code);
       code.clear();

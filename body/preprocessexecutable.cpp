@@ -13,8 +13,6 @@ namespace qvr {
 
 namespace {
 
-constexpr std::string_view kOpenBlock = "<%";
-constexpr std::string_view kCloseBlock = "%>";
 constexpr std::string_view kTagMarker = "<WEBCOMPONENT";
 constexpr std::string_view kTagEnd = "/>";
 
@@ -130,9 +128,9 @@ std::string TranslateBody(std::string_view body) {
   bool inCode = false;
   for (const std::string& line : SetText(text)) {
     const std::string_view trimmed = TrimView(line);
-    if (trimmed == kOpenBlock) {
+    if (trimmed == kCodeBlockOpen) {
       inCode = true;
-    } else if (trimmed == kCloseBlock) {
+    } else if (trimmed == kCodeBlockClose) {
       inCode = false;
     } else if (trimmed.empty()) {
       // blank lines, also the ones the layout and the removals leave, write nothing
@@ -174,7 +172,7 @@ std::string PlaceSubcomponentCalls(std::string_view text, const LineList& tags) 
         if (inCode) {
           out.append(CRLF).append(tag->statement).append(CRLF);
         } else {
-          out.append(kOpenBlock).append(tag->statement).append(kCloseBlock);
+          out.append(kCodeBlockOpen).append(tag->statement).append(kCodeBlockClose);
         }
         i = copied = group.end;
         group.next = group.starts.size();
@@ -182,8 +180,8 @@ std::string PlaceSubcomponentCalls(std::string_view text, const LineList& tags) 
         continue;
       }
     }
-    if (!inCode && text.substr(i, 2) == kOpenBlock) inCode = true;
-    if (inCode && text.substr(i, 2) == kCloseBlock) inCode = false;
+    if (!inCode && text.substr(i, 2) == kCodeBlockOpen) inCode = true;
+    if (inCode && text.substr(i, 2) == kCodeBlockClose) inCode = false;
     ++i;
   }
   out.append(text.substr(copied));
