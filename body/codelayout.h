@@ -9,6 +9,10 @@
 
 namespace qvr {
 
+// The code-block markers; blocks do not nest, so inside a block "<%" is text, in markup "%>".
+inline constexpr std::string_view kCodeBlockOpen = "<%";
+inline constexpr std::string_view kCodeBlockClose = "%>";
+
 std::string LayoutCodeBlocks(std::string_view text);
 std::string WrapMarkup(std::string_view text, int width);
 

@@ -1,14 +1,191 @@
 #include "body/preprocessexecutable.h"
 
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "body/codelayout.h"
+#include "scanner/strutils.h"
+#include "scanner/tagutils.h"
+#include "sections/preprocesswebcomponents.h"
+
 namespace qvr {
 
-// Placeholder until the body builders land: gives nothing, so the unit frame stays exact.
-std::string TranslateBody(std::string_view /*body*/) {
-  return {};
+namespace {
+
+constexpr std::string_view kTagMarker = "<WEBCOMPONENT";
+constexpr std::string_view kTagEnd = "/>";
+
+// Declarations live elsewhere in the unit; the body loses them, each list taken from what
+// the earlier removals left.
+std::string RemoveDeclarations(std::string text) {
+  text = ExtractElements(text, "VAR").rest;
+  text = ExtractEmptyTags(text, "EVENT").rest;
+  text = ExtractElements(text, "METHOD").rest;
+  text = ExtractElements(text, "TYPE").rest;
+  text = ExtractElements(text, "CONST").rest;
+  return text;
 }
 
-std::string PlaceSubcomponentCalls(std::string_view /*text*/, const LineList& /*tags*/) {
-  return {};
+// The markup line goes inside a string literal, where an apostrophe is written twice.
+std::string BuildWriteStatement(std::string_view line) {
+  std::string out(" Outputstream.write('");
+  for (const char c : line) {
+    out.push_back(c);
+    if (c == '\'') out.push_back('\'');
+  }
+  out.append("');").append(CRLF);
+  return out;
+}
+
+// Two independent polynomial hashes below 2^32, so every product fits in 64 bits. Built by
+// prepending characters, which lets all candidates that end at one "/>" be hashed in one
+// backward pass.
+struct PrependHash {
+  static constexpr std::uint64_t kMod1 = 4294967291u;
+  static constexpr std::uint64_t kMod2 = 4294967279u;
+  static constexpr std::uint64_t kBase1 = 1000003u;
+  static constexpr std::uint64_t kBase2 = 2654435761u % kMod2;
+  std::uint64_t h1 = 0, h2 = 0;
+  std::uint64_t p1 = 1, p2 = 1;  // base powers for the current length
+
+  void Prepend(char c) {
+    const auto v = static_cast<std::uint64_t>(static_cast<unsigned char>(c)) + 1;
+    h1 = (h1 + v * p1) % kMod1;
+    h2 = (h2 + v * p2) % kMod2;
+    p1 = p1 * kBase1 % kMod1;
+    p2 = p2 * kBase2 % kMod2;
+  }
+  std::uint64_t Key() const { return h1 << 32 | h2; }
+};
+
+std::uint64_t HashOf(std::string_view s) {
+  PrependHash h;
+  for (std::size_t i = s.size(); i-- > 0;) h.Prepend(s[i]);
+  return h.Key();
+}
+
+// The distinct tag texts with the statement each one runs, looked up by length and hash.
+struct TagTable {
+  struct Tag {
+    std::string_view text;
+    std::string statement;
+  };
+  std::vector<Tag> tags;
+  std::unordered_multimap<std::uint64_t, std::size_t> byHash;
+
+  explicit TagTable(const LineList& list) {
+    for (const std::string& t : list) {
+      // A tag can only be found where it begins with the marker and runs to the first "/>";
+      // the scanner's tags always have that shape.
+      if (!t.starts_with(kTagMarker) || t.find(kTagEnd) != t.size() - kTagEnd.size()) continue;
+      const std::uint64_t key = HashOf(t);
+      if (Find(t, key) != nullptr) continue;
+      byHash.emplace(key, tags.size());
+      tags.push_back({t, BuildSubcomponentExecute(t)});
+    }
+  }
+
+  const Tag* Find(std::string_view candidate, std::uint64_t key) const {
+    const auto [from, to] = byHash.equal_range(key);
+    for (auto it = from; it != to; ++it) {
+      if (tags[it->second].text == candidate) return &tags[it->second];
+    }
+    return nullptr;
+  }
+};
+
+// The markers that share the next "/>": their positions and the hashes of their candidates
+// (marker through that "/>").
+struct MarkerGroup {
+  std::size_t end = 0;  // one past the "/>"
+  std::vector<std::size_t> starts;
+  std::vector<std::uint64_t> keys;
+  std::size_t next = 0;  // first marker of the group not yet reached
+
+  void Build(std::string_view text, std::size_t first, std::size_t close) {
+    end = close + kTagEnd.size();
+    starts.clear();
+    keys.clear();
+    next = 0;
+    for (std::size_t p = first; p < close; p = text.find(kTagMarker, p + 1)) starts.push_back(p);
+    keys.resize(starts.size());
+    PrependHash h;
+    std::size_t k = starts.size();
+    for (std::size_t i = end; i-- > first;) {
+      h.Prepend(text[i]);
+      if (k > 0 && i == starts[k - 1]) keys[--k] = h.Key();
+    }
+  }
+};
+
+}  // namespace
+
+std::string TranslateBody(std::string_view body) {
+  const std::string text = RemoveDeclarations(LayoutCodeBlocks(body));
+  std::string out;
+  out.reserve(text.size() + text.size() / 2);
+  bool inCode = false;
+  for (const std::string& line : SetText(text)) {
+    const std::string_view trimmed = TrimView(line);
+    if (trimmed == kCodeBlockOpen) {
+      inCode = true;
+    } else if (trimmed == kCodeBlockClose) {
+      inCode = false;
+    } else if (trimmed.empty()) {
+      // blank lines, also the ones the layout and the removals leave, write nothing
+    } else if (inCode) {
+      out.append(line).append(CRLF);
+    } else {
+      out.append(BuildWriteStatement(line));
+    }
+  }
+  return out;
+}
+
+// One left-to-right walk with the layout's block state. At most one tag can match at a
+// marker: the text from there through the first "/>". Markers sharing one "/>" are hashed
+// together, so a long run of markers before a far "/>" costs one pass, not one per marker.
+std::string PlaceSubcomponentCalls(std::string_view text, const LineList& tags) {
+  if (tags.empty()) return std::string(text);
+  const TagTable table(tags);
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  MarkerGroup group;
+  std::size_t marker = text.find(kTagMarker);
+  std::size_t copied = 0;
+  bool inCode = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (i == marker) {
+      if (group.next >= group.starts.size()) {
+        const std::size_t close = text.find(kTagEnd, i);
+        if (close == std::string_view::npos) break;  // no tag can end anywhere after this
+        group.Build(text, i, close);
+      }
+      const std::size_t k = group.next++;
+      const std::string_view candidate = text.substr(i, group.end - i);
+      marker = group.next < group.starts.size() ? group.starts[group.next]
+                                                  : text.find(kTagMarker, group.end);
+      if (const TagTable::Tag* tag = table.Find(candidate, group.keys[k])) {
+        out.append(text.substr(copied, i - copied));
+        if (inCode) {
+          out.append(CRLF).append(tag->statement).append(CRLF);
+        } else {
+          out.append(kCodeBlockOpen).append(tag->statement).append(kCodeBlockClose);
+        }
+        i = copied = group.end;
+        group.next = group.starts.size();
+        if (marker < i) marker = text.find(kTagMarker, i);
+        continue;
+      }
+    }
+    if (!inCode && text.substr(i, 2) == kCodeBlockOpen) inCode = true;
+    if (inCode && text.substr(i, 2) == kCodeBlockClose) inCode = false;
+    ++i;
+  }
+  out.append(text.substr(copied));
+  return out;
 }
 
 }  // namespace qvr

@@ -1,18 +1,83 @@
 #include "body/preprocessmethods.h"
 
+#include <array>
+
+#include "body/preprocessexecutable.h"
+#include "body/preprocessvars.h"
+#include "scanner/strutils.h"
+#include "scanner/tagutils.h"
+
 namespace qvr {
 
-// Placeholder until the body builders land: gives nothing, so the unit frame stays exact.
-std::string BuildMethodHeader(std::string_view /*className*/, std::string_view /*element*/) {
-  return {};
+namespace {
+
+// The base class declares these virtual, so a method of one of these names overrides.
+constexpr std::array<std::string_view, 7> kLifeCycleNames = {
+    "ONCREATE", "ONDESTROY", "ONEXECUTE", "ONSTART", "ONSTOP", "ONPAUSE", "ONRESUME"};
+
+bool IsLifeCycleName(std::string_view name) {
+  const std::string upper = UpperCase(name);
+  for (const std::string_view lifeCycle : kLifeCycleNames) {
+    if (upper == lifeCycle) return true;
+  }
+  return false;
 }
 
-std::string BuildMethodDeclarations(std::string_view /*componentText*/) {
-  return {};
+std::string MethodAttribute(std::string_view element, std::string_view attribute) {
+  return GetAttribute(element, "METHOD", attribute);
 }
 
-std::string BuildMethodImplementations(std::string_view /*className*/, std::string_view /*componentText*/) {
-  return {};
+// The method body with the sub-components it names run in place.
+std::string MethodBody(std::string_view element) {
+  const std::string placed = PlaceSubcomponentCalls(element, ListEmptyTags(element, "WEBCOMPONENT"));
+  return GetElementContent(placed, "METHOD");
+}
+
+std::string BuildMethodImplementation(std::string_view className, std::string_view element) {
+  std::string out = BuildMethodHeader(className, element);
+  out.append(CRLF);
+  out.append(BuildVarBlock(element));
+  out.append("begin").append(CRLF);
+  out.append(TranslateBody(MethodBody(element))).append(CRLF);
+  out.append("end;").append(CRLF).append(CRLF);
+  return out;
+}
+
+}  // namespace
+
+// Without a class name this is the declaration form, the only one that says "override;".
+std::string BuildMethodHeader(std::string_view className, std::string_view element) {
+  const std::string name = MethodAttribute(element, "NAME");
+  const std::string parameters =
+      MethodAttribute(element, "PARAMETERS").append(MethodAttribute(element, "PARAMS"));
+  const std::string returnType = MethodAttribute(element, "RETURN");
+  const bool isFunction = !TrimView(returnType).empty();
+
+  std::string out(isFunction ? "function" : "procedure");
+  out.append(" ");
+  if (!className.empty()) out.append(className).append(".");
+  out.append(name);
+  if (!parameters.empty()) out.append("(").append(parameters).append(")");
+  if (isFunction) out.append(":").append(returnType);
+  out.append(";");
+  if (className.empty() && IsLifeCycleName(name)) out.append("override;");
+  return out;
+}
+
+std::string BuildMethodDeclarations(std::string_view componentText) {
+  std::string out;
+  for (const std::string& element : ListElements(componentText, "METHOD")) {
+    out.append("   ").append(BuildMethodHeader("", element)).append(CRLF);
+  }
+  return out;
+}
+
+std::string BuildMethodImplementations(std::string_view className, std::string_view componentText) {
+  std::string out;
+  for (const std::string& element : ListElements(componentText, "METHOD")) {
+    out.append(BuildMethodImplementation(className, element));
+  }
+  return out;
 }
 
 }  // namespace qvr

@@ -1,0 +1,139 @@
+#include "body/preprocessexecutable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scanner/tagutils.h"
+
+namespace qvr {
+namespace {
+
+std::string Write(const std::string& line) { return " Outputstream.write('" + line + "');\r\n"; }
+std::string Code(const std::string& line) { return line + "\r\n"; }
+
+struct BodyCase {
+  const char* what;
+  std::string body;
+  std::string expected;
+};
+
+TEST(TranslateBody, MarkupLinesWrittenCodeLinesCopied) {
+  const BodyCase cases[] = {
+      {"worked example", "<h1>Orders</h1>\r\n<% if Count = 0 then %><p>None</p>",
+       Write("<h1>Orders</h1>") + Code(" if Count = 0 then ") + Write("<p>None</p>")},
+      {"a block splits its line", "Total: <% WriteCount; %> items",
+       Write("Total: ") + Code(" WriteCount; ") + Write(" items")},
+      {"empty body", "", ""},
+      {"blanks and line breaks only", " \r\n\t\r\n ", ""},
+      {"markup lines are never wrapped", std::string(100, 'x') + "\r\n" + std::string(60, 'y'),
+       Write(std::string(100, 'x')) + Write(std::string(60, 'y'))},
+      {"apostrophes doubled in markup, kept in code", "don't <% s := 'x'; %>''",
+       Write("don''t ") + Code(" s := 'x'; ") + Write("''''")},
+      {"lines kept untrimmed", "<% \r\n  a := 1;  \r\n%>\r\n  <b>  </b> \t",
+       Code("  a := 1;  ") + Write("  <b>  </b>")},
+      {"unclosed block: all later lines are code", "a<% b\r\n\r\nc",
+       Write("a") + Code(" b") + Code("c")},
+      {"an empty block writes nothing", "<%%>a", Write("a")},
+      // The "<" of "<%>" ends up alone on a markup line of its own.
+      {"<%> leaves its < as markup", "a<%>b", Write("a") + Write("<") + Write("b")},
+      {"a line that is not only a marker is content", "<% x %>\r\n %> y\r\n",
+       Code(" x ") + Write(" %> y")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TranslateBody(c.body), c.expected) << c.what;
+}
+
+TEST(TranslateBody, BlankAndMarkerOnlyLinesInBothStates) {
+  // Blank lines are dropped in either state; a "%>" line in markup and a "<%" line in code
+  // (neither of which the layout touches) change nothing.
+  const std::string body =
+      "a\r\n \t \r\n  %>  \r\nb<%\r\n\t\r\nc\r\n  <% \r\nd\r\n%>\r\n \r\ne";
+  EXPECT_EQ(TranslateBody(body), Write("a") + Write("b") + Code("c") + Code("d") + Write("e"));
+}
+
+TEST(TranslateBody, DeclarationsCutOutWhereverTheyStand) {
+  const BodyCase cases[] = {
+      {"in markup, the lines around stay",
+       "a<VAR>i: Integer</VAR>b\r\n<EVENT NAME=\"e\"/>\r\nc<TYPE>T = Byte;</TYPE>"
+       "<CONST>k = 1;</CONST>d\r\n<METHOD NAME=\"m\">x</METHOD>",
+       Write("ab") + Write("cd")},
+      {"in a code block",
+       "<% a;<VAR>i: Byte</VAR>\r\n<EVENT NAME=\"e\"/>b;<METHOD NAME=\"m\">x</METHOD>\r\n"
+       "<TYPE>T = Byte;</TYPE><CONST>k = 1;</CONST> %>",
+       Code(" a;") + Code("b;")},
+      {"several of a kind, also in another case", "<var>1</var>a<VAR>2</VAR>b<VAR>3</VAR>",
+       Write("ab")},
+      // The VAR element goes first, so the method element found after it no longer ends at
+      // the "</METHOD>" inside the VAR element.
+      {"VAR inside a method is deleted before the method",
+       "<METHOD NAME=\"m\">a<VAR>x</METHOD>y</VAR>b</METHOD>c", Write("c")},
+      {"EVENT before METHOD", "<METHOD NAME=\"m\"><EVENT NAME=\"</METHOD>\"/>x</METHOD>y",
+       Write("y")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TranslateBody(c.body), c.expected) << c.what;
+}
+
+const std::string kCart = R"(<WEBCOMPONENT NAME="Cart" CLASS="TCart" FILE="cart"/>)";
+const std::string kMenu = R"(<WEBCOMPONENT NAME="Menu"/>)";
+const std::string kInMarkup = "<%fCart.execute;%>";
+const std::string kInCode = "\r\nfCart.execute;\r\n";
+
+struct PlaceCase {
+  const char* what;
+  std::string text;
+  std::string expected;
+};
+
+TEST(PlaceSubcomponentCalls, EachOccurrenceByTheBlockStateAtIt) {
+  const PlaceCase cases[] = {
+      {"in markup", "Hello " + kCart + " world", "Hello " + kInMarkup + " world"},
+      {"in code", "<% if x then " + kCart + " %>", "<% if x then " + kInCode + " %>"},
+      {"duplicates each at its place", kCart + "<%" + kCart + "%>" + kCart,
+       kInMarkup + "<%" + kInCode + "%>" + kInMarkup},
+      {"<%> opens and closes", "<%>" + kCart, "<%>" + kInMarkup},
+      {"<%%> opens and closes", "<%%>" + kCart, "<%%>" + kInMarkup},
+      {"%> in markup is text", "%>" + kCart, "%>" + kInMarkup},
+      {"no nesting: first %> closes", "<%a<%b%>" + kCart, "<%a<%b%>" + kInMarkup},
+      {"<% in code is text", "<%a<%b" + kCart + "%>", "<%a<%b" + kInCode + "%>"},
+      {"unclosed block", "<% a " + kCart, "<% a " + kInCode},
+      {"tag at the very end after a marker", "<%" + kCart, "<%" + kInCode},
+      {"tag not in the list stays", kMenu + kCart, kMenu + kInMarkup},
+      {"a marker inside a tag's text is not walked",
+       R"(<WEBCOMPONENT NAME="Cart" CLASS="<%"/>)" + kCart, kInMarkup + kInMarkup},
+      {"no closing /> at all", "<WEBCOMPONENT NAME=\"Cart\"", "<WEBCOMPONENT NAME=\"Cart\""},
+  };
+  const LineList tags{kCart, R"(<WEBCOMPONENT NAME="Cart" CLASS="<%"/>)"};
+  for (const auto& c : cases) EXPECT_EQ(PlaceSubcomponentCalls(c.text, tags), c.expected) << c.what;
+}
+
+TEST(PlaceSubcomponentCalls, MarkersSharingOneTagEnd) {
+  const std::string inner = R"(<WEBCOMPONENT NAME="c"/>)";
+  const std::string outer = "<WEBCOMPONENT x " + inner;
+  EXPECT_EQ(PlaceSubcomponentCalls(outer, {inner}), "<WEBCOMPONENT x <%fc.execute;%>");
+  EXPECT_EQ(PlaceSubcomponentCalls(outer, {outer}), "<%fc.execute;%>");
+  EXPECT_EQ(PlaceSubcomponentCalls(outer, {inner, outer}), "<%fc.execute;%>") << "leftmost wins";
+
+  std::string many;
+  for (int i = 0; i < 1000; ++i) many += "<WEBCOMPONENT ";
+  const std::string middle = many.substr(500 * 14) + inner;
+  EXPECT_EQ(PlaceSubcomponentCalls(many + inner + "<%" + inner, {middle, inner}),
+            many.substr(0, 500 * 14) + "<%fc.execute;%><%\r\nfc.execute;\r\n");
+}
+
+TEST(PlaceSubcomponentCalls, NoTagsLeaveTheTextAlone) {
+  EXPECT_EQ(PlaceSubcomponentCalls("a " + kCart + " <%", {}), "a " + kCart + " <%");
+}
+
+TEST(PlaceSubcomponentCalls, ThenTranslated) {
+  const std::string content = "<VAR>n: Integer</VAR><h1>Shop</h1>" + kCart;
+  EXPECT_EQ(TranslateBody(PlaceSubcomponentCalls(content, ListEmptyTags(content, "WEBCOMPONENT"))),
+            Write("<h1>Shop</h1>") + Code("fCart.execute;"));
+
+  const std::string line = "Hello " + kCart + " world\r\n<% if a then " + kCart + " %>";
+  EXPECT_EQ(TranslateBody(PlaceSubcomponentCalls(line, ListEmptyTags(line, "WEBCOMPONENT"))),
+            Write("Hello ") + Code("fCart.execute;") + Write(" world") + Code(" if a then ") +
+                Code("fCart.execute;"));
+}
+
+}  // namespace
+}  // namespace qvr
