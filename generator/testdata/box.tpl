@@ -1,0 +1,1 @@
+<COMPONENT CLASS="TBox"><span>box</span></COMPONENT>

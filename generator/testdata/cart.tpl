@@ -1,0 +1,1 @@
+<COMPONENT CLASS="TCart"><span>cart</span></COMPONENT>

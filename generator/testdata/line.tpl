@@ -1,0 +1,1 @@
+<COMPONENT CLASS="TLine"><span>line</span></COMPONENT>

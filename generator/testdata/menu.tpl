@@ -1,0 +1,1 @@
+<COMPONENT CLASS="TMenu"><span>menu</span></COMPONENT>

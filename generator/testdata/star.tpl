@@ -1,0 +1,1 @@
+<COMPONENT CLASS="TStar"><span>star</span></COMPONENT>
