@@ -1,0 +1,93 @@
+// qvr_benchrun RUNS WARMUP PROGRAM... -- FILE...: runs every program on the same files,
+// alternating program by program in each round (the order flips every round, so neither
+// always runs on a cache the other just warmed), WARMUP rounds first and unmeasured. Prints
+// one line per program: median, minimum and maximum wall-clock seconds, and the largest peak
+// resident set in KiB over the measured runs. A program that fails ends the run with exit 1.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Sample {
+  double seconds = 0;
+  long peakKiB = 0;
+};
+
+double Now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+bool RunOnce(const std::string& program, const std::vector<std::string>& files, Sample& sample) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& f : files) argv.push_back(const_cast<char*>(f.c_str()));
+  argv.push_back(nullptr);
+  const double start = Now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    std::fprintf(stderr, "qvr_benchrun: cannot start %s\n", program.c_str());
+    return false;
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return false;
+  sample.seconds = Now() - start;
+  sample.peakKiB = usage.ru_maxrss;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "qvr_benchrun: %s failed (status %d)\n", program.c_str(), status);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: qvr_benchrun RUNS WARMUP PROGRAM... -- FILE...\n");
+    return 2;
+  }
+  const int runs = std::max(1, std::atoi(argv[1]));
+  const int warmup = std::max(0, std::atoi(argv[2]));
+  std::vector<std::string> programs;
+  int i = 3;
+  for (; i < argc && std::string(argv[i]) != "--"; ++i) programs.emplace_back(argv[i]);
+  const std::vector<std::string> files(argv + std::min(i + 1, argc), argv + argc);
+  if (programs.empty() || i >= argc) {
+    std::fprintf(stderr, "qvr_benchrun: no programs, or no \"--\" before the files\n");
+    return 2;
+  }
+
+  std::vector<std::vector<Sample>> samples(programs.size());
+  for (int round = 0; round < warmup + runs; ++round) {
+    for (std::size_t k = 0; k < programs.size(); ++k) {
+      const std::size_t p = round % 2 == 0 ? k : programs.size() - 1 - k;
+      Sample s;
+      if (!RunOnce(programs[p], files, s)) return 1;
+      if (round >= warmup) samples[p].push_back(s);
+    }
+  }
+  for (std::vector<Sample>& list : samples) {
+    std::sort(list.begin(), list.end(),
+              [](const Sample& a, const Sample& b) { return a.seconds < b.seconds; });
+    const std::size_t n = list.size();
+    const double median = n % 2 == 1 ? list[n / 2].seconds
+                                     : (list[n / 2 - 1].seconds + list[n / 2].seconds) / 2;
+    long peak = 0;
+    for (const Sample& s : list) peak = std::max(peak, s.peakKiB);
+    std::printf("%.6f %.6f %.6f %ld\n", median, list.front().seconds, list.back().seconds, peak);
+  }
+  return 0;
+}
