@@ -1,0 +1,198 @@
+// Micro-benchmarks of the hot paths on the large template (10 MB, 5,000 components; scaled by
+// --corpus-mb=N, 500 components per MB). Each reports the template bytes it covers per second.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/corpus.h"
+#include "body/codelayout.h"
+#include "body/preprocessexecutable.h"
+#include "generator/templatecomponent.h"
+#include "scanner/linelist.h"
+#include "scanner/tagutils.h"
+#include "sections/PreprocessUses.h"
+#include "sections/preprocesstypeconst.h"
+
+namespace {
+
+double gCorpusMB = 10;
+
+struct Large {
+  std::string text;
+  qvr::LineList components;
+  std::vector<std::string> contents;  // each component's content, as Execute translates it
+};
+
+const Large& TheLarge() {
+  static const Large large = [] {
+    Large l;
+    const auto bytes = static_cast<std::size_t>(gCorpusMB * 1024 * 1024);
+    const auto components = std::max<std::size_t>(1, static_cast<std::size_t>(gCorpusMB * 500));
+    l.text = qvr::NormalizeLineBreaks(qvr::bench::MakeTemplate({bytes, components, 7, true}));
+    l.components = qvr::ListElements(l.text, "COMPONENT");
+    for (const std::string& c : l.components) {
+      l.contents.push_back(qvr::GetElementContent(
+          qvr::PlaceSubcomponentCalls(c, qvr::ListEmptyTags(c, "WEBCOMPONENT")), "COMPONENT"));
+    }
+    return l;
+  }();
+  return large;
+}
+
+void Processed(benchmark::State& state, std::size_t bytes) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+// Line list
+
+void LineListIsNormalized(benchmark::State& state) {
+  const Large& l = TheLarge();
+  for (auto _ : state) benchmark::DoNotOptimize(qvr::IsNormalized(l.text));
+  Processed(state, l.text.size());
+}
+BENCHMARK(LineListIsNormalized);
+
+void LineListSetText(benchmark::State& state) {
+  const Large& l = TheLarge();
+  for (auto _ : state) benchmark::DoNotOptimize(qvr::SetText(l.text));
+  Processed(state, l.text.size());
+}
+BENCHMARK(LineListSetText);
+
+// Scanner list operations on the whole template
+
+void ScannerExtractComponents(benchmark::State& state) {
+  const Large& l = TheLarge();
+  for (auto _ : state) benchmark::DoNotOptimize(qvr::ExtractElements(l.text, "COMPONENT"));
+  Processed(state, l.text.size());
+}
+BENCHMARK(ScannerExtractComponents);
+
+void ScannerListWebComponents(benchmark::State& state) {
+  const Large& l = TheLarge();
+  for (auto _ : state) benchmark::DoNotOptimize(qvr::ListEmptyTags(l.text, "WEBCOMPONENT"));
+  Processed(state, l.text.size());
+}
+BENCHMARK(ScannerListWebComponents);
+
+void ScannerListMethodsPerComponent(benchmark::State& state) {
+  const Large& l = TheLarge();
+  for (auto _ : state) {
+    for (const std::string& c : l.components) benchmark::DoNotOptimize(qvr::ListElements(c, "METHOD"));
+  }
+  Processed(state, l.text.size());
+}
+BENCHMARK(ScannerListMethodsPerComponent);
+
+// Sections of the whole template
+
+void SectionsUsesClause(benchmark::State& state) {
+  const Large& l = TheLarge();
+  for (auto _ : state) benchmark::DoNotOptimize(qvr::BuildUsesClause(l.text));
+  Processed(state, l.text.size());
+}
+BENCHMARK(SectionsUsesClause);
+
+void SectionsTypeAndConst(benchmark::State& state) {
+  const Large& l = TheLarge();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(qvr::BuildTypeSection(l.text));
+    benchmark::DoNotOptimize(qvr::BuildConstSection(l.text));
+  }
+  Processed(state, l.text.size());
+}
+BENCHMARK(SectionsTypeAndConst);
+
+// Per component: declaration, layout, body translation, implementation
+
+void ClassDeclarations(benchmark::State& state) {
+  const Large& l = TheLarge();
+  for (auto _ : state) {
+    for (const std::string& c : l.components) {
+      benchmark::DoNotOptimize(qvr::BuildClassDeclaration("TPart", c));
+    }
+  }
+  Processed(state, l.text.size());
+}
+BENCHMARK(ClassDeclarations);
+
+void BodyPlaceSubcomponentCalls(benchmark::State& state) {
+  const Large& l = TheLarge();
+  for (auto _ : state) {
+    for (const std::string& c : l.components) {
+      benchmark::DoNotOptimize(
+          qvr::PlaceSubcomponentCalls(c, qvr::ListEmptyTags(c, "WEBCOMPONENT")));
+    }
+  }
+  Processed(state, l.text.size());
+}
+BENCHMARK(BodyPlaceSubcomponentCalls);
+
+void BodyLayoutCodeBlocks(benchmark::State& state) {
+  const Large& l = TheLarge();
+  for (auto _ : state) {
+    for (const std::string& body : l.contents) benchmark::DoNotOptimize(qvr::LayoutCodeBlocks(body));
+  }
+  Processed(state, l.text.size());
+}
+BENCHMARK(BodyLayoutCodeBlocks);
+
+void BodyTranslate(benchmark::State& state) {
+  const Large& l = TheLarge();
+  for (auto _ : state) {
+    for (const std::string& body : l.contents) benchmark::DoNotOptimize(qvr::TranslateBody(body));
+  }
+  Processed(state, l.text.size());
+}
+BENCHMARK(BodyTranslate);
+
+void ClassImplementations(benchmark::State& state) {
+  const Large& l = TheLarge();
+  for (auto _ : state) {
+    for (const std::string& c : l.components) {
+      benchmark::DoNotOptimize(qvr::BuildClassImplementation("TPart", c));
+    }
+  }
+  Processed(state, l.text.size());
+}
+BENCHMARK(ClassImplementations);
+
+// The whole unit, as the driver builds it
+
+void WholeUnit(benchmark::State& state) {
+  const Large& l = TheLarge();
+  for (auto _ : state) benchmark::DoNotOptimize(qvr::BuildUnit("large", l.text));
+  Processed(state, l.text.size());
+}
+BENCHMARK(WholeUnit);
+
+void WholeUnitText(benchmark::State& state) {
+  const Large& l = TheLarge();
+  const std::string unit = qvr::BuildUnit("large", l.text);
+  for (auto _ : state) benchmark::DoNotOptimize(qvr::IsNormalized(unit));
+  Processed(state, l.text.size());
+}
+BENCHMARK(WholeUnitText);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Our own flag goes before the library sees the rest.
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--corpus-mb=", 12) == 0) {
+      gCorpusMB = std::atof(argv[i] + 12);
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  int n = static_cast<int>(rest.size());
+  benchmark::Initialize(&n, rest.data());
+  if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
