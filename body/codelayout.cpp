@@ -1,6 +1,6 @@
 #include "body/codelayout.h"
 
-#include <cstdint>
+#include <cstring>
 
 #include "scanner/strutils.h"
 
@@ -11,14 +11,28 @@ namespace {
 constexpr int kMarkupWidth = 40;
 
 bool WindowIs(std::string_view t, std::size_t i, std::string_view marker) {
-  return t.substr(i, 2) == marker;
+  return t[i] == marker[0] && i + 1 < t.size() && t[i + 1] == marker[1];
+}
+
+// First position from i on where the window equals the marker; t.size() when there is none.
+std::size_t NextWindow(std::string_view t, std::size_t i, std::string_view marker) {
+  while (i < t.size()) {
+    const void* hit = std::memchr(t.data() + i, marker[0], t.size() - i);
+    if (hit == nullptr) break;
+    i = static_cast<std::size_t>(static_cast<const char*>(hit) - t.data());
+    if (i + 1 < t.size() && t[i + 1] == marker[1]) return i;
+    ++i;
+  }
+  return t.size();
 }
 
 }  // namespace
 
 // One step per character. The CR LF pairs that isolate the markers come from the states of
 // the two preceding steps: the first character of a run gets a break in front of it, and the
-// second character of a run (the "%" of "<%", the ">" of "%>") a break behind it.
+// second character of a run (the "%" of "<%", the ">" of "%>") a break behind it. Once the
+// last two steps were in the current state, a step does nothing but append its character
+// until the window shows the marker that ends the run, so such stretches go in one piece.
 std::string LayoutCodeBlocks(std::string_view text) {
   const std::string_view t = TrimView(text);
   std::string result;
@@ -29,6 +43,12 @@ std::string LayoutCodeBlocks(std::string_view text) {
   bool prevCode = false;
   bool prev2Code = false;
   for (std::size_t i = 0; i < t.size(); ++i) {
+    if (inCode == prevCode && prevCode == prev2Code) {
+      const std::size_t end = NextWindow(t, i, inCode ? kCodeBlockClose : kCodeBlockOpen);
+      (inCode ? code : markup).append(t.substr(i, end - i));
+      i = end;
+      if (i == t.size()) break;
+    }
     const char ch = t[i];
     if (!inCode && WindowIs(t, i, kCodeBlockOpen)) {
       inCode = true;
@@ -59,22 +79,28 @@ std::string LayoutCodeBlocks(std::string_view text) {
 }
 
 // The count restarts after every width-1 characters whether or not a break was made, so a
-// tag straddling the break point only postpones the break by a whole period.
+// tag straddling the break point only postpones the break by a whole period. Only the tag
+// flag at the end of each period matters: it is set by the period's last "<" or ">", or
+// carried over when the period holds neither.
 std::string WrapMarkup(std::string_view text, int width) {
+  if (width < 2) return std::string(text);  // the counter, past 1 at once, never meets it
+  const auto period = static_cast<std::size_t>(width - 1);
   std::string out;
-  out.reserve(text.size() + text.size() / 16 + 2);
+  out.reserve(text.size() + 2 * (text.size() / period) + 2);
   bool inTag = false;
-  std::int64_t counter = 1;
-  for (const char ch : text) {
-    if (ch == '<') inTag = true;
-    if (ch == '>') inTag = false;
-    ++counter;
-    out.push_back(ch);
-    if (counter == width) {
-      if (!inTag) out.append(CRLF);
-      counter = 1;
+  std::size_t from = 0;
+  for (; text.size() - from >= period; from += period) {
+    const std::string_view piece = text.substr(from, period);
+    for (std::size_t k = period; k-- > 0;) {
+      if (piece[k] == '<' || piece[k] == '>') {
+        inTag = piece[k] == '<';
+        break;
+      }
     }
+    out.append(piece);
+    if (!inTag) out.append(CRLF);
   }
+  out.append(text.substr(from));
   return out;
 }
 
