@@ -1,6 +1,8 @@
 #include "body/preprocessexecutable.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -119,6 +121,19 @@ struct MarkerGroup {
   }
 };
 
+// First p in [from, limit) where text holds the two characters of pair; limit when none.
+std::size_t NextPair(std::string_view text, std::size_t from, std::size_t limit,
+                     std::string_view pair) {
+  while (from < limit) {
+    const void* hit = std::memchr(text.data() + from, pair[0], limit - from);
+    if (hit == nullptr) break;
+    from = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+    if (from + 1 < text.size() && text[from + 1] == pair[1]) return from;
+    ++from;
+  }
+  return limit;
+}
+
 }  // namespace
 
 std::string TranslateBody(std::string_view body) {
@@ -180,9 +195,19 @@ std::string PlaceSubcomponentCalls(std::string_view text, const LineList& tags) 
         continue;
       }
     }
-    if (!inCode && text.substr(i, 2) == kCodeBlockOpen) inCode = true;
-    if (inCode && text.substr(i, 2) == kCodeBlockClose) inCode = false;
-    ++i;
+    if (i == marker) {
+      ++i;  // "<" then "W": no block marker starts here
+      continue;
+    }
+    // Up to the next tag marker only the block state can change: jump to where it does.
+    const std::size_t limit = std::min(marker, text.size());
+    const std::size_t flip = NextPair(text, i, limit, inCode ? kCodeBlockClose : kCodeBlockOpen);
+    if (flip == limit) {
+      i = limit;
+    } else {
+      inCode = !inCode;
+      i = flip + 1;
+    }
   }
   out.append(text.substr(copied));
   return out;

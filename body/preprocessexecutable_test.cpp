@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "scanner/tagutils.h"
+#include "sections/preprocesswebcomponents.h"
 
 namespace qvr {
 namespace {
@@ -118,6 +120,46 @@ TEST(PlaceSubcomponentCalls, MarkersSharingOneTagEnd) {
   const std::string middle = many.substr(500 * 14) + inner;
   EXPECT_EQ(PlaceSubcomponentCalls(many + inner + "<%" + inner, {middle, inner}),
             many.substr(0, 500 * 14) + "<%fc.execute;%><%\r\nfc.execute;\r\n");
+}
+
+// Left to right, one character at a time: a listed tag starting here is replaced and skipped,
+// otherwise the character updates the block state and is copied.
+std::string LiteralPlace(std::string_view text, const LineList& tags) {
+  std::string out;
+  bool inCode = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::string* hit = nullptr;
+    for (const std::string& tag : tags) {
+      if (text.substr(i).starts_with(tag)) hit = &tag;
+    }
+    if (hit != nullptr) {
+      const std::string statement = BuildSubcomponentExecute(*hit);
+      out += inCode ? "\r\n" + statement + "\r\n" : "<%" + statement + "%>";
+      i += hit->size();
+      continue;
+    }
+    if (!inCode && text.substr(i, 2) == "<%") {
+      inCode = true;
+    } else if (inCode && text.substr(i, 2) == "%>") {
+      inCode = false;
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+TEST(PlaceSubcomponentCalls, AgreesWithTheLiteralWalkOnRandomText) {
+  const std::string pieces[] = {"<WEBCOMPONENT", " NAME=\"a\"", " NAME=\"b\"", "/>", "<%", "%>",
+                                "<", "%", ">", "x", "\r\n"};
+  std::mt19937 random(5);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int> length(0, 60);
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    for (int i = length(random); i > 0; --i) text += pieces[pick(random)];
+    const LineList tags = ListEmptyTags(text, "WEBCOMPONENT");
+    ASSERT_EQ(PlaceSubcomponentCalls(text, tags), LiteralPlace(text, tags)) << text;
+  }
 }
 
 TEST(PlaceSubcomponentCalls, NoTagsLeaveTheTextAlone) {
