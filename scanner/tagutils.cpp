@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "scanner/strutils.h"
 
@@ -31,24 +32,69 @@ std::size_t TagEndFrom(std::string_view text, std::size_t p) {
   return npos;
 }
 
+// The part of the list loop's working text in front of the last extraction. It is made of
+// pieces of the original only (appended, or cut back at its end), so it is held as views into
+// the original and copied once, if at all, when the loop is done.
+class Kept {
+ public:
+  std::size_t size() const { return size_; }
+  void Append(std::string_view piece) {
+    if (piece.empty()) return;
+    pieces_.push_back(piece);
+    size_ += piece.size();
+  }
+  void Truncate(std::size_t newSize) {
+    while (size_ > newSize) {
+      std::string_view& last = pieces_.back();
+      const std::size_t cut = std::min(last.size(), size_ - newSize);
+      last.remove_suffix(cut);
+      size_ -= cut;
+      if (last.empty()) pieces_.pop_back();
+    }
+  }
+  // Appends the characters from position from to the end to out.
+  void AppendFrom(std::size_t from, std::string& out) const {
+    std::size_t k = pieces_.size();
+    std::size_t start = size_;
+    while (k > 0 && start > from) start -= pieces_[--k].size();
+    for (std::size_t offset = from - start; k < pieces_.size(); ++k, offset = 0) {
+      out.append(pieces_[k].substr(offset));
+    }
+  }
+
+ private:
+  std::vector<std::string_view> pieces_;
+  std::size_t size_ = 0;
+};
+
 // The list loop's working text, kept + text[q..]: the part in front of the last extraction
 // (kept) and the untouched rest of the original. kept never holds a whole marker, so a marker
 // can only start in kept's last characters and run across the seam. Searching the seam and
 // then the original from q gives the same positions as searching the joined working text,
 // without ever building it.
 struct Working {
-  std::string kept;
+  Kept kept;
   std::string_view text;
   std::size_t q = 0;
+  std::string seam;
 
   // kept's last characters (fewer than span) followed by the original's next ones.
-  std::string Seam(std::size_t span, std::size_t ahead) const {
-    const std::size_t tail = std::min(kept.size(), span - 1);
-    std::string seam = kept.substr(kept.size() - tail);
+  const std::string& Seam(std::size_t span, std::size_t ahead) {
+    seam.clear();
+    kept.AppendFrom(kept.size() - Tail(span), seam);
     seam.append(text.substr(q, ahead));
     return seam;
   }
   std::size_t Tail(std::size_t span) const { return std::min(kept.size(), span - 1); }
+
+  // What the loop leaves of the text.
+  std::string Rest() const {
+    std::string rest;
+    rest.reserve(kept.size() + text.size() - q);
+    kept.AppendFrom(0, rest);
+    rest.append(text.substr(q));
+    return rest;
+  }
 };
 
 // Where the next extraction starts: inside kept (across the seam) or in the original.
@@ -67,13 +113,14 @@ bool TakeExtraction(Working& w, Start start, std::string_view end, Find find, Li
   if (kt == npos) return false;
   const std::size_t stop = kt + end.size();
   if (start.inKept) {
-    std::string x = w.kept.substr(start.at);
+    std::string x;
+    w.kept.AppendFrom(start.at, x);
     x.append(w.text.substr(w.q, stop - w.q));
     out.push_back(std::move(x));
-    w.kept.resize(start.at);
+    w.kept.Truncate(start.at);
   } else {
     out.emplace_back(w.text.substr(start.at, stop - start.at));
-    w.kept.append(w.text.substr(w.q, start.at - w.q));
+    w.kept.Append(w.text.substr(w.q, start.at - w.q));
   }
   w.q = stop;
   return true;
@@ -141,17 +188,20 @@ std::string GetEmptyTag(std::string_view text, std::string_view name) {
   return std::string(text.substr(p, s - p + 2));
 }
 
-Extraction ExtractElements(std::string_view text, std::string_view name) {
+namespace {
+
+// The list loops; rest, when given, receives what the loop leaves of the text.
+LineList ElementLoop(std::string_view text, std::string_view name, std::string* rest) {
   const std::string marker = Marker(name);
   const std::string folded = FoldedMarker(name);
   const std::string closing = ClosingTag(name);
   const std::size_t m = marker.size();
-  Extraction out;
-  Working w{{}, text, 0};
+  LineList entries;
+  Working w{{}, text, 0, {}};
   MarkerCache exact{marker, {}};
   for (;;) {
     // Loop test: the exact-case marker anywhere in the working text.
-    const std::string seam = w.Seam(m, m - 1);
+    const std::string& seam = w.Seam(m, m - 1);
     if (seam.find(marker) == npos && exact.From(text, w.q) == npos) break;
     // The element starts at the first marker in any case, which may lie before it.
     const std::size_t s = FindFolded(seam, folded);
@@ -161,21 +211,20 @@ Extraction ExtractElements(std::string_view text, std::string_view name) {
     } else {
       start = {false, FindFolded(text, folded, w.q)};
     }
-    if (!TakeExtraction(w, start, closing, FindFolded, out.entries)) break;
+    if (!TakeExtraction(w, start, closing, FindFolded, entries)) break;
   }
-  out.rest = std::move(w.kept);
-  out.rest.append(text.substr(w.q));
-  return out;
+  if (rest != nullptr) *rest = w.Rest();
+  return entries;
 }
 
-Extraction ExtractEmptyTags(std::string_view text, std::string_view name) {
+LineList EmptyTagLoop(std::string_view text, std::string_view name, std::string* rest) {
   const std::string marker = Marker(name);
   const std::size_t m = marker.size();
-  Extraction out;
-  Working w{{}, text, 0};
+  LineList entries;
+  Working w{{}, text, 0, {}};
   MarkerCache exact{marker, {}};
   for (;;) {
-    const std::string seam = w.Seam(m, m - 1);
+    const std::string& seam = w.Seam(m, m - 1);
     const std::size_t s = seam.find(marker);
     Start start;
     if (s != npos && s < w.Tail(m)) {
@@ -185,11 +234,32 @@ Extraction ExtractEmptyTags(std::string_view text, std::string_view name) {
       if (p == npos) break;
       start = {false, p};
     }
-    if (!TakeExtraction(w, start, "/>", FindExact, out.entries)) break;
+    if (!TakeExtraction(w, start, "/>", FindExact, entries)) break;
   }
-  out.rest = std::move(w.kept);
-  out.rest.append(text.substr(w.q));
+  if (rest != nullptr) *rest = w.Rest();
+  return entries;
+}
+
+}  // namespace
+
+Extraction ExtractElements(std::string_view text, std::string_view name) {
+  Extraction out;
+  out.entries = ElementLoop(text, name, &out.rest);
   return out;
+}
+
+Extraction ExtractEmptyTags(std::string_view text, std::string_view name) {
+  Extraction out;
+  out.entries = EmptyTagLoop(text, name, &out.rest);
+  return out;
+}
+
+LineList ListElements(std::string_view text, std::string_view name) {
+  return ElementLoop(text, name, nullptr);
+}
+
+LineList ListEmptyTags(std::string_view text, std::string_view name) {
+  return EmptyTagLoop(text, name, nullptr);
 }
 
 }  // namespace qvr

@@ -35,11 +35,8 @@ struct Extraction {
 Extraction ExtractElements(std::string_view text, std::string_view name);
 Extraction ExtractEmptyTags(std::string_view text, std::string_view name);
 
-inline LineList ListElements(std::string_view text, std::string_view name) {
-  return ExtractElements(text, name).entries;
-}
-inline LineList ListEmptyTags(std::string_view text, std::string_view name) {
-  return ExtractEmptyTags(text, name).entries;
-}
+// The entries alone, without building what the loop leaves.
+LineList ListElements(std::string_view text, std::string_view name);
+LineList ListEmptyTags(std::string_view text, std::string_view name);
 
 }  // namespace qvr

@@ -127,6 +127,8 @@ TEST(ListOperations, OnePassAgreesWithTheLoopOnRandomMarkup) {
       const Extraction got = elements ? ExtractElements(text, name) : ExtractEmptyTags(text, name);
       ASSERT_EQ(got.entries, want.entries) << text;
       ASSERT_EQ(got.rest, want.rest) << text;
+      ASSERT_EQ(elements ? ListElements(text, name) : ListEmptyTags(text, name), want.entries)
+          << text;
     }
   }
 }
