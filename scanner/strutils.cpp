@@ -6,7 +6,7 @@ namespace qvr {
 
 std::int64_t Pos(std::string_view sub, std::string_view s) {
   if (sub.empty() || s.empty() || sub.size() > s.size()) return 0;
-  const std::size_t p = s.find(sub);
+  const std::size_t p = Find(s, sub);
   return p == std::string_view::npos ? 0 : static_cast<std::int64_t>(p) + 1;
 }
 
@@ -75,25 +75,68 @@ std::string DeleteCrLfPairs(std::string_view text) {
   return out;
 }
 
-std::size_t FindFolded(std::string_view hay, std::string_view pat, std::size_t from) {
-  if (pat.empty()) return from <= hay.size() ? from : std::string_view::npos;
-  if (hay.size() < pat.size()) return std::string_view::npos;
-  const std::size_t last = hay.size() - pat.size();
-  const char first = pat[0];
-  const bool letter = first >= 'A' && first <= 'Z';
-  for (std::size_t i = from; i <= last; ++i) {
-    if (!letter) {
-      const void* hit = std::memchr(hay.data() + i, first, last - i + 1);
-      if (hit == nullptr) return std::string_view::npos;
-      i = static_cast<std::size_t>(static_cast<const char*>(hit) - hay.data());
-    } else if (UpperChar(hay[i]) != first) {
-      continue;
+namespace {
+
+// Eight positions at a time: a position can only match where the pattern's first and last
+// characters both do, which in markup is rare even where its first character ("<") is not.
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+
+std::uint64_t Load8(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The high bit of every zero byte of v is set (and maybe of some bytes above one): the filter
+// may let a position through for nothing, but never drops a match.
+std::uint64_t ZeroBytes(std::uint64_t v) { return (v - kOnes) & ~v & kHighs; }
+
+std::uint64_t BytesEqual(std::uint64_t v, char c, bool folded) {
+  std::uint64_t hits = ZeroBytes(v ^ (kOnes * static_cast<unsigned char>(c)));
+  if (folded && c >= 'A' && c <= 'Z') {
+    hits |= ZeroBytes(v ^ (kOnes * static_cast<unsigned char>(c + 32)));
+  }
+  return hits;
+}
+
+template <typename MatchesAt>
+std::size_t Search(std::string_view hay, std::string_view pat, std::size_t from, bool folded,
+                   MatchesAt matchesAt) {
+  const std::size_t m = pat.size();
+  if (m == 0) return from <= hay.size() ? from : std::string_view::npos;
+  if (hay.size() < m || from > hay.size() - m) return std::string_view::npos;
+  const std::size_t last = hay.size() - m;
+  std::size_t i = from;
+  for (; i + 7 <= last; i += 8) {
+    const std::uint64_t firsts = BytesEqual(Load8(hay.data() + i), pat[0], folded);
+    if (firsts == 0) continue;
+    if ((firsts & BytesEqual(Load8(hay.data() + i + m - 1), pat[m - 1], folded)) == 0) continue;
+    for (std::size_t k = i; k < i + 8; ++k) {
+      if (matchesAt(k)) return k;
     }
-    std::size_t k = 1;
-    while (k < pat.size() && UpperChar(hay[i + k]) == pat[k]) ++k;
-    if (k == pat.size()) return i;
+  }
+  for (; i <= last; ++i) {
+    if (matchesAt(i)) return i;
   }
   return std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t Find(std::string_view hay, std::string_view pattern, std::size_t from) {
+  return Search(hay, pattern, from, false, [&](std::size_t i) {
+    return std::memcmp(hay.data() + i, pattern.data(), pattern.size()) == 0;
+  });
+}
+
+std::size_t FindFolded(std::string_view hay, std::string_view pat, std::size_t from) {
+  return Search(hay, pat, from, true, [&](std::size_t i) {
+    for (std::size_t k = 0; k < pat.size(); ++k) {
+      if (UpperChar(hay[i + k]) != pat[k]) return false;
+    }
+    return true;
+  });
 }
 
 bool EqualsFolded(std::string_view a, std::string_view b) {

@@ -127,7 +127,7 @@ bool TakeExtraction(Working& w, Start start, std::string_view end, Find find, Li
 }
 
 std::size_t FindExact(std::string_view hay, std::string_view pat, std::size_t from) {
-  return hay.find(pat, from);
+  return Find(hay, pat, from);
 }
 
 // Finds the exact-case marker in the original from q, remembering the hit: a later search
@@ -136,7 +136,7 @@ struct MarkerCache {
   std::string_view marker;
   std::optional<std::size_t> hit;
   std::size_t From(std::string_view text, std::size_t q) {
-    if (!hit || (*hit != npos && *hit < q)) hit = text.find(marker, q);
+    if (!hit || (*hit != npos && *hit < q)) hit = Find(text, marker, q);
     return *hit;
   }
 };
@@ -144,14 +144,14 @@ struct MarkerCache {
 }  // namespace
 
 std::int64_t FindTagEnd(std::string_view text, std::string_view name) {
-  const std::size_t p = text.find(Marker(name));
+  const std::size_t p = Find(text, Marker(name));
   if (p == npos) return 0;
   const std::size_t e = TagEndFrom(text, p);
   return e == npos ? 0 : static_cast<std::int64_t>(e) + 1;
 }
 
 std::string GetAttribute(std::string_view text, std::string_view tagName, std::string_view attrName) {
-  const std::size_t p = text.find(Marker(tagName));
+  const std::size_t p = Find(text, Marker(tagName));
   if (p == npos) return {};
   const std::size_t e = TagEndFrom(text, p);
   if (e == npos) return {};
@@ -181,9 +181,9 @@ std::string GetElement(std::string_view text, std::string_view name) {
 }
 
 std::string GetEmptyTag(std::string_view text, std::string_view name) {
-  const std::size_t p = text.find(Marker(name));
+  const std::size_t p = Find(text, Marker(name));
   if (p == npos) return {};
-  const std::size_t s = text.find("/>", p);
+  const std::size_t s = Find(text, "/>", p);
   if (s == npos) return {};
   return std::string(text.substr(p, s - p + 2));
 }
