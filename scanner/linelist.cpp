@@ -10,8 +10,7 @@ static void ForEachLine(std::string_view text, Emit emit) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && text[i] != '\0') {
-    std::size_t e = i;
-    while (e < n && text[e] != '\r' && text[e] != '\n' && text[e] != '\0') ++e;
+    const std::size_t e = FindLineBreakOrNul(text, i);
     emit(text.substr(i, e - i));
     i = e;
     if (i < n && text[i] == '\r') ++i;
@@ -43,15 +42,8 @@ std::string NormalizeLineBreaks(std::string_view text) {
 
 bool IsNormalized(std::string_view text) {
   const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = text[i];
-    if (c == '\0') return false;
-    if (c == '\r') {
-      if (i + 1 >= n || text[i + 1] != '\n') return false;
-      ++i;
-    } else if (c == '\n') {
-      return false;
-    }
+  for (std::size_t i = FindLineBreakOrNul(text, 0); i < n; i = FindLineBreakOrNul(text, i + 2)) {
+    if (text[i] != '\r' || i + 1 >= n || text[i + 1] != '\n') return false;
   }
   return n == 0 || (n >= 2 && text[n - 2] == '\r' && text[n - 1] == '\n');
 }

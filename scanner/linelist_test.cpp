@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace qvr {
 namespace {
 
@@ -33,6 +35,35 @@ TEST(NormalizeLineBreaks, SameAsSetThenGetText) {
     EXPECT_EQ(IsNormalized(text), NormalizeLineBreaks(text) == text) << text;
   }
   EXPECT_TRUE(IsNormalized("a\r\nb\r\n"));
+}
+
+// The line scans skip eight bytes at a time; on random texts long enough for that, they must
+// split and judge like a walk over single characters.
+TEST(SetText, AgreesWithACharacterWalkOnRandomText) {
+  const std::string alphabet = "ab\r\n\r\n\x8D\x8A"s + '\0';
+  std::mt19937 random(8);
+  for (int round = 0; round < 5000; ++round) {
+    std::string text;
+    for (std::size_t i = random() % 48; i > 0; --i) {
+      text.push_back(random() % 4 == 0 ? alphabet[random() % alphabet.size()] : 'x');
+    }
+    LineList want;
+    std::string line;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] != '\0'; ++i) {
+      if (text[i] == '\r' || text[i] == '\n') {
+        want.push_back(line);
+        line.clear();
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      } else {
+        line.push_back(text[i]);
+      }
+    }
+    if (!line.empty()) want.push_back(line);
+    ASSERT_EQ(SetText(text), want) << text;
+    ASSERT_EQ(IsNormalized(text), GetText(want) == text) << text;
+    ASSERT_EQ(NormalizeLineBreaks(text), GetText(want)) << text;
+  }
 }
 
 TEST(NameValue, FirstMatchIgnoringAsciiCase) {

@@ -124,6 +124,21 @@ std::size_t Search(std::string_view hay, std::string_view pat, std::size_t from,
 
 }  // namespace
 
+std::size_t FindLineBreakOrNul(std::string_view text, std::size_t from) {
+  const std::size_t n = text.size();
+  std::size_t i = from;
+  for (; i + 8 <= n; i += 8) {
+    const std::uint64_t v = Load8(text.data() + i);
+    // Exact as a whole: nonzero only when one of the eight bytes is one of the three.
+    if ((ZeroBytes(v) | ZeroBytes(v ^ (kOnes * '\r')) | ZeroBytes(v ^ (kOnes * '\n'))) != 0) break;
+  }
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n' || c == '\0') return i;
+  }
+  return n;
+}
+
 std::size_t Find(std::string_view hay, std::string_view pattern, std::size_t from) {
   return Search(hay, pattern, from, false, [&](std::size_t i) {
     return std::memcmp(hay.data() + i, pattern.data(), pattern.size()) == 0;
