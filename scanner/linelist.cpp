@@ -4,20 +4,6 @@
 
 namespace qvr {
 
-// Calls emit(line) for each line that set text would make.
-template <typename Emit>
-static void ForEachLine(std::string_view text, Emit emit) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && text[i] != '\0') {
-    const std::size_t e = FindLineBreakOrNul(text, i);
-    emit(text.substr(i, e - i));
-    i = e;
-    if (i < n && text[i] == '\r') ++i;
-    if (i < n && text[i] == '\n') ++i;
-  }
-}
-
 LineList SetText(std::string_view text) {
   LineList lines;
   ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });

@@ -6,9 +6,25 @@
 #include <string_view>
 #include <vector>
 
+#include "scanner/strutils.h"
+
 namespace qvr {
 
 using LineList = std::vector<std::string>;
+
+// Calls emit(line) for each line that SetText would make, without making the list.
+template <typename Emit>
+void ForEachLine(std::string_view text, Emit emit) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] != '\0') {
+    const std::size_t e = FindLineBreakOrNul(text, i);
+    emit(text.substr(i, e - i));
+    i = e;
+    if (i < n && text[i] == '\r') ++i;
+    if (i < n && text[i] == '\n') ++i;
+  }
+}
 
 // Splits text into lines at CR LF, a lone CR or a lone LF; the text ends at its first NUL.
 LineList SetText(std::string_view text);
