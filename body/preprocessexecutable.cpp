@@ -18,26 +18,37 @@ namespace {
 constexpr std::string_view kTagMarker = "<WEBCOMPONENT";
 constexpr std::string_view kTagEnd = "/>";
 
+// A list loop finds nothing unless the text holds its exact-case marker; then what it leaves
+// is the text itself, and the copy is not made.
+void RemoveElements(std::string& text, std::string_view name) {
+  if (Find(text, std::string("<").append(name)) == std::string::npos) return;
+  text = ExtractElements(text, name).rest;
+}
+
+void RemoveEmptyTags(std::string& text, std::string_view name) {
+  if (Find(text, std::string("<").append(name)) == std::string::npos) return;
+  text = ExtractEmptyTags(text, name).rest;
+}
+
 // Declarations live elsewhere in the unit; the body loses them, each list taken from what
 // the earlier removals left.
 std::string RemoveDeclarations(std::string text) {
-  text = ExtractElements(text, "VAR").rest;
-  text = ExtractEmptyTags(text, "EVENT").rest;
-  text = ExtractElements(text, "METHOD").rest;
-  text = ExtractElements(text, "TYPE").rest;
-  text = ExtractElements(text, "CONST").rest;
+  RemoveElements(text, "VAR");
+  RemoveEmptyTags(text, "EVENT");
+  RemoveElements(text, "METHOD");
+  RemoveElements(text, "TYPE");
+  RemoveElements(text, "CONST");
   return text;
 }
 
 // The markup line goes inside a string literal, where an apostrophe is written twice.
-std::string BuildWriteStatement(std::string_view line) {
-  std::string out(" Outputstream.write('");
-  for (const char c : line) {
-    out.push_back(c);
-    if (c == '\'') out.push_back('\'');
+void AppendWriteStatement(std::string& out, std::string_view line) {
+  out.append(" Outputstream.write('");
+  for (std::size_t quote; (quote = line.find('\'')) != std::string_view::npos;) {
+    out.append(line.substr(0, quote + 1)).push_back('\'');
+    line.remove_prefix(quote + 1);
   }
-  out.append("');").append(CRLF);
-  return out;
+  out.append(line).append("');").append(CRLF);
 }
 
 // Two independent polynomial hashes below 2^32, so every product fits in 64 bits. Built by
@@ -141,7 +152,7 @@ std::string TranslateBody(std::string_view body) {
   std::string out;
   out.reserve(text.size() + text.size() / 2);
   bool inCode = false;
-  for (const std::string& line : SetText(text)) {
+  ForEachLine(text, [&](std::string_view line) {
     const std::string_view trimmed = TrimView(line);
     if (trimmed == kCodeBlockOpen) {
       inCode = true;
@@ -152,9 +163,9 @@ std::string TranslateBody(std::string_view body) {
     } else if (inCode) {
       out.append(line).append(CRLF);
     } else {
-      out.append(BuildWriteStatement(line));
+      AppendWriteStatement(out, line);
     }
-  }
+  });
   return out;
 }
 
