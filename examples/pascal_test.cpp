@@ -1,0 +1,155 @@
+// Generated units checked by their real consumer, Free Pascal in Delphi mode: every example
+// is generated, compiled against the run-time unit and run, and must print its expected
+// page; every golden unit that is not malformed on purpose must compile. Warnings count as
+// errors (-Sew), so a unit that compiles only with a warning fails too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <regex>
+#include <vector>
+
+#include "driver/testsupport.h"
+
+namespace qvr {
+namespace {
+
+using namespace qvr::testing;
+
+const fs::path kExamples = fs::path(QVR_SOURCE_DIR) / "examples";
+const fs::path kRuntime = kExamples / "runtime";
+const fs::path kTestData = fs::path(QVR_SOURCE_DIR) / "generator/testdata";
+
+// Templates named so are malformed on purpose; their units are not meant to compile.
+bool IsMalformedOnPurpose(const std::string& stem) { return stem.rfind("bad-", 0) == 0; }
+
+std::vector<std::string> TemplateStems(const fs::path& dir) {
+  std::vector<std::string> stems;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string stem = e.path().stem().string();
+    if (e.path().extension() == ".tpl" && !IsMalformedOnPurpose(stem)) stems.push_back(stem);
+  }
+  std::sort(stems.begin(), stems.end());
+  return stems;
+}
+
+std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param;
+  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  return name;
+}
+
+struct Outcome {
+  int exitCode;
+  std::string output;  // stdout and stderr together, as a reader would see them
+};
+
+Outcome RunIn(const ScratchDir& dir, const std::string& command) {
+  const std::string log = (dir / ".log").string();
+  const std::string line =
+      "cd " + Quote(dir.path.string()) + " && timeout 120 " + command + " >" + Quote(log) + " 2>&1";
+  const int status = std::system(line.c_str());
+  Outcome o{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(log)};
+  fs::remove(log);
+  return o;
+}
+
+bool FpcIsInstalled() { return std::system("command -v fpc >/dev/null 2>&1") == 0; }
+
+#define REQUIRE_FPC()                                                                 \
+  if (!FpcIsInstalled())                                                              \
+  FAIL() << "fpc is not on PATH; install the Debian package fp-compiler (Free Pascal " \
+            "3.2) to compile the generated units"
+
+// Copies the templates of `from` (all but the malformed ones) into dir and generates
+// their units in one run.
+void GenerateAll(const fs::path& from, const ScratchDir& dir) {
+  std::string args;
+  for (const std::string& stem : TemplateStems(from)) {
+    fs::copy_file(from / (stem + ".tpl"), dir / (stem + ".tpl"));
+    args += " " + Quote(stem + ".tpl");
+  }
+  const RunResult r = RunGenerator(dir, args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+}
+
+// Compiles a unit or program with the generated units and the run-time unit on the unit
+// path; objects and executables land in the scratch directory, never beside the sources.
+Outcome Compile(const ScratchDir& dir, const fs::path& source) {
+  fs::create_directories(dir / "units");
+  return RunIn(dir, "fpc -Mdelphi -Sew -l- -vewn -Fu" + Quote(kRuntime.string()) + " -Fu. -FUunits -FE. " +
+                        Quote(source.string()));
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The FILE values of the template's web-component tags as its uses clause names their
+// units: blank ones dropped, and one that repeats an earlier one ignoring case left out.
+std::vector<std::string> SubcomponentFiles(const std::string& tpl) {
+  static const std::regex tag(R"(<WEBCOMPONENT[\s\S]*?/>)");
+  static const std::regex file(R"re((^|[^A-Za-z])FILE="([^"]*)")re", std::regex::icase);
+  std::vector<std::string> files, seen;
+  for (std::sregex_iterator t(tpl.begin(), tpl.end(), tag), end; t != end; ++t) {
+    const std::string text = t->str();
+    std::smatch m;
+    if (!std::regex_search(text, m, file)) continue;
+    const std::string value = m[2].str();
+    if (value.find_first_not_of(' ') == std::string::npos) continue;
+    if (std::find(seen.begin(), seen.end(), Upper(value)) != seen.end()) continue;
+    seen.push_back(Upper(value));
+    files.push_back(value);
+  }
+  return files;
+}
+
+class ExamplePage : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ExamplePage, CompilesRunsAndPrintsItsExpectedPage) {
+  REQUIRE_FPC();
+  const std::string name = GetParam();
+  const fs::path program = kExamples / (name + "_page.pas");
+  const fs::path expected = kExamples / (name + "_page.txt");
+  ASSERT_TRUE(fs::exists(program)) << "every example needs a program " << program;
+  ASSERT_TRUE(fs::exists(expected)) << "every example needs its expected page " << expected;
+
+  ScratchDir dir;
+  GenerateAll(kExamples, dir);
+  if (HasFatalFailure()) return;
+  const Outcome compiled = Compile(dir, program);
+  ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+  const Outcome run = RunIn(dir, "./" + name + "_page");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output, ReadFile(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExamplePage, ::testing::ValuesIn(TemplateStems(kExamples)),
+                         TestName);
+
+class GoldenUnit : public ::testing::TestWithParam<std::string> {};
+
+// The unit as the generator makes it now, so a builder whose output stops compiling fails
+// here even before its golden file is updated. A sub-component unit without a template in
+// the test data cannot be made; such a fixture is skipped, naming the missing unit.
+TEST_P(GoldenUnit, CompilesWithFreePascal) {
+  REQUIRE_FPC();
+  const std::string name = GetParam();
+  for (const std::string& file : SubcomponentFiles(ReadFile(kTestData / (name + ".tpl")))) {
+    if (!fs::exists(kTestData / (file + ".tpl")))
+      GTEST_SKIP() << "its sub-component unit QVR_WC" << file << " has no template " << file
+                   << ".tpl in generator/testdata";
+  }
+  ScratchDir dir;
+  GenerateAll(kTestData, dir);
+  if (HasFatalFailure()) return;
+  const Outcome compiled = Compile(dir, dir / ("QVR_WC" + name + ".pas"));
+  EXPECT_EQ(compiled.exitCode, 0) << compiled.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenUnit, ::testing::ValuesIn(TemplateStems(kTestData)),
+                         TestName);
+
+}  // namespace
+}  // namespace qvr
