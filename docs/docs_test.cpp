@@ -11,7 +11,9 @@
 // "␣" stands for one blank in both kinds of block; a blank that ends a line must be written so
 // (a plain trailing blank is refused, since editors strip them unseen). A pascal block belongs
 // to the last template above it under the same heading; one without a template fails, and so
-// does a template without a pascal block. Fences of any other kind are left alone.
+// does a template without a pascal block. Fences of any other kind (```sh, ```delphi for Pascal
+// source that is no generated unit, ...) are not compared; the README's walk-through runs its
+// ```sh commands on its template and ```delphi program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,8 +43,15 @@ struct Example {
   std::vector<Check> checks;
 };
 
+struct Block {
+  int line = 0;
+  std::string kind;
+  std::vector<std::string> lines;
+};
+
 struct Document {
   std::vector<Example> examples;
+  std::vector<Block> others;  // fences of other kinds, as written
   std::vector<std::string> problems;  // convention broken, with the line number
 };
 
@@ -102,7 +111,10 @@ Document ParseDocument(const std::vector<std::string>& lines) {
     }
     i = j;
     const std::string kind = info.empty() ? "" : info[0];
-    if (kind != "template" && kind != "pascal") continue;
+    if (kind != "template" && kind != "pascal") {
+      doc.others.push_back({lineNo, kind, body});
+      continue;
+    }
     for (std::size_t k = 0; k < body.size(); ++k) {
       if (!body[k].empty() && body[k].back() == ' ') {
         problem(lineNo + 1 + static_cast<int>(k), "plain trailing blank; write it as ␣");
@@ -208,6 +220,54 @@ TEST(DocExamples, GuideExamplesGiveTheUnitsShown) {
 
 TEST(DocExamples, ReadmeExamplesGiveTheUnitsShown) {
   CheckExamples("README.md", Load("README.md"));
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+const Block* FindBlock(const Document& doc, std::string_view kind, std::string_view holding) {
+  for (const Block& b : doc.others) {
+    if (b.kind == kind && Joined(b.lines).find(holding) != std::string::npos) return &b;
+  }
+  return nullptr;
+}
+
+// The README's own page, as a new user follows it: its template and program written into a
+// directory hello/ beside the examples, its commands run with the generator on the PATH, and
+// the page printed as the README says.
+TEST(DocExamples, ReadmeWalkthroughPrintsItsPage) {
+  const Document doc = Load("README.md");
+  const auto tpl = std::find_if(doc.examples.begin(), doc.examples.end(),
+                                [](const Example& e) { return e.path == "hello.tpl"; });
+  ASSERT_NE(tpl, doc.examples.end()) << "no template hello.tpl in README.md";
+  const Block* program = FindBlock(doc, "delphi", "program hello_page;");
+  const Block* commands = FindBlock(doc, "sh", "./hello_page");
+  ASSERT_TRUE(program && commands) << "README.md lacks the program or the commands";
+  const std::string script = Joined(commands->lines);
+  const std::size_t prints = script.find("# prints ");
+  ASSERT_NE(prints, std::string::npos) << "the commands do not say what the page prints";
+  const std::string page = script.substr(prints + 9, script.find('\n', prints) - prints - 9);
+
+  ASSERT_EQ(std::system("command -v fpc >/dev/null"), 0)
+      << "fpc not found: install the Debian package fp-compiler";
+  ScratchDir dir;
+  fs::create_directory(dir / "hello");
+  WriteFile(dir / "hello/hello.tpl", tpl->text);
+  WriteFile(dir / "hello/hello_page.pas", Joined(program->lines));
+  fs::create_directory_symlink(fs::path(QVR_SOURCE_DIR) / "examples", dir / "examples");
+  WriteFile(dir / "walkthrough.sh", script);
+  const std::string binDir = fs::path(QVR_BINARY).parent_path().string();
+  const std::string out = (dir / "out").string();
+  const std::string command = "cd " + Quote(dir.path.string()) + " && PATH=" + Quote(binDir) +
+                              ":\"$PATH\" bash -eu walkthrough.sh >" + Quote(out) + " 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string printed = ReadFile(out);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
+  EXPECT_TRUE(printed.ends_with("\n" + page + "\n")) << "expected the page " << page << "\n"
+                                                       << printed;
 }
 
 // The checker itself: a broken convention must be reported, not pass unseen.
