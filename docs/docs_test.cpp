@@ -1,0 +1,308 @@
+// The examples of the user documentation, run through the real binary, so that the guide
+// cannot drift from the program.
+//
+// Fence convention in docs/template-language.md and README.md:
+//   ```template [PATH]   a template file; PATH (default page.tpl, may hold directories) is
+//                        where it is written in a scratch directory before the generator runs
+//                        on it. The block's lines, each ended by a line break, are the file.
+//   ```pascal            lines that the unit of the template above must contain: contiguous,
+//                        exact, in this order.
+//   ```pascal whole      the whole unit, line for line.
+// "␣" stands for one blank in both kinds of block; a blank that ends a line must be written so
+// (a plain trailing blank is refused, since editors strip them unseen). A pascal block belongs
+// to the last template above it under the same heading; one without a template fails, and so
+// does a template without a pascal block. Fences of any other kind (```sh, ```delphi for Pascal
+// source that is no generated unit, ...) are not compared; the README's walk-through runs its
+// ```sh commands on its template and ```delphi program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "driver/testsupport.h"
+
+namespace qvr {
+namespace {
+
+using namespace qvr::testing;
+
+constexpr std::string_view kVisibleBlank = "\xE2\x90\xA3";  // ␣
+
+struct Check {
+  int line = 0;  // of the opening fence
+  bool whole = false;
+  std::vector<std::string> lines;
+};
+
+struct Example {
+  int line = 0;
+  std::string path = "page.tpl";
+  std::string text;
+  std::vector<Check> checks;
+};
+
+struct Block {
+  int line = 0;
+  std::string kind;
+  std::vector<std::string> lines;
+};
+
+struct Document {
+  std::vector<Example> examples;
+  std::vector<Block> others;  // fences of other kinds, as written
+  std::vector<std::string> problems;  // convention broken, with the line number
+};
+
+std::string ExpandBlanks(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s.compare(i, kVisibleBlank.size(), kVisibleBlank) == 0) {
+      out.push_back(' ');
+      i += kVisibleBlank.size() - 1;
+    } else {
+      out.push_back(s[i]);
+    }
+  }
+  return out;
+}
+
+// The line with its trailing blanks made visible, for failure messages.
+std::string MarkTrailingBlanks(std::string_view line) {
+  std::size_t end = line.size();
+  while (end > 0 && line[end - 1] == ' ') --end;
+  std::string out(line.substr(0, end));
+  for (std::size_t i = end; i < line.size(); ++i) out.append(kVisibleBlank);
+  return out;
+}
+
+std::vector<std::string> ReadLines(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+Document ParseDocument(const std::vector<std::string>& lines) {
+  Document doc;
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t current = kNone;  // index of the example the next pascal block checks
+  const auto problem = [&](int line, const std::string& what) {
+    doc.problems.push_back("line " + std::to_string(line) + ": " + what);
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int lineNo = static_cast<int>(i) + 1;
+    const std::string& line = lines[i];
+    if (line.starts_with("#")) current = kNone;
+    if (!line.starts_with("```")) continue;
+    std::vector<std::string> info;
+    std::istringstream words(line.substr(3));
+    for (std::string w; words >> w;) info.push_back(w);
+    std::vector<std::string> body;
+    std::size_t j = i + 1;
+    while (j < lines.size() && lines[j] != "```") body.push_back(lines[j++]);
+    if (j == lines.size()) {
+      problem(lineNo, "fence never closed");
+      break;
+    }
+    i = j;
+    const std::string kind = info.empty() ? "" : info[0];
+    if (kind != "template" && kind != "pascal") {
+      doc.others.push_back({lineNo, kind, body});
+      continue;
+    }
+    for (std::size_t k = 0; k < body.size(); ++k) {
+      if (!body[k].empty() && body[k].back() == ' ') {
+        problem(lineNo + 1 + static_cast<int>(k), "plain trailing blank; write it as ␣");
+      }
+    }
+    if (kind == "template") {
+      Example e;
+      e.line = lineNo;
+      if (info.size() > 1) e.path = info[1];
+      for (const std::string& b : body) e.text += ExpandBlanks(b) + "\n";
+      doc.examples.push_back(std::move(e));
+      current = doc.examples.size() - 1;
+      continue;
+    }
+    if (current == kNone) {
+      problem(lineNo, "pascal block without a template above it under its heading");
+      continue;
+    }
+    Check c;
+    c.line = lineNo;
+    c.whole = info.size() > 1 && info[1] == "whole";
+    for (const std::string& b : body) c.lines.push_back(ExpandBlanks(b));
+    doc.examples[current].checks.push_back(std::move(c));
+  }
+  for (const Example& e : doc.examples) {
+    if (e.checks.empty()) problem(e.line, "template without a pascal block");
+  }
+  return doc;
+}
+
+std::vector<std::string> SplitUnit(const std::string& unit) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t p; (p = unit.find("\r\n", start)) != std::string::npos; start = p + 2) {
+    lines.push_back(unit.substr(start, p - start));
+  }
+  if (start < unit.size()) lines.push_back(unit.substr(start));  // unterminated: still shown
+  return lines;
+}
+
+bool ContainsRun(const std::vector<std::string>& unit, const std::vector<std::string>& want) {
+  if (want.empty()) return true;
+  for (std::size_t i = 0; i + want.size() <= unit.size(); ++i) {
+    if (std::equal(want.begin(), want.end(), unit.begin() + static_cast<std::ptrdiff_t>(i))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string Listing(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += "    " + MarkTrailingBlanks(l) + "\n";
+  return out;
+}
+
+// The one unit the generator wrote in the scratch directory, wherever the template stood.
+std::optional<fs::path> WrittenUnit(const ScratchDir& dir) {
+  std::optional<fs::path> found;
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path)) {
+    if (entry.path().extension() != ".pas") continue;
+    if (found) return std::nullopt;
+    found = entry.path();
+  }
+  return found;
+}
+
+void CheckExamples(const std::string& docName, const Document& doc) {
+  for (const std::string& p : doc.problems) ADD_FAILURE() << docName << " " << p;
+  for (const Example& e : doc.examples) {
+    SCOPED_TRACE(docName + ":" + std::to_string(e.line) + " (template " + e.path + ")");
+    ScratchDir dir;
+    const fs::path tpl = dir / e.path;
+    fs::create_directories(tpl.parent_path());
+    WriteFile(tpl, e.text);
+    const RunResult r = RunGenerator(dir, Quote(e.path));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::optional<fs::path> unitPath = WrittenUnit(dir);
+    ASSERT_TRUE(unitPath) << "expected exactly one unit in the scratch directory";
+    const std::vector<std::string> unit = SplitUnit(ReadFile(*unitPath));
+    for (const Check& c : e.checks) {
+      const bool ok = c.whole ? unit == c.lines : ContainsRun(unit, c.lines);
+      EXPECT_TRUE(ok) << docName << ":" << c.line << ": the unit "
+                      << fs::relative(*unitPath, dir.path).string()
+                      << (c.whole ? " is not" : " does not contain") << "\n"
+                      << Listing(c.lines) << "  it reads\n"
+                      << Listing(unit);
+    }
+  }
+}
+
+Document Load(const std::string& relative) {
+  const fs::path path = fs::path(QVR_SOURCE_DIR) / relative;
+  EXPECT_TRUE(fs::exists(path)) << path;
+  return ParseDocument(ReadLines(path));
+}
+
+TEST(DocExamples, GuideExamplesGiveTheUnitsShown) {
+  const Document doc = Load("docs/template-language.md");
+  EXPECT_FALSE(doc.examples.empty());
+  CheckExamples("docs/template-language.md", doc);
+}
+
+TEST(DocExamples, ReadmeExamplesGiveTheUnitsShown) {
+  CheckExamples("README.md", Load("README.md"));
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+const Block* FindBlock(const Document& doc, std::string_view kind, std::string_view holding) {
+  for (const Block& b : doc.others) {
+    if (b.kind == kind && Joined(b.lines).find(holding) != std::string::npos) return &b;
+  }
+  return nullptr;
+}
+
+// The README's own page, as a new user follows it: its template and program written into a
+// directory hello/ beside the examples, its commands run with the generator on the PATH, and
+// the page printed as the README says.
+TEST(DocExamples, ReadmeWalkthroughPrintsItsPage) {
+  const Document doc = Load("README.md");
+  const auto tpl = std::find_if(doc.examples.begin(), doc.examples.end(),
+                                [](const Example& e) { return e.path == "hello.tpl"; });
+  ASSERT_NE(tpl, doc.examples.end()) << "no template hello.tpl in README.md";
+  const Block* program = FindBlock(doc, "delphi", "program hello_page;");
+  const Block* commands = FindBlock(doc, "sh", "./hello_page");
+  ASSERT_TRUE(program && commands) << "README.md lacks the program or the commands";
+  const std::string script = Joined(commands->lines);
+  const std::size_t prints = script.find("# prints ");
+  ASSERT_NE(prints, std::string::npos) << "the commands do not say what the page prints";
+  const std::string page = script.substr(prints + 9, script.find('\n', prints) - prints - 9);
+
+  ASSERT_EQ(std::system("command -v fpc >/dev/null"), 0)
+      << "fpc not found: install the Debian package fp-compiler";
+  ScratchDir dir;
+  fs::create_directory(dir / "hello");
+  WriteFile(dir / "hello/hello.tpl", tpl->text);
+  WriteFile(dir / "hello/hello_page.pas", Joined(program->lines));
+  fs::create_directory_symlink(fs::path(QVR_SOURCE_DIR) / "examples", dir / "examples");
+  WriteFile(dir / "walkthrough.sh", script);
+  const std::string binDir = fs::path(QVR_BINARY).parent_path().string();
+  const std::string out = (dir / "out").string();
+  const std::string command = "cd " + Quote(dir.path.string()) + " && PATH=" + Quote(binDir) +
+                              ":\"$PATH\" bash -eu walkthrough.sh >" + Quote(out) + " 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string printed = ReadFile(out);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
+  EXPECT_TRUE(printed.ends_with("\n" + page + "\n")) << "expected the page " << page << "\n"
+                                                       << printed;
+}
+
+// The checker itself: a broken convention must be reported, not pass unseen.
+TEST(DocExamples, ConventionFaultsAreReported) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {{"```pascal", "x", "```"}, "line 1: pascal block without a template"},
+      {{"```template", "a", "```", "## Next", "```pascal", "x", "```"},
+       "line 5: pascal block without a template"},
+      {{"```template", "a", "```"}, "line 1: template without a pascal block"},
+      {{"```template", "a ", "```", "```pascal", "x", "```"}, "line 2: plain trailing blank"},
+      {{"```template", "a", "```", "```pascal", "x"}, "line 4: fence never closed"},
+  };
+  for (const Case& c : cases) {
+    const Document doc = ParseDocument(c.lines);
+    EXPECT_TRUE(std::any_of(doc.problems.begin(), doc.problems.end(),
+                            [&](const std::string& p) { return p.starts_with(c.problem); }))
+        << c.problem;
+  }
+}
+
+TEST(DocExamples, BlocksAreReadAsWritten) {
+  const Document doc = ParseDocument({"```template pages/a.tpl", "x␣", "```", "```text", "y",
+                                      "```", "```pascal whole", "u␣;", "```"});
+  ASSERT_TRUE(doc.problems.empty());
+  ASSERT_EQ(doc.examples.size(), 1u);
+  EXPECT_EQ(doc.examples[0].path, "pages/a.tpl");
+  EXPECT_EQ(doc.examples[0].text, "x \n");
+  ASSERT_EQ(doc.examples[0].checks.size(), 1u);
+  EXPECT_TRUE(doc.examples[0].checks[0].whole);
+  EXPECT_EQ(doc.examples[0].checks[0].lines, std::vector<std::string>{"u ;"});
+}
+
+}  // namespace
+}  // namespace qvr

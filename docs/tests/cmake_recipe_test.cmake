@@ -1,0 +1,26 @@
+# The CMake recipe on the example templates: every unit lands in the build tree and none in the
+# source tree, and editing a template makes its unit again on the next build.
+include("${CMAKE_CURRENT_LIST_DIR}/testlib.cmake")
+
+fresh_dir("${WORK_DIR}")
+set(source "${WORK_DIR}/source")
+set(build "${WORK_DIR}/build")
+example_templates(templates)
+list(GET templates 0 first)
+get_filename_component(firstName "${first}" NAME)
+file(COPY ${templates} "${SOURCE_DIR}/docs/recipes/CMakeLists.txt" DESTINATION "${source}")
+
+run(${CMAKE_COMMAND} -S "${source}" -B "${build}" "-DQVR_PREPROCESSOR=${QVR_BINARY}")
+run(${CMAKE_COMMAND} --build "${build}")
+reference_units("${WORK_DIR}/reference" ${templates})
+expect_same_units("${WORK_DIR}/reference" "${build}")
+file(GLOB_RECURSE strays "${source}/*.pas")
+if(strays)
+  message(FATAL_ERROR "units written into the source tree: ${strays}")
+endif()
+
+file(APPEND "${source}/${firstName}" "<p>edited</p>\n")
+file(APPEND "${WORK_DIR}/reference/${firstName}" "<p>edited</p>\n")
+generate_in("${WORK_DIR}/reference" "${firstName}")
+run(${CMAKE_COMMAND} --build "${build}")
+expect_same_units("${WORK_DIR}/reference" "${build}")

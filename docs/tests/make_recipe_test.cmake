@@ -1,0 +1,36 @@
+# The Makefile recipe beside the example templates: it generates every unit, also of a template
+# in a sub-directory, leaves up-to-date units alone, and makes a unit again once its template
+# is edited.
+include("${CMAKE_CURRENT_LIST_DIR}/testlib.cmake")
+
+find_program(MAKE make)
+if(NOT MAKE)
+  message(FATAL_ERROR "make not found: install the package make")
+endif()
+
+fresh_dir("${WORK_DIR}")
+set(project "${WORK_DIR}/project")
+example_templates(templates)
+list(GET templates 0 first)
+get_filename_component(firstName "${first}" NAME)
+file(COPY ${templates} "${SOURCE_DIR}/docs/recipes/Makefile" DESTINATION "${project}")
+file(COPY "${first}" DESTINATION "${project}/pages")
+set(make "${MAKE}" -C "${project}" "QVR=${QVR_BINARY}"
+         "TEMPLATES=$(wildcard *.tpl) pages/${firstName}")
+
+run(${make})
+reference_units("${WORK_DIR}/reference" ${templates})
+reference_units("${WORK_DIR}/reference/pages" "${first}")
+expect_same_units("${WORK_DIR}/reference" "${project}")
+
+run(${make} -q)
+
+file(APPEND "${project}/pages/${firstName}" "<p>edited</p>\n")
+file(APPEND "${WORK_DIR}/reference/pages/${firstName}" "<p>edited</p>\n")
+generate_in("${WORK_DIR}/reference/pages" "${firstName}")
+execute_process(COMMAND ${make} -q RESULT_VARIABLE stale)
+if(stale EQUAL 0)
+  message(FATAL_ERROR "make takes the unit of an edited template for up to date")
+endif()
+run(${make})
+expect_same_units("${WORK_DIR}/reference" "${project}")

@@ -1,0 +1,31 @@
+# cpack builds a Debian package; unpacked into a temporary root, it holds the program, its man
+# page and the guide, and the program there makes the same units as the built one.
+include("${CMAKE_CURRENT_LIST_DIR}/testlib.cmake")
+
+fresh_dir("${WORK_DIR}")
+run(cpack -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}/package")
+file(GLOB debs "${WORK_DIR}/package/*.deb")
+list(LENGTH debs count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one package, found: ${debs}")
+endif()
+
+execute_process(COMMAND dpkg-deb --field "${debs}" Package Depends
+                OUTPUT_VARIABLE fields RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT fields MATCHES "Package: qvrpreprocessor" OR
+   NOT fields MATCHES "Depends:.*libc6")
+  message(FATAL_ERROR "package fields (exit ${rc}):\n${fields}")
+endif()
+
+run(dpkg-deb -x "${debs}" "${WORK_DIR}/root")
+expect_files("${WORK_DIR}/root" usr/bin/QVRPreprocessor usr/share/man/man1/QVRPreprocessor.1
+             usr/share/doc/qvrpreprocessor/template-language.md)
+
+example_templates(templates)
+reference_units("${WORK_DIR}/reference" ${templates})
+file(COPY ${templates} DESTINATION "${WORK_DIR}/run")
+foreach(template IN LISTS templates)
+  get_filename_component(name "${template}" NAME)
+  run("${WORK_DIR}/root/usr/bin/QVRPreprocessor" "${name}" WORKING_DIRECTORY "${WORK_DIR}/run")
+endforeach()
+expect_same_units("${WORK_DIR}/reference" "${WORK_DIR}/run")
