@@ -59,9 +59,13 @@ std::string BuildPropertyDeclarations(std::string_view list) {
 
 // "NAME:CLASS" per WEBCOMPONENT tag, ";" between them.
 std::string ListSubcomponents(std::string_view component) {
+  return ListSubcomponentsOf(ListEmptyTags(component, "WEBCOMPONENT"));
+}
+
+std::string ListSubcomponentsOf(const LineList& webComponentTags) {
   std::string out;
   bool first = true;
-  for (const std::string& tag : ListEmptyTags(component, "WEBCOMPONENT")) {
+  for (const std::string& tag : webComponentTags) {
     if (!first) out.append(";");
     first = false;
     out.append(GetAttribute(tag, "WEBCOMPONENT", "NAME")).append(":");

@@ -12,6 +12,8 @@ namespace qvr {
 std::string BuildPropertyFields(std::string_view list);
 std::string BuildPropertyDeclarations(std::string_view list);
 std::string ListSubcomponents(std::string_view component);
+// The same from the component's WEBCOMPONENT tags already taken.
+std::string ListSubcomponentsOf(const LineList& webComponentTags);
 std::string BuildSubcomponentFields(std::string_view component);
 std::string BuildSubcomponentProperties(std::string_view component);
 std::string BuildComponentPropertyFields(std::string_view component);

@@ -41,26 +41,39 @@ std::string EventPropertyLine(std::string_view tag) {
   return out;
 }
 
-// One line per EVENT tag anywhere in the component, in tag order.
+// One line per EVENT tag, in tag order.
 template <typename Line>
-std::string PerEventTag(std::string_view component, Line line) {
+std::string PerEventTag(const LineList& tags, Line line) {
   std::string out;
-  for (const std::string& tag : ListEmptyTags(component, "EVENT")) out.append(line(tag));
+  for (const std::string& tag : tags) out.append(line(tag));
   return out;
 }
 
 }  // namespace
 
+std::string BuildEventTypesOf(const LineList& eventTags) {
+  return PerEventTag(eventTags, EventTypeLine);
+}
+
+std::string BuildEventFieldsOf(const LineList& eventTags) {
+  return PerEventTag(eventTags, EventFieldLine);
+}
+
+std::string BuildEventPropertiesOf(const LineList& eventTags) {
+  return PerEventTag(eventTags, EventPropertyLine);
+}
+
+// Every EVENT tag anywhere in the component counts.
 std::string BuildEventTypes(std::string_view component) {
-  return PerEventTag(component, EventTypeLine);
+  return BuildEventTypesOf(ListEmptyTags(component, "EVENT"));
 }
 
 std::string BuildEventFields(std::string_view component) {
-  return PerEventTag(component, EventFieldLine);
+  return BuildEventFieldsOf(ListEmptyTags(component, "EVENT"));
 }
 
 std::string BuildEventProperties(std::string_view component) {
-  return PerEventTag(component, EventPropertyLine);
+  return BuildEventPropertiesOf(ListEmptyTags(component, "EVENT"));
 }
 
 }  // namespace qvr

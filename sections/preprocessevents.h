@@ -12,4 +12,9 @@ std::string BuildEventTypes(std::string_view component);
 std::string BuildEventFields(std::string_view component);
 std::string BuildEventProperties(std::string_view component);
 
+// The same from a list of EVENT tags already taken, for callers that need all three.
+std::string BuildEventTypesOf(const LineList& eventTags);
+std::string BuildEventFieldsOf(const LineList& eventTags);
+std::string BuildEventPropertiesOf(const LineList& eventTags);
+
 }  // namespace qvr
