@@ -64,20 +64,26 @@ std::string BuildMethodHeader(std::string_view className, std::string_view eleme
   return out;
 }
 
-std::string BuildMethodDeclarations(std::string_view componentText) {
+std::string BuildMethodDeclarationsOf(const LineList& methods) {
   std::string out;
-  for (const std::string& element : ListElements(componentText, "METHOD")) {
+  for (const std::string& element : methods) {
     out.append("   ").append(BuildMethodHeader("", element)).append(CRLF);
   }
   return out;
 }
 
-std::string BuildMethodImplementations(std::string_view className, std::string_view componentText) {
+std::string BuildMethodImplementationsOf(std::string_view className, const LineList& methods) {
   std::string out;
-  for (const std::string& element : ListElements(componentText, "METHOD")) {
-    out.append(BuildMethodImplementation(className, element));
-  }
+  for (const std::string& element : methods) out.append(BuildMethodImplementation(className, element));
   return out;
+}
+
+std::string BuildMethodDeclarations(std::string_view componentText) {
+  return BuildMethodDeclarationsOf(ListElements(componentText, "METHOD"));
+}
+
+std::string BuildMethodImplementations(std::string_view className, std::string_view componentText) {
+  return BuildMethodImplementationsOf(className, ListElements(componentText, "METHOD"));
 }
 
 }  // namespace qvr

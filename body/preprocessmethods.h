@@ -12,4 +12,8 @@ std::string BuildMethodHeader(std::string_view className, std::string_view eleme
 std::string BuildMethodDeclarations(std::string_view componentText);
 std::string BuildMethodImplementations(std::string_view className, std::string_view componentText);
 
+// The same from the METHOD elements already listed, for callers that need both.
+std::string BuildMethodDeclarationsOf(const LineList& methods);
+std::string BuildMethodImplementationsOf(std::string_view className, const LineList& methods);
+
 }  // namespace qvr
