@@ -1,5 +1,7 @@
 #include "generator/templatecomponent.h"
 
+#include <vector>
+
 #include "body/preprocessexecutable.h"
 #include "body/preprocessmethods.h"
 #include "body/preprocessvars.h"
@@ -36,6 +38,91 @@ std::string WrapMainComponent(std::string_view className, std::string_view text)
   return out;
 }
 
+namespace {
+
+// What the builders of one class read from its component text, taken once: each list is
+// needed by several of them.
+struct ComponentParts {
+  std::string name;
+  std::string_view text;
+  LineList events;         // EVENT tags
+  LineList subcomponents;  // WEBCOMPONENT tags
+  LineList methods;        // METHOD elements
+};
+
+ComponentParts PartsOf(std::string_view className, std::string_view componentText) {
+  return {std::string(className), componentText, ListEmptyTags(componentText, "EVENT"),
+          ListEmptyTags(componentText, "WEBCOMPONENT"), ListElements(componentText, "METHOD")};
+}
+
+std::string DeclarationOf(const ComponentParts& c) {
+  const std::string properties = GetAttribute(c.text, "COMPONENT", "PROPERTIES");
+  const std::string subcomponents = ListSubcomponentsOf(c.subcomponents);
+  std::string out(c.name);
+  out.append(" = class(TQVRObject)").append(CRLF);
+  out.append("private").append(CRLF);
+  out.append(BuildPropertyFields(properties));
+  out.append(BuildEventFieldsOf(c.events));
+  out.append(BuildPropertyFields(subcomponents));
+  out.append("public").append(CRLF);
+  out.append(" constructor create(Aowner:TComponent);override;").append(CRLF);
+  out.append(" destructor destroy;override;").append(CRLF);
+  out.append(" procedure Execute;").append(CRLF);
+  // The empty line before "published" stands there with or without methods.
+  out.append(BuildMethodDeclarationsOf(c.methods)).append(CRLF);
+  out.append("published").append(CRLF);
+  out.append(BuildPropertyDeclarations(properties));
+  out.append(BuildPropertyDeclarations(subcomponents));
+  out.append(BuildEventPropertiesOf(c.events));
+  out.append("end;").append(CRLF);
+  return out;
+}
+
+// Creates and starts every sub-component, in tag order.
+std::string ConstructorOf(const ComponentParts& c) {
+  std::string out(" constructor ");
+  out.append(c.name).append(".create(Aowner:TComponent);").append(CRLF);
+  out.append("begin").append(CRLF);
+  out.append("inherited create(aowner);").append(CRLF);
+  for (const std::string& tag : c.subcomponents) out.append(BuildSubcomponentCreate(tag));
+  out.append("end;").append(CRLF);
+  return out;
+}
+
+// Pauses, stops and frees every sub-component in the order they were created, then lets the
+// base class clean up.
+std::string DestructorOf(const ComponentParts& c) {
+  std::string out(" destructor ");
+  out.append(c.name).append(".destroy;").append(CRLF);
+  out.append("begin").append(CRLF);
+  for (const std::string& tag : c.subcomponents) out.append(BuildSubcomponentRelease(tag));
+  out.append("inherited destroy;").append(CRLF);
+  out.append("end;").append(CRLF);
+  return out;
+}
+
+// Writes the component's content and runs each sub-component where its tag stands.
+std::string ExecuteOf(const ComponentParts& c) {
+  std::string out(" procedure ");
+  out.append(c.name).append(".Execute;").append(CRLF);
+  out.append(BuildVarBlock(c.text));
+  out.append("begin").append(CRLF);
+  const std::string body = PlaceSubcomponentCalls(c.text, c.subcomponents);
+  out.append(TranslateBody(GetElementContent(body, "COMPONENT")));
+  out.append("end;").append(CRLF);
+  return out;
+}
+
+std::string ImplementationOf(const ComponentParts& c) {
+  std::string out = BuildMethodImplementationsOf(c.name, c.methods);
+  out.append(ConstructorOf(c));
+  out.append(DestructorOf(c));
+  out.append(ExecuteOf(c));
+  return out;
+}
+
+}  // namespace
+
 std::string BuildUnit(std::string_view baseName, std::string_view templateText) {
   std::string out;
   out.reserve(templateText.size() * 2 + 1024);
@@ -55,91 +142,46 @@ std::string BuildUnit(std::string_view baseName, std::string_view templateText) 
   split.rest.clear();
   split.rest.shrink_to_fit();
 
-  if (!components.empty()) out.append("type").append(CRLF);
+  std::vector<ComponentParts> parts;
+  parts.reserve(components.size());
   for (const std::string& component : components) {
-    const std::string name = GetAttribute(component, "COMPONENT", "CLASS");
-    out.append("{Events: ").append(name).append("}").append(CRLF);
-    out.append(BuildEventTypes(component)).append(CRLF).append(CRLF);
-    out.append("{Component Definition: ").append(name).append("}").append(CRLF);
-    out.append(BuildClassDeclaration(name, component)).append(CRLF);
+    parts.push_back(PartsOf(GetAttribute(component, "COMPONENT", "CLASS"), component));
+  }
+
+  if (!parts.empty()) out.append("type").append(CRLF);
+  for (const ComponentParts& c : parts) {
+    out.append("{Events: ").append(c.name).append("}").append(CRLF);
+    out.append(BuildEventTypesOf(c.events)).append(CRLF).append(CRLF);
+    out.append("{Component Definition: ").append(c.name).append("}").append(CRLF);
+    out.append(DeclarationOf(c)).append(CRLF);
   }
   out.append(CRLF).append("implementation").append(CRLF);
-  for (const std::string& component : components) {
-    const std::string name = GetAttribute(component, "COMPONENT", "CLASS");
-    out.append("{Component Implementation: ").append(name).append("}").append(CRLF);
-    out.append(BuildClassImplementation(name, component)).append(CRLF);
+  for (const ComponentParts& c : parts) {
+    out.append("{Component Implementation: ").append(c.name).append("}").append(CRLF);
+    out.append(ImplementationOf(c)).append(CRLF);
   }
   out.append(CRLF).append("end.").append(CRLF);
   return out;
 }
 
 std::string BuildClassDeclaration(std::string_view className, std::string_view componentText) {
-  std::string out(className);
-  out.append(" = class(TQVRObject)").append(CRLF);
-  out.append("private").append(CRLF);
-  out.append(BuildComponentPropertyFields(componentText));
-  out.append(BuildEventFields(componentText));
-  out.append(BuildSubcomponentFields(componentText));
-  out.append("public").append(CRLF);
-  out.append(" constructor create(Aowner:TComponent);override;").append(CRLF);
-  out.append(" destructor destroy;override;").append(CRLF);
-  out.append(" procedure Execute;").append(CRLF);
-  // The empty line before "published" stands there with or without methods.
-  out.append(BuildMethodDeclarations(componentText)).append(CRLF);
-  out.append("published").append(CRLF);
-  out.append(BuildComponentProperties(componentText));
-  out.append(BuildSubcomponentProperties(componentText));
-  out.append(BuildEventProperties(componentText));
-  out.append("end;").append(CRLF);
-  return out;
+  return DeclarationOf(PartsOf(className, componentText));
 }
 
 std::string BuildClassImplementation(std::string_view className, std::string_view componentText) {
-  std::string out = BuildMethodImplementations(className, componentText);
-  out.append(BuildConstructor(className, componentText));
-  out.append(BuildDestructor(className, componentText));
-  out.append(BuildExecute(className, componentText));
-  return out;
+  return ImplementationOf(PartsOf(className, componentText));
 }
 
-// Creates and starts every sub-component, in tag order.
 std::string BuildConstructor(std::string_view className, std::string_view componentText) {
-  std::string out(" constructor ");
-  out.append(className).append(".create(Aowner:TComponent);").append(CRLF);
-  out.append("begin").append(CRLF);
-  out.append("inherited create(aowner);").append(CRLF);
-  for (const std::string& tag : ListEmptyTags(componentText, "WEBCOMPONENT")) {
-    out.append(BuildSubcomponentCreate(tag));
-  }
-  out.append("end;").append(CRLF);
-  return out;
+  return ConstructorOf(PartsOf(className, componentText));
 }
 
-// Pauses, stops and frees every sub-component in the order they were created, then lets the
-// base class clean up.
 std::string BuildDestructor(std::string_view className, std::string_view componentText) {
-  std::string out(" destructor ");
-  out.append(className).append(".destroy;").append(CRLF);
-  out.append("begin").append(CRLF);
-  for (const std::string& tag : ListEmptyTags(componentText, "WEBCOMPONENT")) {
-    out.append(BuildSubcomponentRelease(tag));
-  }
-  out.append("inherited destroy;").append(CRLF);
-  out.append("end;").append(CRLF);
-  return out;
+  return DestructorOf(PartsOf(className, componentText));
 }
 
-// Writes the component's content and runs each sub-component where its tag stands.
 std::string BuildExecute(std::string_view className, std::string_view componentText) {
-  std::string out(" procedure ");
-  out.append(className).append(".Execute;").append(CRLF);
-  out.append(BuildVarBlock(componentText));
-  out.append("begin").append(CRLF);
-  const std::string body =
-      PlaceSubcomponentCalls(componentText, ListEmptyTags(componentText, "WEBCOMPONENT"));
-  out.append(TranslateBody(GetElementContent(body, "COMPONENT")));
-  out.append("end;").append(CRLF);
-  return out;
+  return ExecuteOf(PartsOf(className, componentText));
 }
 
 }  // namespace qvr
