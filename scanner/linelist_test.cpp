@@ -37,14 +37,14 @@ TEST(NormalizeLineBreaks, SameAsSetThenGetText) {
   EXPECT_TRUE(IsNormalized("a\r\nb\r\n"));
 }
 
-// The line scans skip eight bytes at a time; on random texts long enough for that, they must
+// The line scans skip a block of bytes at a time; on random texts long enough for that, they must
 // split and judge like a walk over single characters.
 TEST(SetText, AgreesWithACharacterWalkOnRandomText) {
   const std::string alphabet = "ab\r\n\r\n\x8D\x8A"s + '\0';
   std::mt19937 random(8);
   for (int round = 0; round < 5000; ++round) {
     std::string text;
-    for (std::size_t i = random() % 48; i > 0; --i) {
+    for (std::size_t i = random() % 100; i > 0; --i) {
       text.push_back(random() % 4 == 0 ? alphabet[random() % alphabet.size()] : 'x');
     }
     LineList want;

@@ -77,26 +77,30 @@ std::string DeleteCrLfPairs(std::string_view text) {
 
 namespace {
 
-// Eight positions at a time: a position can only match where the pattern's first and last
-// characters both do, which in markup is rare even where its first character ("<") is not.
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+// Sixteen positions at a time, in the compiler's portable vector type: a position can only
+// match where the pattern's first and last characters both do, which in markup is rare even
+// where its first character ("<") is not.
+constexpr std::size_t kLanes = 16;
+using Bytes = unsigned char __attribute__((vector_size(kLanes)));
 
-std::uint64_t Load8(const char* p) {
-  std::uint64_t v;
+Bytes Load(const char* p) {
+  Bytes v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
 
-// The high bit of every zero byte of v is set (and maybe of some bytes above one): the filter
-// may let a position through for nothing, but never drops a match.
-std::uint64_t ZeroBytes(std::uint64_t v) { return (v - kOnes) & ~v & kHighs; }
+Bytes Splat(char c) { return Bytes{} + static_cast<unsigned char>(c); }
 
-std::uint64_t BytesEqual(std::uint64_t v, char c, bool folded) {
-  std::uint64_t hits = ZeroBytes(v ^ (kOnes * static_cast<unsigned char>(c)));
-  if (folded && c >= 'A' && c <= 'Z') {
-    hits |= ZeroBytes(v ^ (kOnes * static_cast<unsigned char>(c + 32)));
-  }
+bool AnySet(Bytes v) {
+  std::uint64_t half[2];
+  std::memcpy(half, &v, sizeof half);
+  return (half[0] | half[1]) != 0;
+}
+
+// 0xFF in each lane that equals c, or either case of c when folded and c is a capital letter.
+Bytes Equal(Bytes v, char c, bool folded) {
+  Bytes hits = reinterpret_cast<Bytes>(v == Splat(c));
+  if (folded && c >= 'A' && c <= 'Z') hits |= reinterpret_cast<Bytes>(v == Splat(static_cast<char>(c + 32)));
   return hits;
 }
 
@@ -108,11 +112,11 @@ std::size_t Search(std::string_view hay, std::string_view pat, std::size_t from,
   if (hay.size() < m || from > hay.size() - m) return std::string_view::npos;
   const std::size_t last = hay.size() - m;
   std::size_t i = from;
-  for (; i + 7 <= last; i += 8) {
-    const std::uint64_t firsts = BytesEqual(Load8(hay.data() + i), pat[0], folded);
-    if (firsts == 0) continue;
-    if ((firsts & BytesEqual(Load8(hay.data() + i + m - 1), pat[m - 1], folded)) == 0) continue;
-    for (std::size_t k = i; k < i + 8; ++k) {
+  for (; i + kLanes - 1 <= last; i += kLanes) {
+    const Bytes hits = Equal(Load(hay.data() + i), pat[0], folded) &
+                       Equal(Load(hay.data() + i + m - 1), pat[m - 1], folded);
+    if (!AnySet(hits)) continue;
+    for (std::size_t k = i; k < i + kLanes; ++k) {
       if (matchesAt(k)) return k;
     }
   }
@@ -127,10 +131,9 @@ std::size_t Search(std::string_view hay, std::string_view pat, std::size_t from,
 std::size_t FindLineBreakOrNul(std::string_view text, std::size_t from) {
   const std::size_t n = text.size();
   std::size_t i = from;
-  for (; i + 8 <= n; i += 8) {
-    const std::uint64_t v = Load8(text.data() + i);
-    // Exact as a whole: nonzero only when one of the eight bytes is one of the three.
-    if ((ZeroBytes(v) | ZeroBytes(v ^ (kOnes * '\r')) | ZeroBytes(v ^ (kOnes * '\n'))) != 0) break;
+  for (; i + kLanes <= n; i += kLanes) {
+    const Bytes v = Load(text.data() + i);
+    if (AnySet(reinterpret_cast<Bytes>((v == Splat('\r')) | (v == Splat('\n')) | (v == Splat('\0'))))) break;
   }
   for (; i < n; ++i) {
     const char c = text[i];

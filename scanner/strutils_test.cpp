@@ -67,8 +67,8 @@ TEST(FindFolded, IgnoresAsciiCaseOnly) {
   EXPECT_EQ(FindFolded("name=", "NAME=", 1), std::string_view::npos);
 }
 
-// Both searches filter eight positions at a time; on random text, patterns and offsets they must
-// agree with a plain search, also near the end of the text and for patterns of 1 or 2 bytes.
+// Both searches filter a block of positions at a time; on random text, patterns and offsets they
+// must agree with a plain search, also near the end of the text and for patterns of 1 or 2 bytes.
 TEST(Find, AgreesWithAPlainSearch) {
   const std::string alphabet = "<>/aAvVrR%\xC1\xE1";
   std::mt19937 random(31);
@@ -79,9 +79,9 @@ TEST(Find, AgreesWithAPlainSearch) {
     return s;
   };
   for (int round = 0; round < 20000; ++round) {
-    const std::string hay = make(random() % 40);
+    const std::string hay = make(random() % 80);
     const std::string pat = make(random() % 4);
-    const std::size_t from = random() % 44;
+    const std::size_t from = random() % 84;
     ASSERT_EQ(Find(hay, pat, from), std::string_view(hay).find(pat, from)) << hay << " " << pat;
     const std::string upper = UpperCase(pat);
     std::size_t folded = std::string_view::npos;
