@@ -120,8 +120,13 @@ std::size_t Search(std::string_view hay, std::string_view pat, std::size_t from,
       if (matchesAt(k)) return k;
     }
   }
+  // The last few positions, and short texts (attribute names in a tag), one by one; the first
+  // character is tested here, so most positions cost no call.
+  const char first = pat[0];
+  const bool bothCases = folded && first >= 'A' && first <= 'Z';
   for (; i <= last; ++i) {
-    if (matchesAt(i)) return i;
+    const char c = hay[i];
+    if ((c == first || (bothCases && c == first + 32)) && matchesAt(i)) return i;
   }
   return std::string_view::npos;
 }
