@@ -1,5 +1,6 @@
 #include "scanner/strutils.h"
 
+#include <bit>
 #include <cstring>
 
 namespace qvr {
@@ -97,6 +98,24 @@ bool AnySet(Bytes v) {
   return (half[0] | half[1]) != 0;
 }
 
+// Calls onLane(k) for every lane k that is set, in order, until it returns true; whether one
+// did. Lanes hold 0 or 0xFF, so each is a byte of the two halves read in memory order.
+template <typename OnLane>
+bool ForEachSetLane(Bytes v, OnLane onLane) {
+  std::uint64_t half[2];
+  std::memcpy(half, &v, sizeof half);
+  for (std::size_t h = 0; h < 2; ++h) {
+    std::uint64_t bits = half[h];
+    if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
+    while (bits != 0) {
+      const auto lane = static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+      if (onLane(h * 8 + lane)) return true;
+      bits &= ~(std::uint64_t{0xFF} << (lane * 8));
+    }
+  }
+  return false;
+}
+
 // 0xFF in each lane that equals c, or either case of c when folded and c is a capital letter.
 Bytes Equal(Bytes v, char c, bool folded) {
   Bytes hits = reinterpret_cast<Bytes>(v == Splat(c));
@@ -116,8 +135,9 @@ std::size_t Search(std::string_view hay, std::string_view pat, std::size_t from,
     const Bytes hits = Equal(Load(hay.data() + i), pat[0], folded) &
                        Equal(Load(hay.data() + i + m - 1), pat[m - 1], folded);
     if (!AnySet(hits)) continue;
-    for (std::size_t k = i; k < i + kLanes; ++k) {
-      if (matchesAt(k)) return k;
+    std::size_t found = 0;
+    if (ForEachSetLane(hits, [&](std::size_t lane) { return matchesAt(found = i + lane); })) {
+      return found;
     }
   }
   // The last few positions, and short texts (attribute names in a tag), one by one; the first
@@ -138,7 +158,15 @@ std::size_t FindLineBreakOrNul(std::string_view text, std::size_t from) {
   std::size_t i = from;
   for (; i + kLanes <= n; i += kLanes) {
     const Bytes v = Load(text.data() + i);
-    if (AnySet(reinterpret_cast<Bytes>((v == Splat('\r')) | (v == Splat('\n')) | (v == Splat('\0'))))) break;
+    const Bytes hits =
+        reinterpret_cast<Bytes>((v == Splat('\r')) | (v == Splat('\n')) | (v == Splat('\0')));
+    std::size_t first = 0;
+    if (ForEachSetLane(hits, [&](std::size_t lane) {
+          first = lane;
+          return true;
+        })) {
+      return i + first;
+    }
   }
   for (; i < n; ++i) {
     const char c = text[i];
