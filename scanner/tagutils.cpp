@@ -150,12 +150,16 @@ std::int64_t FindTagEnd(std::string_view text, std::string_view name) {
   return e == npos ? 0 : static_cast<std::int64_t>(e) + 1;
 }
 
-std::string GetAttribute(std::string_view text, std::string_view tagName, std::string_view attrName) {
+std::string_view OpeningTag(std::string_view text, std::string_view tagName) {
   const std::size_t p = Find(text, Marker(tagName));
   if (p == npos) return {};
   const std::size_t e = TagEndFrom(text, p);
   if (e == npos) return {};
-  const std::string_view head = text.substr(p, e - p + 1);
+  return text.substr(p, e - p + 1);
+}
+
+std::string AttributeOf(std::string_view openingTag, std::string_view attrName) {
+  const std::string_view head = openingTag;
   const std::size_t q = FindFolded(head, UpperCase(attrName).append("="));
   if (q == npos) return {};
   const std::size_t from = q + attrName.size() + 2;  // the character after "=" is passed over
@@ -163,6 +167,10 @@ std::string GetAttribute(std::string_view text, std::string_view tagName, std::s
   const std::size_t close = head.find('"', from);
   if (close == npos) return {};
   return std::string(head.substr(from, close - from));
+}
+
+std::string GetAttribute(std::string_view text, std::string_view tagName, std::string_view attrName) {
+  return AttributeOf(OpeningTag(text, tagName), attrName);
 }
 
 std::string GetElementContent(std::string_view text, std::string_view name) {

@@ -17,6 +17,10 @@ std::int64_t FindTagEnd(std::string_view text, std::string_view name);
 // Value of attrName (any case) in the first opening tag of tagName, searched from the tag's "<"
 // to its ">"; "" when tag, attribute or closing quote is missing.
 std::string GetAttribute(std::string_view text, std::string_view tagName, std::string_view attrName);
+// GetAttribute in two steps, for reading several attributes of one tag: the opening tag it
+// reads (from its "<" through its ">"; empty without one), and the attribute read from that.
+std::string_view OpeningTag(std::string_view text, std::string_view tagName);
+std::string AttributeOf(std::string_view openingTag, std::string_view attrName);
 // Text between the first opening tag of name and the first "</NAME>" anywhere in text.
 std::string GetElementContent(std::string_view text, std::string_view name);
 // First element of name, both tags matched ignoring case; "" without closing tag.
