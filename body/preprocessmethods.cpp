@@ -23,10 +23,6 @@ bool IsLifeCycleName(std::string_view name) {
   return false;
 }
 
-std::string MethodAttribute(std::string_view element, std::string_view attribute) {
-  return GetAttribute(element, "METHOD", attribute);
-}
-
 // The method body with the sub-components it names run in place.
 std::string MethodBody(std::string_view element) {
   const std::string placed = PlaceSubcomponentCalls(element, ListEmptyTags(element, "WEBCOMPONENT"));
@@ -47,10 +43,10 @@ std::string BuildMethodImplementation(std::string_view className, std::string_vi
 
 // Without a class name this is the declaration form, the only one that says "override;".
 std::string BuildMethodHeader(std::string_view className, std::string_view element) {
-  const std::string name = MethodAttribute(element, "NAME");
-  const std::string parameters =
-      MethodAttribute(element, "PARAMETERS").append(MethodAttribute(element, "PARAMS"));
-  const std::string returnType = MethodAttribute(element, "RETURN");
+  const std::string_view head = OpeningTag(element, "METHOD");
+  const std::string name = AttributeOf(head, "NAME");
+  const std::string parameters = AttributeOf(head, "PARAMETERS").append(AttributeOf(head, "PARAMS"));
+  const std::string returnType = AttributeOf(head, "RETURN");
   const bool isFunction = !TrimView(returnType).empty();
 
   std::string out(isFunction ? "function" : "procedure");

@@ -68,8 +68,8 @@ std::string ListSubcomponentsOf(const LineList& webComponentTags) {
   for (const std::string& tag : webComponentTags) {
     if (!first) out.append(";");
     first = false;
-    out.append(GetAttribute(tag, "WEBCOMPONENT", "NAME")).append(":");
-    out.append(GetAttribute(tag, "WEBCOMPONENT", "CLASS"));
+    const std::string_view head = OpeningTag(tag, "WEBCOMPONENT");
+    out.append(AttributeOf(head, "NAME")).append(":").append(AttributeOf(head, "CLASS"));
   }
   return out;
 }

@@ -14,9 +14,10 @@ std::string EventAttribute(std::string_view tag, std::string_view attribute) {
 // " T" + name + " = procedure(params) of object;" or, with a non-blank RETURN,
 // " = function(params):ret of object;".
 std::string EventTypeLine(std::string_view tag) {
-  const std::string name = EventAttribute(tag, "NAME");
-  const std::string params = EventAttribute(tag, "PARAMETERS") + EventAttribute(tag, "PARAMS");
-  const std::string ret = EventAttribute(tag, "RETURN");
+  const std::string_view head = OpeningTag(tag, "EVENT");
+  const std::string name = AttributeOf(head, "NAME");
+  const std::string params = AttributeOf(head, "PARAMETERS") + AttributeOf(head, "PARAMS");
+  const std::string ret = AttributeOf(head, "RETURN");
   const bool isFunction = !TrimView(ret).empty();
   std::string out(" T");
   out.append(name).append(" = ").append(isFunction ? "function" : "procedure");

@@ -14,10 +14,11 @@ std::string BuildSubcomponentExecute(std::string_view tag) {
 }
 
 std::string BuildSubcomponentCreate(std::string_view tag) {
-  const std::string name = NameOf(tag);
+  const std::string_view head = OpeningTag(tag, "WEBCOMPONENT");
+  const std::string name = AttributeOf(head, "NAME");
   std::string out(CRLF);
   out.append("{CREATE WEBCOMPONENT: ").append(name).append("}");
-  out.append("f").append(name).append(" := ").append(GetAttribute(tag, "WEBCOMPONENT", "CLASS"));
+  out.append("f").append(name).append(" := ").append(AttributeOf(head, "CLASS"));
   out.append(".create(self);").append(CRLF);
   out.append("f").append(name).append(".Start ;").append(CRLF);
   return out;
