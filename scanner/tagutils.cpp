@@ -139,6 +139,11 @@ struct MarkerCache {
     if (!hit || (*hit != npos && *hit < q)) hit = Find(text, marker, q);
     return *hit;
   }
+  // The first marker in any case from some q on lies at f: when there is none, or that one is
+  // in exact case, it is also the first exact one, and the search for it is not needed.
+  void SawFolded(std::string_view text, std::size_t f) {
+    if (f == npos || text.substr(f, marker.size()) == marker) hit = f;
+  }
 };
 
 }  // namespace
@@ -208,17 +213,19 @@ LineList ElementLoop(std::string_view text, std::string_view name, std::string* 
   Working w{{}, text, 0, {}};
   MarkerCache exact{marker, {}};
   for (;;) {
-    // Loop test: the exact-case marker anywhere in the working text.
+    // The element starts at the first marker in any case, which may lie before the first one
+    // in exact case.
     const std::string& seam = w.Seam(m, m - 1);
-    if (seam.find(marker) == npos && exact.From(text, w.q) == npos) break;
-    // The element starts at the first marker in any case, which may lie before it.
     const std::size_t s = FindFolded(seam, folded);
     Start start;
     if (s != npos && s < w.Tail(m)) {
       start = {true, w.kept.size() - w.Tail(m) + s};
     } else {
       start = {false, FindFolded(text, folded, w.q)};
+      exact.SawFolded(text, start.at);
     }
+    // Loop test: the exact-case marker anywhere in the working text.
+    if (seam.find(marker) == npos && exact.From(text, w.q) == npos) break;
     if (!TakeExtraction(w, start, closing, FindFolded, entries)) break;
   }
   if (rest != nullptr) *rest = w.Rest();
