@@ -78,28 +78,42 @@ std::uint64_t HashOf(std::string_view s) {
   return h.Key();
 }
 
-// The distinct tag texts with the statement each one runs, looked up by length and hash.
+// The distinct tag texts with the statement each one runs. A lone candidate is looked up by
+// its text; the candidates of markers that share one "/>" are nested suffixes of one span, so
+// they are looked up by hash, which is made for the table on first need.
 struct TagTable {
   struct Tag {
     std::string_view text;
     std::string statement;
   };
-  std::vector<Tag> tags;
+  std::vector<Tag> tags;  // sorted by text
   std::unordered_multimap<std::uint64_t, std::size_t> byHash;
 
   explicit TagTable(const LineList& list) {
+    std::vector<std::string_view> texts;
+    texts.reserve(list.size());
     for (const std::string& t : list) {
       // A tag can only be found where it begins with the marker and runs to the first "/>";
       // the scanner's tags always have that shape.
       if (!t.starts_with(kTagMarker) || t.find(kTagEnd) != t.size() - kTagEnd.size()) continue;
-      const std::uint64_t key = HashOf(t);
-      if (Find(t, key) != nullptr) continue;
-      byHash.emplace(key, tags.size());
-      tags.push_back({t, BuildSubcomponentExecute(t)});
+      texts.push_back(t);
     }
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    tags.reserve(texts.size());
+    for (const std::string_view t : texts) tags.push_back({t, BuildSubcomponentExecute(t)});
   }
 
-  const Tag* Find(std::string_view candidate, std::uint64_t key) const {
+  const Tag* FindText(std::string_view candidate) const {
+    const auto it = std::lower_bound(tags.begin(), tags.end(), candidate,
+                                     [](const Tag& t, std::string_view c) { return t.text < c; });
+    return it != tags.end() && it->text == candidate ? &*it : nullptr;
+  }
+
+  const Tag* FindHashed(std::string_view candidate, std::uint64_t key) {
+    if (byHash.empty()) {
+      for (std::size_t i = 0; i < tags.size(); ++i) byHash.emplace(HashOf(tags[i].text), i);
+    }
     const auto [from, to] = byHash.equal_range(key);
     for (auto it = from; it != to; ++it) {
       if (tags[it->second].text == candidate) return &tags[it->second];
@@ -108,8 +122,8 @@ struct TagTable {
   }
 };
 
-// The markers that share the next "/>": their positions and the hashes of their candidates
-// (marker through that "/>").
+// The markers that share the next "/>": their positions and, when there are several, the
+// hashes of their candidates (marker through that "/>").
 struct MarkerGroup {
   std::size_t end = 0;  // one past the "/>"
   std::vector<std::size_t> starts;
@@ -122,6 +136,7 @@ struct MarkerGroup {
     keys.clear();
     next = 0;
     for (std::size_t p = first; p < close; p = text.find(kTagMarker, p + 1)) starts.push_back(p);
+    if (starts.size() == 1) return;
     keys.resize(starts.size());
     PrependHash h;
     std::size_t k = starts.size();
@@ -129,6 +144,10 @@ struct MarkerGroup {
       h.Prepend(text[i]);
       if (k > 0 && i == starts[k - 1]) keys[--k] = h.Key();
     }
+  }
+
+  const TagTable::Tag* Lookup(TagTable& table, std::string_view candidate, std::size_t k) const {
+    return starts.size() == 1 ? table.FindText(candidate) : table.FindHashed(candidate, keys[k]);
   }
 };
 
@@ -174,7 +193,7 @@ std::string TranslateBody(std::string_view body) {
 // together, so a long run of markers before a far "/>" costs one pass, not one per marker.
 std::string PlaceSubcomponentCalls(std::string_view text, const LineList& tags) {
   if (tags.empty()) return std::string(text);
-  const TagTable table(tags);
+  TagTable table(tags);
   std::string out;
   out.reserve(text.size() + text.size() / 4);
   MarkerGroup group;
@@ -193,7 +212,7 @@ std::string PlaceSubcomponentCalls(std::string_view text, const LineList& tags) 
       const std::string_view candidate = text.substr(i, group.end - i);
       marker = group.next < group.starts.size() ? group.starts[group.next]
                                                   : text.find(kTagMarker, group.end);
-      if (const TagTable::Tag* tag = table.Find(candidate, group.keys[k])) {
+      if (const TagTable::Tag* tag = group.Lookup(table, candidate, k)) {
         out.append(text.substr(copied, i - copied));
         if (inCode) {
           out.append(CRLF).append(tag->statement).append(CRLF);
