@@ -123,6 +123,18 @@ Bytes Equal(Bytes v, char c, bool folded) {
   return hits;
 }
 
+// The last lane that is set, or kLanes when none is.
+std::size_t LastSetLane(Bytes v) {
+  std::uint64_t half[2];
+  std::memcpy(half, &v, sizeof half);
+  for (std::size_t h = 2; h-- > 0;) {
+    std::uint64_t bits = half[h];
+    if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
+    if (bits != 0) return h * 8 + static_cast<std::size_t>(63 - std::countl_zero(bits)) / 8;
+  }
+  return kLanes;
+}
+
 template <typename MatchesAt>
 std::size_t Search(std::string_view hay, std::string_view pat, std::size_t from, bool folded,
                    MatchesAt matchesAt) {
@@ -173,6 +185,19 @@ std::size_t FindLineBreakOrNul(std::string_view text, std::size_t from) {
     if (c == '\r' || c == '\n' || c == '\0') return i;
   }
   return n;
+}
+
+std::size_t FindLastOfTwo(std::string_view text, char a, char b) {
+  std::size_t end = text.size();
+  for (; end >= kLanes; end -= kLanes) {
+    const Bytes v = Load(text.data() + end - kLanes);
+    const std::size_t lane = LastSetLane(reinterpret_cast<Bytes>((v == Splat(a)) | (v == Splat(b))));
+    if (lane != kLanes) return end - kLanes + lane;
+  }
+  while (end-- > 0) {
+    if (text[end] == a || text[end] == b) return end;
+  }
+  return std::string_view::npos;
 }
 
 std::size_t Find(std::string_view hay, std::string_view pattern, std::size_t from) {

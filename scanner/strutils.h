@@ -35,6 +35,8 @@ std::string DeleteCrLfPairs(std::string_view text);
 
 // First position from `from` on that holds CR, LF or NUL; text.size() when there is none.
 std::size_t FindLineBreakOrNul(std::string_view text, std::size_t from);
+// Position of the last a or b in text, or npos.
+std::size_t FindLastOfTwo(std::string_view text, char a, char b);
 // hay.find(pattern, from), quicker on markup, where the first character of a tag is common.
 std::size_t Find(std::string_view hay, std::string_view pattern, std::size_t from = 0);
 // ASCII case-insensitive search; the pattern must already be upper case.

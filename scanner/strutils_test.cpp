@@ -93,6 +93,7 @@ TEST(Find, AgreesWithAPlainSearch) {
     }
     if (upper.empty()) folded = from <= hay.size() ? from : std::string_view::npos;
     ASSERT_EQ(FindFolded(hay, upper, from), folded) << hay << " " << upper;
+    ASSERT_EQ(FindLastOfTwo(hay, '<', '>'), std::string_view(hay).find_last_of("<>")) << hay;
   }
 }
 
