@@ -91,12 +91,8 @@ std::string WrapMarkup(std::string_view text, int width) {
   std::size_t from = 0;
   for (; text.size() - from >= period; from += period) {
     const std::string_view piece = text.substr(from, period);
-    for (std::size_t k = period; k-- > 0;) {
-      if (piece[k] == '<' || piece[k] == '>') {
-        inTag = piece[k] == '<';
-        break;
-      }
-    }
+    const std::size_t last = FindLastOfTwo(piece, '<', '>');
+    if (last != std::string_view::npos) inTag = piece[last] == '<';
     out.append(piece);
     if (!inTag) out.append(CRLF);
   }
