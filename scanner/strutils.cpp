@@ -11,14 +11,18 @@ std::int64_t Pos(std::string_view sub, std::string_view s) {
   return p == std::string_view::npos ? 0 : static_cast<std::int64_t>(p) + 1;
 }
 
-std::string Copy(std::string_view s, std::int64_t start, std::int64_t count) {
+std::string_view CopyView(std::string_view s, std::int64_t start, std::int64_t count) {
   const auto len = static_cast<std::int64_t>(s.size());
   if (len == 0) return {};
   if (start < 1) start = 1;
   if (start > len) return {};
   if (count <= 0) return {};
   if (count > len - start + 1) count = len - start + 1;
-  return std::string(s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count)));
+  return s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
+}
+
+std::string Copy(std::string_view s, std::int64_t start, std::int64_t count) {
+  return std::string(CopyView(s, start, count));
 }
 
 static bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }

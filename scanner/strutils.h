@@ -15,6 +15,8 @@ std::int64_t Pos(std::string_view sub, std::string_view s);
 // At most count characters of s from position start; start < 1 counts as 1 without
 // shortening count.
 std::string Copy(std::string_view s, std::int64_t start, std::int64_t count);
+// The same part of s, without copying it.
+std::string_view CopyView(std::string_view s, std::int64_t start, std::int64_t count);
 // Strips bytes 0..32 from both ends.
 std::string Trim(std::string_view s);
 std::string_view TrimView(std::string_view s);

@@ -178,11 +178,15 @@ std::string GetAttribute(std::string_view text, std::string_view tagName, std::s
   return AttributeOf(OpeningTag(text, tagName), attrName);
 }
 
-std::string GetElementContent(std::string_view text, std::string_view name) {
+std::string_view ElementContentView(std::string_view text, std::string_view name) {
   const std::int64_t e = FindTagEnd(text, name);
   if (e == 0) return {};
   const std::int64_t k = Pos(ClosingTag(name), text);
-  return Copy(text, e + 1, k - 1 - e);
+  return CopyView(text, e + 1, k - 1 - e);
+}
+
+std::string GetElementContent(std::string_view text, std::string_view name) {
+  return std::string(ElementContentView(text, name));
 }
 
 std::string GetElement(std::string_view text, std::string_view name) {

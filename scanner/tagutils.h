@@ -23,6 +23,8 @@ std::string_view OpeningTag(std::string_view text, std::string_view tagName);
 std::string AttributeOf(std::string_view openingTag, std::string_view attrName);
 // Text between the first opening tag of name and the first "</NAME>" anywhere in text.
 std::string GetElementContent(std::string_view text, std::string_view name);
+// The same part of text, without copying it.
+std::string_view ElementContentView(std::string_view text, std::string_view name);
 // First element of name, both tags matched ignoring case; "" without closing tag.
 std::string GetElement(std::string_view text, std::string_view name);
 // First "<" + name through the next "/>"; "" when no "/>" follows.
