@@ -167,9 +167,14 @@ std::size_t NextPair(std::string_view text, std::size_t from, std::size_t limit,
 }  // namespace
 
 std::string TranslateBody(std::string_view body) {
-  const std::string text = RemoveDeclarations(LayoutCodeBlocks(body));
   std::string out;
-  out.reserve(text.size() + text.size() / 2);
+  out.reserve(body.size() + body.size() / 2);
+  AppendTranslatedBody(out, body);
+  return out;
+}
+
+void AppendTranslatedBody(std::string& out, std::string_view body) {
+  const std::string text = RemoveDeclarations(LayoutCodeBlocks(body));
   bool inCode = false;
   ForEachLine(text, [&](std::string_view line) {
     const std::string_view trimmed = TrimView(line);
@@ -185,7 +190,6 @@ std::string TranslateBody(std::string_view body) {
       AppendWriteStatement(out, line);
     }
   });
-  return out;
 }
 
 // One left-to-right walk with the layout's block state. At most one tag can match at a

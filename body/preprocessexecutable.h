@@ -10,6 +10,8 @@
 namespace qvr {
 
 std::string TranslateBody(std::string_view body);
+// TranslateBody(body) appended to out.
+void AppendTranslatedBody(std::string& out, std::string_view body);
 // Replaces every occurrence of the given WEBCOMPONENT tags in text by the statement that runs
 // the sub-component: as a code block of its own in markup, as a code line inside a code block,
 // by the block state at the tag's "<" (the walk of LayoutCodeBlocks). Occurrences are taken
