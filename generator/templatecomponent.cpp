@@ -55,10 +55,11 @@ ComponentParts PartsOf(std::string_view className, std::string_view componentTex
           ListEmptyTags(componentText, "WEBCOMPONENT"), ListElements(componentText, "METHOD")};
 }
 
-std::string DeclarationOf(const ComponentParts& c) {
+// Each part of the unit is appended where it goes, so the unit is written once.
+void AppendDeclaration(std::string& out, const ComponentParts& c) {
   const std::string properties = GetAttribute(c.text, "COMPONENT", "PROPERTIES");
   const std::string subcomponents = ListSubcomponentsOf(c.subcomponents);
-  std::string out(c.name);
+  out.append(c.name);
   out.append(" = class(TQVRObject)").append(CRLF);
   out.append("private").append(CRLF);
   out.append(BuildPropertyFields(properties));
@@ -75,49 +76,51 @@ std::string DeclarationOf(const ComponentParts& c) {
   out.append(BuildPropertyDeclarations(subcomponents));
   out.append(BuildEventPropertiesOf(c.events));
   out.append("end;").append(CRLF);
-  return out;
 }
 
 // Creates and starts every sub-component, in tag order.
-std::string ConstructorOf(const ComponentParts& c) {
-  std::string out(" constructor ");
+void AppendConstructor(std::string& out, const ComponentParts& c) {
+  out.append(" constructor ");
   out.append(c.name).append(".create(Aowner:TComponent);").append(CRLF);
   out.append("begin").append(CRLF);
   out.append("inherited create(aowner);").append(CRLF);
   for (const std::string& tag : c.subcomponents) out.append(BuildSubcomponentCreate(tag));
   out.append("end;").append(CRLF);
-  return out;
 }
 
 // Pauses, stops and frees every sub-component in the order they were created, then lets the
 // base class clean up.
-std::string DestructorOf(const ComponentParts& c) {
-  std::string out(" destructor ");
+void AppendDestructor(std::string& out, const ComponentParts& c) {
+  out.append(" destructor ");
   out.append(c.name).append(".destroy;").append(CRLF);
   out.append("begin").append(CRLF);
   for (const std::string& tag : c.subcomponents) out.append(BuildSubcomponentRelease(tag));
   out.append("inherited destroy;").append(CRLF);
   out.append("end;").append(CRLF);
-  return out;
 }
 
 // Writes the component's content and runs each sub-component where its tag stands.
-std::string ExecuteOf(const ComponentParts& c) {
-  std::string out(" procedure ");
+void AppendExecute(std::string& out, const ComponentParts& c) {
+  out.append(" procedure ");
   out.append(c.name).append(".Execute;").append(CRLF);
   out.append(BuildVarBlock(c.text));
   out.append("begin").append(CRLF);
   const std::string body = PlaceSubcomponentCalls(c.text, c.subcomponents);
-  out.append(TranslateBody(GetElementContent(body, "COMPONENT")));
+  AppendTranslatedBody(out, ElementContentView(body, "COMPONENT"));
   out.append("end;").append(CRLF);
-  return out;
 }
 
-std::string ImplementationOf(const ComponentParts& c) {
-  std::string out = BuildMethodImplementationsOf(c.name, c.methods);
-  out.append(ConstructorOf(c));
-  out.append(DestructorOf(c));
-  out.append(ExecuteOf(c));
+void AppendImplementation(std::string& out, const ComponentParts& c) {
+  out.append(BuildMethodImplementationsOf(c.name, c.methods));
+  AppendConstructor(out, c);
+  AppendDestructor(out, c);
+  AppendExecute(out, c);
+}
+
+template <typename Append>
+std::string Built(std::string_view className, std::string_view componentText, Append append) {
+  std::string out;
+  append(out, PartsOf(className, componentText));
   return out;
 }
 
@@ -153,35 +156,37 @@ std::string BuildUnit(std::string_view baseName, std::string_view templateText) 
     out.append("{Events: ").append(c.name).append("}").append(CRLF);
     out.append(BuildEventTypesOf(c.events)).append(CRLF).append(CRLF);
     out.append("{Component Definition: ").append(c.name).append("}").append(CRLF);
-    out.append(DeclarationOf(c)).append(CRLF);
+    AppendDeclaration(out, c);
+    out.append(CRLF);
   }
   out.append(CRLF).append("implementation").append(CRLF);
   for (const ComponentParts& c : parts) {
     out.append("{Component Implementation: ").append(c.name).append("}").append(CRLF);
-    out.append(ImplementationOf(c)).append(CRLF);
+    AppendImplementation(out, c);
+    out.append(CRLF);
   }
   out.append(CRLF).append("end.").append(CRLF);
   return out;
 }
 
 std::string BuildClassDeclaration(std::string_view className, std::string_view componentText) {
-  return DeclarationOf(PartsOf(className, componentText));
+  return Built(className, componentText, AppendDeclaration);
 }
 
 std::string BuildClassImplementation(std::string_view className, std::string_view componentText) {
-  return ImplementationOf(PartsOf(className, componentText));
+  return Built(className, componentText, AppendImplementation);
 }
 
 std::string BuildConstructor(std::string_view className, std::string_view componentText) {
-  return ConstructorOf(PartsOf(className, componentText));
+  return Built(className, componentText, AppendConstructor);
 }
 
 std::string BuildDestructor(std::string_view className, std::string_view componentText) {
-  return DestructorOf(PartsOf(className, componentText));
+  return Built(className, componentText, AppendDestructor);
 }
 
 std::string BuildExecute(std::string_view className, std::string_view componentText) {
-  return ExecuteOf(PartsOf(className, componentText));
+  return Built(className, componentText, AppendExecute);
 }
 
 }  // namespace qvr
