@@ -154,14 +154,10 @@ struct MarkerGroup {
 // First p in [from, limit) where text holds the two characters of pair; limit when none.
 std::size_t NextPair(std::string_view text, std::size_t from, std::size_t limit,
                      std::string_view pair) {
-  while (from < limit) {
-    const void* hit = std::memchr(text.data() + from, pair[0], limit - from);
-    if (hit == nullptr) break;
-    from = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-    if (from + 1 < text.size() && text[from + 1] == pair[1]) return from;
-    ++from;
-  }
-  return limit;
+  // The pair may end one character past limit, and the search goes no further: the limit is
+  // the next tag marker, and searching on to the end for every marker could cost the text.
+  const std::size_t at = Find(text.substr(0, limit + 1), pair, from);
+  return at == std::string_view::npos ? limit : at;
 }
 
 }  // namespace
