@@ -1,6 +1,7 @@
 #include "scanner/tagutils.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,10 @@ class Kept {
       if (last.empty()) pieces_.pop_back();
     }
   }
+  template <typename Piece>
+  void ForEachPiece(Piece piece) const {
+    for (const std::string_view p : pieces_) piece(p);
+  }
   // Appends the characters from position from to the end to out.
   void AppendFrom(std::size_t from, std::string& out) const {
     std::size_t k = pieces_.size();
@@ -87,6 +92,20 @@ struct Working {
   }
   std::size_t Tail(std::size_t span) const { return std::min(kept.size(), span - 1); }
 
+  // What the loop leaves of the text, written over the string the original views: every piece
+  // lies at or after the place it moves to, so moving them in order overwrites nothing unread.
+  void CompactInto(std::string& original) const {
+    std::size_t to = 0;
+    const auto move = [&](std::string_view piece) {
+      const auto from = static_cast<std::size_t>(piece.data() - original.data());
+      if (from != to) std::memmove(original.data() + to, piece.data(), piece.size());
+      to += piece.size();
+    };
+    kept.ForEachPiece(move);
+    move(text.substr(q));
+    original.resize(to);
+  }
+
   // What the loop leaves of the text.
   std::string Rest() const {
     std::string rest;
@@ -108,18 +127,20 @@ struct Start {
 // hold no "<" or "/", the end pattern cannot begin inside the marker, so it always lies in the
 // original from q on, even when the extraction starts in kept.
 template <typename Find>
-bool TakeExtraction(Working& w, Start start, std::string_view end, Find find, LineList& out) {
+bool TakeExtraction(Working& w, Start start, std::string_view end, Find find, LineList* out) {
   const std::size_t kt = find(w.text, end, start.inKept ? w.q : start.at);
   if (kt == npos) return false;
   const std::size_t stop = kt + end.size();
   if (start.inKept) {
-    std::string x;
-    w.kept.AppendFrom(start.at, x);
-    x.append(w.text.substr(w.q, stop - w.q));
-    out.push_back(std::move(x));
+    if (out != nullptr) {
+      std::string x;
+      w.kept.AppendFrom(start.at, x);
+      x.append(w.text.substr(w.q, stop - w.q));
+      out->push_back(std::move(x));
+    }
     w.kept.Truncate(start.at);
   } else {
-    out.emplace_back(w.text.substr(start.at, stop - start.at));
+    if (out != nullptr) out->emplace_back(w.text.substr(start.at, stop - start.at));
     w.kept.Append(w.text.substr(w.q, start.at - w.q));
   }
   w.q = stop;
@@ -207,13 +228,25 @@ std::string GetEmptyTag(std::string_view text, std::string_view name) {
 
 namespace {
 
-// The list loops; rest, when given, receives what the loop leaves of the text.
-LineList ElementLoop(std::string_view text, std::string_view name, std::string* rest) {
+// What a list loop hands back: the entries, what it leaves of the text as a new string, or
+// that written over the string the text views; each only when asked for.
+struct LoopOutput {
+  LineList* entries = nullptr;
+  std::string* rest = nullptr;
+  std::string* inPlace = nullptr;
+};
+
+void Finish(const Working& w, const LoopOutput& out) {
+  if (out.rest != nullptr) *out.rest = w.Rest();
+  if (out.inPlace != nullptr) w.CompactInto(*out.inPlace);
+}
+
+// The list loops.
+void ElementLoop(std::string_view text, std::string_view name, const LoopOutput& out) {
   const std::string marker = Marker(name);
   const std::string folded = FoldedMarker(name);
   const std::string closing = ClosingTag(name);
   const std::size_t m = marker.size();
-  LineList entries;
   Working w{{}, text, 0, {}};
   MarkerCache exact{marker, {}};
   for (;;) {
@@ -230,16 +263,14 @@ LineList ElementLoop(std::string_view text, std::string_view name, std::string* 
     }
     // Loop test: the exact-case marker anywhere in the working text.
     if (seam.find(marker) == npos && exact.From(text, w.q) == npos) break;
-    if (!TakeExtraction(w, start, closing, FindFolded, entries)) break;
+    if (!TakeExtraction(w, start, closing, FindFolded, out.entries)) break;
   }
-  if (rest != nullptr) *rest = w.Rest();
-  return entries;
+  Finish(w, out);
 }
 
-LineList EmptyTagLoop(std::string_view text, std::string_view name, std::string* rest) {
+void EmptyTagLoop(std::string_view text, std::string_view name, const LoopOutput& out) {
   const std::string marker = Marker(name);
   const std::size_t m = marker.size();
-  LineList entries;
   Working w{{}, text, 0, {}};
   MarkerCache exact{marker, {}};
   for (;;) {
@@ -253,32 +284,43 @@ LineList EmptyTagLoop(std::string_view text, std::string_view name, std::string*
       if (p == npos) break;
       start = {false, p};
     }
-    if (!TakeExtraction(w, start, "/>", FindExact, entries)) break;
+    if (!TakeExtraction(w, start, "/>", FindExact, out.entries)) break;
   }
-  if (rest != nullptr) *rest = w.Rest();
-  return entries;
+  Finish(w, out);
 }
 
 }  // namespace
 
 Extraction ExtractElements(std::string_view text, std::string_view name) {
   Extraction out;
-  out.entries = ElementLoop(text, name, &out.rest);
+  ElementLoop(text, name, {&out.entries, &out.rest, nullptr});
   return out;
 }
 
 Extraction ExtractEmptyTags(std::string_view text, std::string_view name) {
   Extraction out;
-  out.entries = EmptyTagLoop(text, name, &out.rest);
+  EmptyTagLoop(text, name, {&out.entries, &out.rest, nullptr});
   return out;
 }
 
 LineList ListElements(std::string_view text, std::string_view name) {
-  return ElementLoop(text, name, nullptr);
+  LineList entries;
+  ElementLoop(text, name, {&entries, nullptr, nullptr});
+  return entries;
 }
 
 LineList ListEmptyTags(std::string_view text, std::string_view name) {
-  return EmptyTagLoop(text, name, nullptr);
+  LineList entries;
+  EmptyTagLoop(text, name, {&entries, nullptr, nullptr});
+  return entries;
+}
+
+void DeleteElements(std::string& text, std::string_view name) {
+  ElementLoop(text, name, {nullptr, nullptr, &text});
+}
+
+void DeleteEmptyTags(std::string& text, std::string_view name) {
+  EmptyTagLoop(text, name, {nullptr, nullptr, &text});
 }
 
 }  // namespace qvr

@@ -41,6 +41,9 @@ struct Extraction {
 Extraction ExtractElements(std::string_view text, std::string_view name);
 Extraction ExtractEmptyTags(std::string_view text, std::string_view name);
 
+// text := ExtractElements(text, name).rest, and the same for empty tags, in place.
+void DeleteElements(std::string& text, std::string_view name);
+void DeleteEmptyTags(std::string& text, std::string_view name);
 // The entries alone, without building what the loop leaves.
 LineList ListElements(std::string_view text, std::string_view name);
 LineList ListEmptyTags(std::string_view text, std::string_view name);

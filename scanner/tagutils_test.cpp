@@ -129,6 +129,9 @@ TEST(ListOperations, OnePassAgreesWithTheLoopOnRandomMarkup) {
       ASSERT_EQ(got.rest, want.rest) << text;
       ASSERT_EQ(elements ? ListElements(text, name) : ListEmptyTags(text, name), want.entries)
           << text;
+      std::string inPlace = text;
+      elements ? DeleteElements(inPlace, name) : DeleteEmptyTags(inPlace, name);
+      ASSERT_EQ(inPlace, want.rest) << text;
     }
   }
 }
