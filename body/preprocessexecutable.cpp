@@ -18,26 +18,14 @@ namespace {
 constexpr std::string_view kTagMarker = "<WEBCOMPONENT";
 constexpr std::string_view kTagEnd = "/>";
 
-// A list loop finds nothing unless the text holds its exact-case marker; then what it leaves
-// is the text itself, and the copy is not made.
-void RemoveElements(std::string& text, std::string_view name) {
-  if (Find(text, std::string("<").append(name)) == std::string::npos) return;
-  text = ExtractElements(text, name).rest;
-}
-
-void RemoveEmptyTags(std::string& text, std::string_view name) {
-  if (Find(text, std::string("<").append(name)) == std::string::npos) return;
-  text = ExtractEmptyTags(text, name).rest;
-}
-
 // Declarations live elsewhere in the unit; the body loses them, each list taken from what
 // the earlier removals left.
 std::string RemoveDeclarations(std::string text) {
-  RemoveElements(text, "VAR");
-  RemoveEmptyTags(text, "EVENT");
-  RemoveElements(text, "METHOD");
-  RemoveElements(text, "TYPE");
-  RemoveElements(text, "CONST");
+  DeleteElements(text, "VAR");
+  DeleteEmptyTags(text, "EVENT");
+  DeleteElements(text, "METHOD");
+  DeleteElements(text, "TYPE");
+  DeleteElements(text, "CONST");
   return text;
 }
 
