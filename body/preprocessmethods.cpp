@@ -23,20 +23,22 @@ bool IsLifeCycleName(std::string_view name) {
   return false;
 }
 
-// The method body with the sub-components it names run in place.
-std::string MethodBody(std::string_view element) {
-  const std::string placed = PlaceSubcomponentCalls(element, ListEmptyTags(element, "WEBCOMPONENT"));
-  return GetElementContent(placed, "METHOD");
-}
-
-std::string BuildMethodImplementation(std::string_view className, std::string_view element) {
-  std::string out = BuildMethodHeader(className, element);
-  out.append(CRLF);
+// The method's implementation appended to out: heading, var section, and the body with the
+// sub-components it names run in place (without any, the body is read where it stands).
+void AppendMethodImplementation(std::string& out, std::string_view className,
+                                std::string_view element) {
+  out.append(BuildMethodHeader(className, element)).append(CRLF);
   out.append(BuildVarBlock(element));
   out.append("begin").append(CRLF);
-  out.append(TranslateBody(MethodBody(element))).append(CRLF);
+  const LineList tags = ListEmptyTags(element, "WEBCOMPONENT");
+  if (tags.empty()) {
+    AppendTranslatedBody(out, ElementContentView(element, "METHOD"));
+  } else {
+    const std::string placed = PlaceSubcomponentCalls(element, tags);
+    AppendTranslatedBody(out, ElementContentView(placed, "METHOD"));
+  }
+  out.append(CRLF);
   out.append("end;").append(CRLF).append(CRLF);
-  return out;
 }
 
 }  // namespace
@@ -70,8 +72,13 @@ std::string BuildMethodDeclarationsOf(const LineList& methods) {
 
 std::string BuildMethodImplementationsOf(std::string_view className, const LineList& methods) {
   std::string out;
-  for (const std::string& element : methods) out.append(BuildMethodImplementation(className, element));
+  AppendMethodImplementations(out, className, methods);
   return out;
+}
+
+void AppendMethodImplementations(std::string& out, std::string_view className,
+                                 const LineList& methods) {
+  for (const std::string& element : methods) AppendMethodImplementation(out, className, element);
 }
 
 std::string BuildMethodDeclarations(std::string_view componentText) {

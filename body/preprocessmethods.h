@@ -15,5 +15,7 @@ std::string BuildMethodImplementations(std::string_view className, std::string_v
 // The same from the METHOD elements already listed, for callers that need both.
 std::string BuildMethodDeclarationsOf(const LineList& methods);
 std::string BuildMethodImplementationsOf(std::string_view className, const LineList& methods);
+void AppendMethodImplementations(std::string& out, std::string_view className,
+                                 const LineList& methods);
 
 }  // namespace qvr
