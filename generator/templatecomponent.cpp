@@ -105,13 +105,17 @@ void AppendExecute(std::string& out, const ComponentParts& c) {
   out.append(c.name).append(".Execute;").append(CRLF);
   out.append(BuildVarBlock(c.text));
   out.append("begin").append(CRLF);
-  const std::string body = PlaceSubcomponentCalls(c.text, c.subcomponents);
-  AppendTranslatedBody(out, ElementContentView(body, "COMPONENT"));
+  if (c.subcomponents.empty()) {
+    AppendTranslatedBody(out, ElementContentView(c.text, "COMPONENT"));
+  } else {
+    const std::string body = PlaceSubcomponentCalls(c.text, c.subcomponents);
+    AppendTranslatedBody(out, ElementContentView(body, "COMPONENT"));
+  }
   out.append("end;").append(CRLF);
 }
 
 void AppendImplementation(std::string& out, const ComponentParts& c) {
-  out.append(BuildMethodImplementationsOf(c.name, c.methods));
+  AppendMethodImplementations(out, c.name, c.methods);
   AppendConstructor(out, c);
   AppendDestructor(out, c);
   AppendExecute(out, c);
