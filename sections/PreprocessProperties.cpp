@@ -19,7 +19,7 @@ LineList EntryTable(std::string_view list) {
 // first line with "=" whose name equals it ignoring ASCII case, as ValueForName answers, but
 // from one index instead of a scan per entry.
 template <typename Line>
-std::string PerEntry(std::string_view list, Line line) {
+void ForEachEntry(std::string_view list, Line line) {
   const LineList table = EntryTable(list);
   std::unordered_map<std::string, std::string_view> firstValue;
   firstValue.reserve(table.size());
@@ -29,13 +29,20 @@ std::string PerEntry(std::string_view list, Line line) {
     firstValue.try_emplace(UpperCase(std::string_view(entry).substr(0, eq)),
                            std::string_view(entry).substr(eq + 1));
   }
-  std::string out;
   for (const std::string& entry : table) {
     const std::string_view name = NameOfLine(entry);
     const auto found = firstValue.find(UpperCase(name));
-    line(out, name, found == firstValue.end() ? std::string_view{} : found->second);
+    line(name, found == firstValue.end() ? std::string_view{} : found->second);
   }
-  return out;
+}
+
+void AppendFieldLine(std::string& out, std::string_view name, std::string_view type) {
+  out.append("  f").append(name).append(" : ").append(type).append(";").append(CRLF);
+}
+
+void AppendPropertyLine(std::string& out, std::string_view name, std::string_view type) {
+  out.append(" property ").append(name).append(" : ").append(type);
+  out.append(" read f").append(name).append(" write f").append(name).append(";").append(CRLF);
 }
 
 std::string PropertiesOf(std::string_view component) {
@@ -45,16 +52,28 @@ std::string PropertiesOf(std::string_view component) {
 }  // namespace
 
 std::string BuildPropertyFields(std::string_view list) {
-  return PerEntry(list, [](std::string& out, std::string_view name, std::string_view type) {
-    out.append("  f").append(name).append(" : ").append(type).append(";").append(CRLF);
+  std::string out;
+  ForEachEntry(list, [&](std::string_view name, std::string_view type) {
+    AppendFieldLine(out, name, type);
   });
+  return out;
 }
 
 std::string BuildPropertyDeclarations(std::string_view list) {
-  return PerEntry(list, [](std::string& out, std::string_view name, std::string_view type) {
-    out.append(" property ").append(name).append(" : ").append(type);
-    out.append(" read f").append(name).append(" write f").append(name).append(";").append(CRLF);
+  std::string out;
+  ForEachEntry(list, [&](std::string_view name, std::string_view type) {
+    AppendPropertyLine(out, name, type);
   });
+  return out;
+}
+
+PropertyLines BuildPropertyLines(std::string_view list) {
+  PropertyLines lines;
+  ForEachEntry(list, [&](std::string_view name, std::string_view type) {
+    AppendFieldLine(lines.fields, name, type);
+    AppendPropertyLine(lines.declarations, name, type);
+  });
+  return lines;
 }
 
 // "NAME:CLASS" per WEBCOMPONENT tag, ";" between them.

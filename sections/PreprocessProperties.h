@@ -11,6 +11,12 @@ namespace qvr {
 
 std::string BuildPropertyFields(std::string_view list);
 std::string BuildPropertyDeclarations(std::string_view list);
+// Both from one reading of the list, for callers that need both.
+struct PropertyLines {
+  std::string fields;
+  std::string declarations;
+};
+PropertyLines BuildPropertyLines(std::string_view list);
 std::string ListSubcomponents(std::string_view component);
 // The same from the component's WEBCOMPONENT tags already taken.
 std::string ListSubcomponentsOf(const LineList& webComponentTags);

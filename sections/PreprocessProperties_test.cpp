@@ -39,7 +39,12 @@ TEST(PropertyFields, FromPropertyLists) {
       // A line break separates entries like ";".
       {"a:x\r\nb:y\nc:z", "  fa : x;\r\n  fb : y;\r\n  fc : z;\r\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(BuildPropertyFields(c.list), c.fields) << c.list;
+  for (const Case& c : cases) {
+    EXPECT_EQ(BuildPropertyFields(c.list), c.fields) << c.list;
+    const PropertyLines both = BuildPropertyLines(c.list);
+    EXPECT_EQ(both.fields, c.fields) << c.list;
+    EXPECT_EQ(both.declarations, BuildPropertyDeclarations(c.list)) << c.list;
+  }
 }
 
 TEST(PropertyDeclarations, FromPropertyLists) {
