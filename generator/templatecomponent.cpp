@@ -57,14 +57,15 @@ ComponentParts PartsOf(std::string_view className, std::string_view componentTex
 
 // Each part of the unit is appended where it goes, so the unit is written once.
 void AppendDeclaration(std::string& out, const ComponentParts& c) {
-  const std::string properties = GetAttribute(c.text, "COMPONENT", "PROPERTIES");
-  const std::string subcomponents = ListSubcomponentsOf(c.subcomponents);
+  const PropertyLines properties =
+      BuildPropertyLines(GetAttribute(c.text, "COMPONENT", "PROPERTIES"));
+  const PropertyLines subcomponents = BuildPropertyLines(ListSubcomponentsOf(c.subcomponents));
   out.append(c.name);
   out.append(" = class(TQVRObject)").append(CRLF);
   out.append("private").append(CRLF);
-  out.append(BuildPropertyFields(properties));
+  out.append(properties.fields);
   out.append(BuildEventFieldsOf(c.events));
-  out.append(BuildPropertyFields(subcomponents));
+  out.append(subcomponents.fields);
   out.append("public").append(CRLF);
   out.append(" constructor create(Aowner:TComponent);override;").append(CRLF);
   out.append(" destructor destroy;override;").append(CRLF);
@@ -72,8 +73,8 @@ void AppendDeclaration(std::string& out, const ComponentParts& c) {
   // The empty line before "published" stands there with or without methods.
   out.append(BuildMethodDeclarationsOf(c.methods)).append(CRLF);
   out.append("published").append(CRLF);
-  out.append(BuildPropertyDeclarations(properties));
-  out.append(BuildPropertyDeclarations(subcomponents));
+  out.append(properties.declarations);
+  out.append(subcomponents.declarations);
   out.append(BuildEventPropertiesOf(c.events));
   out.append("end;").append(CRLF);
 }
