@@ -33,11 +33,12 @@ std::size_t NextWindow(std::string_view t, std::size_t i, std::string_view marke
 // second character of a run (the "%" of "<%", the ">" of "%>") a break behind it. Once the
 // last two steps were in the current state, a step does nothing but append its character
 // until the window shows the marker that ends the run, so such stretches go in one piece.
+// Code runs are never changed and start only once the markup before them is written, so
+// they go straight into the result; markup waits in its buffer to learn whether it is wrapped.
 std::string LayoutCodeBlocks(std::string_view text) {
   const std::string_view t = TrimView(text);
   std::string result;
   std::string markup;
-  std::string code;
   result.reserve(t.size() + t.size() / 8);
   bool inCode = false;
   bool prevCode = false;
@@ -45,7 +46,7 @@ std::string LayoutCodeBlocks(std::string_view text) {
   for (std::size_t i = 0; i < t.size(); ++i) {
     if (inCode == prevCode && prevCode == prev2Code) {
       const std::size_t end = NextWindow(t, i, inCode ? kCodeBlockClose : kCodeBlockOpen);
-      (inCode ? code : markup).append(t.substr(i, end - i));
+      (inCode ? result : markup).append(t.substr(i, end - i));
       i = end;
       if (i == t.size()) break;
     }
@@ -55,25 +56,20 @@ std::string LayoutCodeBlocks(std::string_view text) {
       result.append(WrapMarkup(markup, kMarkupWidth));
       markup.clear();
     }
-    if (inCode && WindowIs(t, i, kCodeBlockClose)) {
-      inCode = false;
-      result.append(code);
-      code.clear();
-    }
+    if (inCode && WindowIs(t, i, kCodeBlockClose)) inCode = false;
     if (!inCode) {
       if (prevCode) markup.append(CRLF);
       markup.push_back(ch);
       if (prev2Code && ch == '>') markup.append(CRLF);
     } else {
-      if (!prevCode) code.append(CRLF);
-      code.push_back(ch);
-      if (!prev2Code && ch == '%') code.append(CRLF);
+      if (!prevCode) result.append(CRLF);
+      result.push_back(ch);
+      if (!prev2Code && ch == '%') result.append(CRLF);
     }
     prev2Code = prevCode;
     prevCode = inCode;
   }
   // The last run, markup or a block never closed, goes out unwrapped.
-  result.append(code);
   result.append(markup);
   return result;
 }
