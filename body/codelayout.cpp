@@ -26,6 +26,28 @@ std::size_t NextWindow(std::string_view t, std::size_t i, std::string_view marke
   return t.size();
 }
 
+// The count restarts after every width-1 characters whether or not a break was made, so a
+// tag straddling the break point only postpones the break by a whole period. Only the tag
+// flag at the end of each period matters: it is set by the period's last "<" or ">", or
+// carried over when the period holds neither.
+void AppendWrapped(std::string& out, std::string_view text, int width) {
+  if (width < 2) {  // the counter, past 1 at once, never meets it
+    out.append(text);
+    return;
+  }
+  const auto period = static_cast<std::size_t>(width - 1);
+  bool inTag = false;
+  std::size_t from = 0;
+  for (; text.size() - from >= period; from += period) {
+    const std::string_view piece = text.substr(from, period);
+    const std::size_t last = FindLastOfTwo(piece, '<', '>');
+    if (last != std::string_view::npos) inTag = piece[last] == '<';
+    out.append(piece);
+    if (!inTag) out.append(CRLF);
+  }
+  out.append(text.substr(from));
+}
+
 }  // namespace
 
 // One step per character. The CR LF pairs that isolate the markers come from the states of
@@ -53,7 +75,7 @@ std::string LayoutCodeBlocks(std::string_view text) {
     const char ch = t[i];
     if (!inCode && WindowIs(t, i, kCodeBlockOpen)) {
       inCode = true;
-      result.append(WrapMarkup(markup, kMarkupWidth));
+      AppendWrapped(result, markup, kMarkupWidth);
       markup.clear();
     }
     if (inCode && WindowIs(t, i, kCodeBlockClose)) inCode = false;
@@ -74,25 +96,10 @@ std::string LayoutCodeBlocks(std::string_view text) {
   return result;
 }
 
-// The count restarts after every width-1 characters whether or not a break was made, so a
-// tag straddling the break point only postpones the break by a whole period. Only the tag
-// flag at the end of each period matters: it is set by the period's last "<" or ">", or
-// carried over when the period holds neither.
 std::string WrapMarkup(std::string_view text, int width) {
-  if (width < 2) return std::string(text);  // the counter, past 1 at once, never meets it
-  const auto period = static_cast<std::size_t>(width - 1);
   std::string out;
-  out.reserve(text.size() + 2 * (text.size() / period) + 2);
-  bool inTag = false;
-  std::size_t from = 0;
-  for (; text.size() - from >= period; from += period) {
-    const std::string_view piece = text.substr(from, period);
-    const std::size_t last = FindLastOfTwo(piece, '<', '>');
-    if (last != std::string_view::npos) inTag = piece[last] == '<';
-    out.append(piece);
-    if (!inTag) out.append(CRLF);
-  }
-  out.append(text.substr(from));
+  out.reserve(text.size() + text.size() / 16 + 2);
+  AppendWrapped(out, text, width);
   return out;
 }
 
