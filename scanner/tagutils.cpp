@@ -122,25 +122,42 @@ struct Start {
   std::size_t at;  // index into kept or into text
 };
 
+// What a list loop hands back: the entries (as strings or as views), what it leaves of the
+// text as a new string, or that written over the string the text views; each only when asked.
+struct LoopOutput {
+  LineList* entries = nullptr;
+  ExtractionViews* views = nullptr;
+  std::string* rest = nullptr;
+  std::string* inPlace = nullptr;
+};
+
 // Takes the extraction that starts at `start` and ends at the first `end` pattern after it
 // (searched with find) out of the working text; false when no end follows. Since tag names
 // hold no "<" or "/", the end pattern cannot begin inside the marker, so it always lies in the
 // original from q on, even when the extraction starts in kept.
 template <typename Find>
-bool TakeExtraction(Working& w, Start start, std::string_view end, Find find, LineList* out) {
+bool TakeExtraction(Working& w, Start start, std::string_view end, Find find,
+                    const LoopOutput& out) {
   const std::size_t kt = find(w.text, end, start.inKept ? w.q : start.at);
   if (kt == npos) return false;
   const std::size_t stop = kt + end.size();
   if (start.inKept) {
-    if (out != nullptr) {
+    if (out.entries != nullptr || out.views != nullptr) {
       std::string x;
       w.kept.AppendFrom(start.at, x);
       x.append(w.text.substr(w.q, stop - w.q));
-      out->push_back(std::move(x));
+      if (out.views != nullptr) {
+        out.views->joined.push_back(std::move(x));
+        out.views->entries.push_back(out.views->joined.back());
+      } else {
+        out.entries->push_back(std::move(x));
+      }
     }
     w.kept.Truncate(start.at);
   } else {
-    if (out != nullptr) out->emplace_back(w.text.substr(start.at, stop - start.at));
+    const std::string_view x = w.text.substr(start.at, stop - start.at);
+    if (out.entries != nullptr) out.entries->emplace_back(x);
+    if (out.views != nullptr) out.views->entries.push_back(x);
     w.kept.Append(w.text.substr(w.q, start.at - w.q));
   }
   w.q = stop;
@@ -228,14 +245,6 @@ std::string GetEmptyTag(std::string_view text, std::string_view name) {
 
 namespace {
 
-// What a list loop hands back: the entries, what it leaves of the text as a new string, or
-// that written over the string the text views; each only when asked for.
-struct LoopOutput {
-  LineList* entries = nullptr;
-  std::string* rest = nullptr;
-  std::string* inPlace = nullptr;
-};
-
 void Finish(const Working& w, const LoopOutput& out) {
   if (out.rest != nullptr) *out.rest = w.Rest();
   if (out.inPlace != nullptr) w.CompactInto(*out.inPlace);
@@ -263,7 +272,7 @@ void ElementLoop(std::string_view text, std::string_view name, const LoopOutput&
     }
     // Loop test: the exact-case marker anywhere in the working text.
     if (seam.find(marker) == npos && exact.From(text, w.q) == npos) break;
-    if (!TakeExtraction(w, start, closing, FindFolded, out.entries)) break;
+    if (!TakeExtraction(w, start, closing, FindFolded, out)) break;
   }
   Finish(w, out);
 }
@@ -284,7 +293,7 @@ void EmptyTagLoop(std::string_view text, std::string_view name, const LoopOutput
       if (p == npos) break;
       start = {false, p};
     }
-    if (!TakeExtraction(w, start, "/>", FindExact, out.entries)) break;
+    if (!TakeExtraction(w, start, "/>", FindExact, out)) break;
   }
   Finish(w, out);
 }
@@ -293,34 +302,40 @@ void EmptyTagLoop(std::string_view text, std::string_view name, const LoopOutput
 
 Extraction ExtractElements(std::string_view text, std::string_view name) {
   Extraction out;
-  ElementLoop(text, name, {&out.entries, &out.rest, nullptr});
+  ElementLoop(text, name, {&out.entries, nullptr, &out.rest, nullptr});
   return out;
 }
 
 Extraction ExtractEmptyTags(std::string_view text, std::string_view name) {
   Extraction out;
-  EmptyTagLoop(text, name, {&out.entries, &out.rest, nullptr});
+  EmptyTagLoop(text, name, {&out.entries, nullptr, &out.rest, nullptr});
   return out;
 }
 
 LineList ListElements(std::string_view text, std::string_view name) {
   LineList entries;
-  ElementLoop(text, name, {&entries, nullptr, nullptr});
+  ElementLoop(text, name, {&entries, nullptr, nullptr, nullptr});
   return entries;
 }
 
 LineList ListEmptyTags(std::string_view text, std::string_view name) {
   LineList entries;
-  EmptyTagLoop(text, name, {&entries, nullptr, nullptr});
+  EmptyTagLoop(text, name, {&entries, nullptr, nullptr, nullptr});
   return entries;
 }
 
+ExtractionViews ExtractElementViews(std::string_view text, std::string_view name) {
+  ExtractionViews out;
+  ElementLoop(text, name, {nullptr, &out, &out.rest, nullptr});
+  return out;
+}
+
 void DeleteElements(std::string& text, std::string_view name) {
-  ElementLoop(text, name, {nullptr, nullptr, &text});
+  ElementLoop(text, name, {nullptr, nullptr, nullptr, &text});
 }
 
 void DeleteEmptyTags(std::string& text, std::string_view name) {
-  EmptyTagLoop(text, name, {nullptr, nullptr, &text});
+  EmptyTagLoop(text, name, {nullptr, nullptr, nullptr, &text});
 }
 
 }  // namespace qvr

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scanner/linelist.h"
 
@@ -40,6 +42,22 @@ struct Extraction {
 };
 Extraction ExtractElements(std::string_view text, std::string_view name);
 Extraction ExtractEmptyTags(std::string_view text, std::string_view name);
+
+// ExtractElements with each entry as a view: into text where the entry stands whole in it,
+// else (an entry the loop joined across an earlier extraction) into its copy in joined, whose
+// strings stay where they are when the whole is moved. Not copyable, as the views would dangle.
+struct ExtractionViews {
+  std::vector<std::string_view> entries;
+  std::deque<std::string> joined;
+  std::string rest;
+
+  ExtractionViews() = default;
+  ExtractionViews(ExtractionViews&&) = default;
+  ExtractionViews& operator=(ExtractionViews&&) = default;
+  ExtractionViews(const ExtractionViews&) = delete;
+  ExtractionViews& operator=(const ExtractionViews&) = delete;
+};
+ExtractionViews ExtractElementViews(std::string_view text, std::string_view name);
 
 // text := ExtractElements(text, name).rest, and the same for empty tags, in place.
 void DeleteElements(std::string& text, std::string_view name);

@@ -129,6 +129,11 @@ TEST(ListOperations, OnePassAgreesWithTheLoopOnRandomMarkup) {
       ASSERT_EQ(got.rest, want.rest) << text;
       ASSERT_EQ(elements ? ListElements(text, name) : ListEmptyTags(text, name), want.entries)
           << text;
+      if (elements) {
+        const ExtractionViews views = ExtractElementViews(text, name);
+        ASSERT_EQ(LineList(views.entries.begin(), views.entries.end()), want.entries) << text;
+        ASSERT_EQ(views.rest, want.rest) << text;
+      }
       std::string inPlace = text;
       elements ? DeleteElements(inPlace, name) : DeleteEmptyTags(inPlace, name);
       ASSERT_EQ(inPlace, want.rest) << text;
