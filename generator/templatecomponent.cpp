@@ -142,17 +142,20 @@ std::string BuildUnit(std::string_view baseName, std::string_view templateText) 
   if (!constText.empty()) out.append("const").append(CRLF).append(constText);
   if (!typeText.empty()) out.append("type").append(CRLF).append(typeText);
 
-  Extraction split = ExtractElements(templateText, "COMPONENT");
-  LineList& components = split.entries;
+  // The components are read where they stand in the template.
+  ExtractionViews split = ExtractElementViews(templateText, "COMPONENT");
+  std::vector<std::string_view>& components = split.entries;
+  std::string mainComponent;
   if (!OnlyLineBreaksAndSpaces(split.rest)) {
-    components.push_back(WrapMainComponent(kMainClass, split.rest));
+    mainComponent = WrapMainComponent(kMainClass, split.rest);
+    components.push_back(mainComponent);
   }
   split.rest.clear();
   split.rest.shrink_to_fit();
 
   std::vector<ComponentParts> parts;
   parts.reserve(components.size());
-  for (const std::string& component : components) {
+  for (const std::string_view component : components) {
     parts.push_back(PartsOf(GetAttribute(component, "COMPONENT", "CLASS"), component));
   }
 
