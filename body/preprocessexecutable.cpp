@@ -123,7 +123,7 @@ struct MarkerGroup {
     starts.clear();
     keys.clear();
     next = 0;
-    for (std::size_t p = first; p < close; p = text.find(kTagMarker, p + 1)) starts.push_back(p);
+    for (std::size_t p = first; p < close; p = Find(text, kTagMarker, p + 1)) starts.push_back(p);
     if (starts.size() == 1) return;
     keys.resize(starts.size());
     PrependHash h;
@@ -185,21 +185,21 @@ std::string PlaceSubcomponentCalls(std::string_view text, const LineList& tags) 
   std::string out;
   out.reserve(text.size() + text.size() / 4);
   MarkerGroup group;
-  std::size_t marker = text.find(kTagMarker);
+  std::size_t marker = Find(text, kTagMarker);
   std::size_t copied = 0;
   bool inCode = false;
   std::size_t i = 0;
   while (i < text.size()) {
     if (i == marker) {
       if (group.next >= group.starts.size()) {
-        const std::size_t close = text.find(kTagEnd, i);
+        const std::size_t close = Find(text, kTagEnd, i);
         if (close == std::string_view::npos) break;  // no tag can end anywhere after this
         group.Build(text, i, close);
       }
       const std::size_t k = group.next++;
       const std::string_view candidate = text.substr(i, group.end - i);
       marker = group.next < group.starts.size() ? group.starts[group.next]
-                                                  : text.find(kTagMarker, group.end);
+                                                  : Find(text, kTagMarker, group.end);
       if (const TagTable::Tag* tag = group.Lookup(table, candidate, k)) {
         out.append(text.substr(copied, i - copied));
         if (inCode) {
@@ -209,7 +209,7 @@ std::string PlaceSubcomponentCalls(std::string_view text, const LineList& tags) 
         }
         i = copied = group.end;
         group.next = group.starts.size();
-        if (marker < i) marker = text.find(kTagMarker, i);
+        if (marker < i) marker = Find(text, kTagMarker, i);
         continue;
       }
     }
