@@ -28,10 +28,8 @@ std::string NormalizeLineBreaks(std::string_view text) {
 
 bool IsNormalized(std::string_view text) {
   const std::size_t n = text.size();
-  for (std::size_t i = FindLineBreakOrNul(text, 0); i < n; i = FindLineBreakOrNul(text, i + 2)) {
-    if (text[i] != '\r' || i + 1 >= n || text[i + 1] != '\n') return false;
-  }
-  return n == 0 || (n >= 2 && text[n - 2] == '\r' && text[n - 1] == '\n');
+  if (n == 0) return true;
+  return n >= 2 && text[n - 2] == '\r' && text[n - 1] == '\n' && OnlyCrLfPairs(text);
 }
 
 std::string_view NameOfLine(std::string_view line) {

@@ -63,6 +63,15 @@ TEST(SetText, AgreesWithACharacterWalkOnRandomText) {
     ASSERT_EQ(SetText(text), want) << text;
     ASSERT_EQ(IsNormalized(text), GetText(want) == text) << text;
     ASSERT_EQ(NormalizeLineBreaks(text), GetText(want)) << text;
+    bool pairsOnly = true;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      const bool crBefore = k > 0 && text[k - 1] == '\r';
+      const bool lfAfter = k + 1 < text.size() && text[k + 1] == '\n';
+      if (text[k] == '\0' || (text[k] == '\r' && !lfAfter) || (text[k] == '\n' && !crBefore)) {
+        pairsOnly = false;
+      }
+    }
+    ASSERT_EQ(OnlyCrLfPairs(text), pairsOnly) << text;
   }
 }
 

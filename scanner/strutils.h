@@ -37,6 +37,8 @@ std::string DeleteCrLfPairs(std::string_view text);
 
 // First position from `from` on that holds CR, LF or NUL; text.size() when there is none.
 std::size_t FindLineBreakOrNul(std::string_view text, std::size_t from);
+// True when text holds no NUL and its line breaks are all CR LF: no lone CR or LF.
+bool OnlyCrLfPairs(std::string_view text);
 // Position of the last a or b in text, or npos.
 std::size_t FindLastOfTwo(std::string_view text, char a, char b);
 // hay.find(pattern, from), quicker on markup, where the first character of a tag is common.
