@@ -120,13 +120,6 @@ bool ForEachSetLane(Bytes v, OnLane onLane) {
   return false;
 }
 
-// 0xFF in each lane that equals c, or either case of c when folded and c is a capital letter.
-Bytes Equal(Bytes v, char c, bool folded) {
-  Bytes hits = reinterpret_cast<Bytes>(v == Splat(c));
-  if (folded && c >= 'A' && c <= 'Z') hits |= reinterpret_cast<Bytes>(v == Splat(static_cast<char>(c + 32)));
-  return hits;
-}
-
 // The last lane that is set, or kLanes when none is.
 std::size_t LastSetLane(Bytes v) {
   std::uint64_t half[2];
@@ -139,6 +132,17 @@ std::size_t LastSetLane(Bytes v) {
   return kLanes;
 }
 
+// The characters a lane may hold to match c: c itself, and its lower case when the search
+// folds case and c is a capital letter (else c again, which changes nothing).
+struct LaneTest {
+  Bytes one, other;
+  LaneTest(char c, bool folded)
+      : one(Splat(c)), other(Splat(folded && c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c)) {}
+  Bytes Hits(Bytes v) const {
+    return reinterpret_cast<Bytes>(v == one) | reinterpret_cast<Bytes>(v == other);
+  }
+};
+
 template <typename MatchesAt>
 std::size_t Search(std::string_view hay, std::string_view pat, std::size_t from, bool folded,
                    MatchesAt matchesAt) {
@@ -146,23 +150,33 @@ std::size_t Search(std::string_view hay, std::string_view pat, std::size_t from,
   if (m == 0) return from <= hay.size() ? from : std::string_view::npos;
   if (hay.size() < m || from > hay.size() - m) return std::string_view::npos;
   const std::size_t last = hay.size() - m;
+  const LaneTest first(pat[0], folded);
+  const LaneTest final(pat[m - 1], folded);
+  const auto candidates = [&](std::size_t at) {
+    return first.Hits(Load(hay.data() + at)) & final.Hits(Load(hay.data() + at + m - 1));
+  };
+  std::size_t found = 0;
+  const auto check = [&](std::size_t at, Bytes hits) {
+    return ForEachSetLane(hits, [&](std::size_t lane) { return matchesAt(found = at + lane); });
+  };
   std::size_t i = from;
+  // Two blocks a round, so the loads of the second overlap the tests of the first.
+  for (; i + 2 * kLanes - 1 <= last; i += 2 * kLanes) {
+    const Bytes low = candidates(i);
+    const Bytes high = candidates(i + kLanes);
+    if (!AnySet(low | high)) continue;
+    if (check(i, low) || check(i + kLanes, high)) return found;
+  }
   for (; i + kLanes - 1 <= last; i += kLanes) {
-    const Bytes hits = Equal(Load(hay.data() + i), pat[0], folded) &
-                       Equal(Load(hay.data() + i + m - 1), pat[m - 1], folded);
-    if (!AnySet(hits)) continue;
-    std::size_t found = 0;
-    if (ForEachSetLane(hits, [&](std::size_t lane) { return matchesAt(found = i + lane); })) {
-      return found;
-    }
+    if (check(i, candidates(i))) return found;
   }
   // The last few positions, and short texts (attribute names in a tag), one by one; the first
   // character is tested here, so most positions cost no call.
-  const char first = pat[0];
-  const bool bothCases = folded && first >= 'A' && first <= 'Z';
+  const char c0 = pat[0];
+  const bool bothCases = folded && c0 >= 'A' && c0 <= 'Z';
   for (; i <= last; ++i) {
     const char c = hay[i];
-    if ((c == first || (bothCases && c == first + 32)) && matchesAt(i)) return i;
+    if ((c == c0 || (bothCases && c == c0 + 32)) && matchesAt(i)) return i;
   }
   return std::string_view::npos;
 }
