@@ -102,22 +102,17 @@ bool AnySet(Bytes v) {
   return (half[0] | half[1]) != 0;
 }
 
-// Calls onLane(k) for every lane k that is set, in order, until it returns true; whether one
-// did. Lanes hold 0 or 0xFF, so each is a byte of the two halves read in memory order.
-template <typename OnLane>
-bool ForEachSetLane(Bytes v, OnLane onLane) {
+// The first lane that is set, or kLanes when none is. Lanes hold 0 or 0xFF, so each is a byte
+// of the two halves read in memory order.
+std::size_t FirstSetLane(Bytes v) {
   std::uint64_t half[2];
   std::memcpy(half, &v, sizeof half);
   for (std::size_t h = 0; h < 2; ++h) {
     std::uint64_t bits = half[h];
     if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
-    while (bits != 0) {
-      const auto lane = static_cast<std::size_t>(std::countr_zero(bits)) / 8;
-      if (onLane(h * 8 + lane)) return true;
-      bits &= ~(std::uint64_t{0xFF} << (lane * 8));
-    }
+    if (bits != 0) return h * 8 + static_cast<std::size_t>(std::countr_zero(bits)) / 8;
   }
-  return false;
+  return kLanes;
 }
 
 // The last lane that is set, or kLanes when none is.
@@ -143,6 +138,23 @@ struct LaneTest {
   }
 };
 
+// The first candidate lane of the block at `at` where the pattern matches, or npos.
+template <typename MatchesAt>
+std::size_t MatchInBlock(Bytes hits, std::size_t at, MatchesAt& matchesAt) {
+  std::uint64_t half[2];
+  std::memcpy(half, &hits, sizeof half);
+  for (std::size_t h = 0; h < 2; ++h) {
+    std::uint64_t bits = half[h];
+    if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
+    while (bits != 0) {
+      const auto lane = static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+      if (matchesAt(at + h * 8 + lane)) return at + h * 8 + lane;
+      bits &= ~(std::uint64_t{0xFF} << (lane * 8));
+    }
+  }
+  return std::string_view::npos;
+}
+
 template <typename MatchesAt>
 std::size_t Search(std::string_view hay, std::string_view pat, std::size_t from, bool folded,
                    MatchesAt matchesAt) {
@@ -155,20 +167,19 @@ std::size_t Search(std::string_view hay, std::string_view pat, std::size_t from,
   const auto candidates = [&](std::size_t at) {
     return first.Hits(Load(hay.data() + at)) & final.Hits(Load(hay.data() + at + m - 1));
   };
-  std::size_t found = 0;
-  const auto check = [&](std::size_t at, Bytes hits) {
-    return ForEachSetLane(hits, [&](std::size_t lane) { return matchesAt(found = at + lane); });
-  };
   std::size_t i = from;
   // Two blocks a round, so the loads of the second overlap the tests of the first.
   for (; i + 2 * kLanes - 1 <= last; i += 2 * kLanes) {
     const Bytes low = candidates(i);
     const Bytes high = candidates(i + kLanes);
     if (!AnySet(low | high)) continue;
-    if (check(i, low) || check(i + kLanes, high)) return found;
+    std::size_t at = MatchInBlock(low, i, matchesAt);
+    if (at == std::string_view::npos) at = MatchInBlock(high, i + kLanes, matchesAt);
+    if (at != std::string_view::npos) return at;
   }
   for (; i + kLanes - 1 <= last; i += kLanes) {
-    if (check(i, candidates(i))) return found;
+    const std::size_t at = MatchInBlock(candidates(i), i, matchesAt);
+    if (at != std::string_view::npos) return at;
   }
   // The last few positions, and short texts (attribute names in a tag), one by one; the first
   // character is tested here, so most positions cost no call.
@@ -190,13 +201,8 @@ std::size_t FindLineBreakOrNul(std::string_view text, std::size_t from) {
     const Bytes v = Load(text.data() + i);
     const Bytes hits =
         reinterpret_cast<Bytes>((v == Splat('\r')) | (v == Splat('\n')) | (v == Splat('\0')));
-    std::size_t first = 0;
-    if (ForEachSetLane(hits, [&](std::size_t lane) {
-          first = lane;
-          return true;
-        })) {
-      return i + first;
-    }
+    const std::size_t lane = FirstSetLane(hits);
+    if (lane != kLanes) return i + lane;
   }
   for (; i < n; ++i) {
     const char c = text[i];
