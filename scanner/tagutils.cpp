@@ -184,17 +184,24 @@ struct MarkerCache {
   }
 };
 
+// Where the first "<" + name (case counts) starts. The tags and elements the builders read
+// begin with their own marker, so that case is answered without a search.
+std::size_t MarkerAt(std::string_view text, std::string_view name) {
+  if (text.size() > name.size() && text[0] == '<' && text.substr(1, name.size()) == name) return 0;
+  return Find(text, Marker(name));
+}
+
 }  // namespace
 
 std::int64_t FindTagEnd(std::string_view text, std::string_view name) {
-  const std::size_t p = Find(text, Marker(name));
+  const std::size_t p = MarkerAt(text, name);
   if (p == npos) return 0;
   const std::size_t e = TagEndFrom(text, p);
   return e == npos ? 0 : static_cast<std::int64_t>(e) + 1;
 }
 
 std::string_view OpeningTag(std::string_view text, std::string_view tagName) {
-  const std::size_t p = Find(text, Marker(tagName));
+  const std::size_t p = MarkerAt(text, tagName);
   if (p == npos) return {};
   const std::size_t e = TagEndFrom(text, p);
   if (e == npos) return {};
