@@ -174,6 +174,9 @@ std::string BuildUnit(std::string_view baseName, std::string_view templateText) 
     out.append(CRLF);
   }
   out.append(CRLF).append("end.").append(CRLF);
+  // An attribute value begins with the LF of a line break when the character that the scan
+  // passes over after "=" is its CR; the unit is what saving makes of it: CR LF lines only.
+  if (!IsNormalized(out)) out = NormalizeLineBreaks(out);
   return out;
 }
 

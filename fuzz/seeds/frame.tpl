@@ -1,0 +1,2 @@
+<COMPONENT CLASS="TGreeting">Hi</COMPONENT>
+Bye

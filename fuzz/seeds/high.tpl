@@ -1,0 +1,1 @@
+הצü<COMPONENT CLASS="ÿ€">ֳ©tֳ©</COMPONENT>

@@ -1,0 +1,3 @@
+<COMPONENT CLASS="TOpen"><METHOD NAME="M"><% never closed
+<VAR>x:<COMPONENT CLASS="TB">
+<%= 5 %></COMPONENT

@@ -1,0 +1,108 @@
+// Every tag scanner operation on any bytes, for the names the generator uses and a few short
+// ones that stress the search across a deletion.
+#include <cstdint>
+#include <string>
+
+#include "fuzz/check.h"
+#include "scanner/strutils.h"
+#include "scanner/tagutils.h"
+
+using qvr::fuzz::Require;
+
+namespace {
+
+constexpr std::string_view kNames[] = {"COMPONENT", "WEBCOMPONENT", "EVENT", "METHOD", "VAR",
+                                       "TYPE",      "CONST",        "WEB",   "A"};
+constexpr std::string_view kAttributes[] = {"CLASS",  "USES",       "PROPERTIES", "NAME", "FILE",
+                                            "PARAMS", "PARAMETERS", "RETURN",     "A"};
+
+// The list loop as written: test for the marker, take the first element or tag, delete its
+// first occurrence, again. Quadratic, so only short inputs go through it.
+qvr::Extraction ListLoop(std::string_view text, std::string_view name, bool elements) {
+  qvr::Extraction out;
+  out.rest = std::string(text);
+  const std::string marker = std::string("<").append(name);
+  while (qvr::Pos(marker, out.rest) != 0) {
+    std::string x = elements ? qvr::GetElement(out.rest, name) : qvr::GetEmptyTag(out.rest, name);
+    if (x.empty()) break;
+    out.rest = qvr::ReplaceFirst(out.rest, x, "");
+    out.entries.push_back(std::move(x));
+  }
+  return out;
+}
+
+constexpr std::size_t kLoopLimit = 1 << 12;
+
+bool IsSubstring(std::string_view part, std::string_view text) {
+  return text.find(part) != std::string_view::npos;
+}
+
+void CheckSingleOperations(std::string_view text, std::string_view name) {
+  const std::string marker = std::string("<").append(name);
+  const std::size_t p = text.find(marker);
+
+  const std::int64_t end = qvr::FindTagEnd(text, name);
+  if (p == std::string_view::npos) Require(end == 0, "no marker, no tag end");
+  if (end != 0) {
+    const auto gt = static_cast<std::size_t>(end - 1);
+    Require(gt >= p + marker.size() && gt < text.size() && text[gt] == '>',
+            "tag end is a > after the marker");
+  }
+  const std::string_view head = end == 0 ? std::string_view() : text.substr(p, end - p);
+  for (const std::string_view attribute : kAttributes) {
+    const std::string value = qvr::GetAttribute(text, name, attribute);
+    Require(value.empty() || IsSubstring(value, head), "attribute value lies in the opening tag");
+    Require(value.find('"') == std::string::npos, "attribute value holds no double quote");
+  }
+
+  const std::string content = qvr::GetElementContent(text, name);
+  if (end == 0) Require(content.empty(), "no opening tag, no content");
+  Require(content.empty() || text.substr(end).starts_with(content),
+          "content starts right after the opening tag");
+
+  const std::string upperMarker = std::string("<").append(qvr::UpperCase(name));
+  const std::string closing = std::string("</").append(qvr::UpperCase(name)).append(">");
+  const std::string element = qvr::GetElement(text, name);
+  if (!element.empty()) {
+    const std::size_t at = qvr::FindFolded(text, upperMarker);
+    Require(text.substr(at).starts_with(element), "element starts at the first marker, any case");
+    Require(qvr::EqualsFolded(std::string_view(element).substr(element.size() - closing.size()),
+                              closing),
+            "element ends with its closing tag");
+  }
+
+  const std::string tag = qvr::GetEmptyTag(text, name);
+  if (!tag.empty()) {
+    Require(text.substr(p).starts_with(tag), "self-closing tag starts at the marker");
+    Require(tag.find("/>") == tag.size() - 2, "self-closing tag ends at its first />");
+  }
+}
+
+void CheckExtraction(std::string_view text, std::string_view name, bool elements) {
+  const qvr::Extraction got = elements ? qvr::ExtractElements(text, name)
+                                       : qvr::ExtractEmptyTags(text, name);
+  std::size_t taken = 0;
+  for (const std::string& entry : got.entries) taken += entry.size();
+  Require(taken + got.rest.size() == text.size(), "entries and rest share out the text");
+  for (const std::string& entry : got.entries) {
+    Require(!entry.empty(), "no empty entry");
+    if (!elements) Require(entry.find("/>") == entry.size() - 2, "each tag ends at its first />");
+  }
+  if (text.size() <= kLoopLimit) {
+    const qvr::Extraction want = ListLoop(text, name, elements);
+    Require(got.entries == want.entries, "one-pass entries agree with the list loop");
+    Require(got.rest == want.rest, "one-pass rest agrees with the list loop");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text = qvr::fuzz::AsText(data, size);
+  for (const std::string_view name : kNames) {
+    CheckSingleOperations(text, name);
+    CheckExtraction(text, name, true);
+    CheckExtraction(text, name, false);
+  }
+  return 0;
+}

@@ -1,0 +1,26 @@
+// Template bytes in, unit text out, the way the driver runs it: the bytes as loading leaves
+// them, then the whole unit build.
+#include <cstdint>
+#include <string>
+
+#include "fuzz/check.h"
+#include "generator/templatecomponent.h"
+#include "scanner/linelist.h"
+
+using qvr::fuzz::HasOnlyCrLfLines;
+using qvr::fuzz::Require;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes = qvr::fuzz::AsText(data, size);
+  const std::string text = qvr::NormalizeLineBreaks(bytes);
+  Require(HasOnlyCrLfLines(text), "loaded text has CR LF lines only");
+  Require(qvr::IsNormalized(bytes) == (text == bytes), "IsNormalized says whether loading changes the bytes");
+  Require(qvr::GetText(qvr::SetText(bytes)) == text, "loading through the line list gives the same text");
+
+  const std::string unit = qvr::BuildUnit("fuzz", text);
+  Require(unit.starts_with("unit QVR_WC"), "unit starts with its heading");
+  Require(unit.ends_with("end.\r\n"), "unit ends with end. and CR LF");
+  Require(HasOnlyCrLfLines(unit), "every unit line ends with CR LF, no lone CR or LF, no NUL");
+  Require(qvr::BuildUnit("fuzz", text) == unit, "same bytes give the same unit");
+  return 0;
+}
