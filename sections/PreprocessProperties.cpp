@@ -16,11 +16,28 @@ LineList EntryTable(std::string_view list) {
 }
 
 // Walks the entries and hands each name with the type the table gives it: the value of the
-// first line with "=" whose name equals it ignoring ASCII case, as ValueForName answers, but
-// from one index instead of a scan per entry.
+// first line with "=" whose name equals it ignoring ASCII case, as ValueForName answers. A
+// short list (the usual case) is searched directly; a long one through an index, so the
+// lookups stay linear in the list.
 template <typename Line>
 void ForEachEntry(std::string_view list, Line line) {
   const LineList table = EntryTable(list);
+  constexpr std::size_t kDirect = 16;
+  if (table.size() <= kDirect) {
+    for (const std::string& entry : table) {
+      const std::string_view name = NameOfLine(entry);
+      std::string_view type;
+      for (const std::string& other : table) {
+        const std::size_t eq = other.find('=');
+        if (eq != std::string::npos && EqualsFolded(std::string_view(other).substr(0, eq), name)) {
+          type = std::string_view(other).substr(eq + 1);
+          break;
+        }
+      }
+      line(name, type);
+    }
+    return;
+  }
   std::unordered_map<std::string, std::string_view> firstValue;
   firstValue.reserve(table.size());
   for (const std::string& entry : table) {

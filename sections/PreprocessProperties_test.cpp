@@ -57,13 +57,14 @@ TEST(PropertyDeclarations, FromPropertyLists) {
   EXPECT_EQ(BuildPropertyDeclarations(""), "");
 }
 
-// The type lookup must answer like the line list's value lookup, which it replaces by an
-// index. Random lists over the characters that matter compare the two.
+// The type lookup must answer like the line list's value lookup, for short lists (searched
+// directly) and long ones (through an index). Random lists over the characters that matter
+// compare the two.
 TEST(PropertyFields, TypeLookupAgreesWithValueForName) {
   const std::string alphabet = "aAbB:;=\r\n \xE4\xC4";
   std::mt19937 random(20261222);
   std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-  std::uniform_int_distribution<int> length(0, 24);
+  std::uniform_int_distribution<int> length(0, 80);  // long enough for lists past 16 entries
   for (int round = 0; round < 3000; ++round) {
     std::string list;
     for (int i = length(random); i > 0; --i) list.push_back(alphabet[pick(random)]);
