@@ -28,7 +28,7 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-if [ $quick = 1 ]; then runs=${runs:-2} warmup=${warmup:-1}; else runs=${runs:-10} warmup=${warmup:-2}; fi
+if [ $quick = 1 ]; then runs=${runs:-2} warmup=${warmup:-1}; else runs=${runs:-15} warmup=${warmup:-2}; fi
 
 build_cmd=""
 if [ -z "$generator" ] || [ -z "$tools" ]; then
@@ -61,11 +61,11 @@ while IFS=$'\t' read -r name files bytes largest what; do
   out=$("$tools/qvr_benchrun" "$runs" "$warmup" "$generator" "$tools/qvr_floor" \
           -- "${templates[@]}" </dev/null)
   mapfile -t timing <<<"$out"
-  read -r gen_med _ _ gen_peak <<<"${timing[0]}"
-  read -r floor_med _ _ _ <<<"${timing[1]}"
+  read -r gen_med gen_min _ gen_peak <<<"${timing[0]}"
+  read -r floor_med floor_min _ _ <<<"${timing[1]}"
   unit_bytes=$("$tools/qvr_corpus" check "$work/$name")
-  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$files" "$bytes" "$largest" \
-    "$gen_med" "$floor_med" "$gen_peak" "$unit_bytes" "$what" >>"$rows"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$files" "$bytes" "$largest" \
+    "$gen_med" "$floor_med" "$gen_peak" "$unit_bytes" "$what" "$gen_min" "$floor_min" >>"$rows"
 done <"$work/corpora.tsv"
 
 report="$work/report.md"
@@ -74,24 +74,28 @@ report="$work/report.md"
   echo "Machine: $(lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -1), $(nproc) CPUs," \
        "$(free -g 2>/dev/null | awk '/^Mem:/ {print $2 " GB"}') RAM, $(uname -sr)  "
   echo "Compiler: $(c++ --version | head -1)  "
+  echo "Load average before the run: $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null)  "
   echo "Commands: \`bench/run.sh$([ $quick = 1 ] && echo ' --quick')\`" \
        "($runs runs after $warmup warm-up rounds, generator and floor alternating;" \
        "${build_cmd:+build: \`$build_cmd\`; }runner: \`qvr_benchrun $runs $warmup QVRPreprocessor qvr_floor -- TEMPLATE...\`)"
   echo
-  echo "| corpus | files | MB in | generator s | floor s | generator / floor | MB/s | s per MB | peak RSS MB | unit / template |"
-  echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+  echo "| corpus | files | MB in | generator s | floor s | generator / floor | same, of the minima | MB/s | s per MB | peak RSS MB | unit / template |"
+  echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
   awk -F'\t' '{
     mb = $3 / 1048576
-    printf "| %s | %d | %.2f | %.4f | %.4f | %.2f | %.0f | %.4f | %.1f | %.2f |\n",
-      $1, $2, mb, $5, $6, $5 / $6, mb / $5, $5 / mb, $7 / 1024, $8 / $3
+    printf "| %s | %d | %.2f | %.4f | %.4f | %.2f | %.2f | %.0f | %.4f | %.1f | %.2f |\n",
+      $1, $2, mb, $5, $6, $5 / $6, $10 / $11, mb / $5, $5 / mb, $7 / 1024, $8 / $3
   }' "$rows"
+  echo
+  echo "Seconds are medians; the minima, least disturbed by other work on the machine, are given"
+  echo "for the ratio as well. Targets are judged on the medians."
   echo
   echo "Corpora:"
   echo
   awk -F'\t' '{ printf "- %s: %s\n", $1, $9 }' "$rows"
   echo
   if [ $quick = 1 ]; then
-    echo "Targets: not judged in a quick run (reduced corpora, debug-info build)."
+    echo "Targets: not judged in a quick run (reduced corpora, few runs)."
   else
     echo "Targets:"
     echo
@@ -125,6 +129,18 @@ report="$work/report.md"
       }' "$rows"
   fi
 } >"$report"
+
+# The runner's figures against hyperfine's, on the large corpus (the runner alternates, hyperfine
+# runs each command in a block).
+if [ $quick = 0 ] && command -v hyperfine >/dev/null && [ -d "$work/large" ]; then
+  hyperfine -N --warmup 2 --runs 10 --export-csv "$work/hyperfine.csv" \
+    "$generator $work/large/large.tpl" "$tools/qvr_floor $work/large/large.tpl" >/dev/null 2>&1 &&
+  {
+    echo
+    echo "Cross-check with hyperfine, large corpus (median seconds):" \
+      "$(awk -F, 'NR > 1 { printf "%s%s %.4f", (NR > 2 ? ", " : ""), (NR == 2 ? "generator" : "floor"), $4 }' "$work/hyperfine.csv")"
+  } >>"$report"
+fi
 
 if [ $micro = 1 ]; then
   {
