@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "scanner/linelist.h"
-
 namespace qvr {
 
 // The code-block markers; blocks do not nest, so inside a block "<%" is text, in markup "%>".
