@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "generator/templatecomponent.h"
-#include "scanner/linelist.h"
+#include "generator/unit.h"
+#include "scanner/linebreaks.h"
 
 namespace qvr {
 namespace {

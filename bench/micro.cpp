@@ -9,12 +9,15 @@
 
 #include "bench/corpus.h"
 #include "body/codelayout.h"
-#include "body/preprocessexecutable.h"
-#include "generator/templatecomponent.h"
-#include "scanner/linelist.h"
-#include "scanner/tagutils.h"
-#include "sections/PreprocessUses.h"
-#include "sections/preprocesstypeconst.h"
+#include "body/subcomponentcalls.h"
+#include "body/translator.h"
+#include "generator/classdeclaration.h"
+#include "generator/classimplementation.h"
+#include "generator/unit.h"
+#include "scanner/linebreaks.h"
+#include "scanner/tagscanner.h"
+#include "sections/typeconst.h"
+#include "sections/uses.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ double gCorpusMB = 10;
 
 struct Large {
   std::string text;
-  qvr::LineList components;
+  qvr::TagTexts components;
   std::vector<std::string> contents;  // each component's content, as Execute translates it
 };
 
@@ -48,19 +51,19 @@ void Processed(benchmark::State& state, std::size_t bytes) {
 
 // Line list
 
-void LineListIsNormalized(benchmark::State& state) {
+void TagTextsIsNormalized(benchmark::State& state) {
   const Large& l = TheLarge();
   for (auto _ : state) benchmark::DoNotOptimize(qvr::IsNormalized(l.text));
   Processed(state, l.text.size());
 }
-BENCHMARK(LineListIsNormalized);
+BENCHMARK(TagTextsIsNormalized);
 
-void LineListSetText(benchmark::State& state) {
+void TagTextsSetText(benchmark::State& state) {
   const Large& l = TheLarge();
   for (auto _ : state) benchmark::DoNotOptimize(qvr::SetText(l.text));
   Processed(state, l.text.size());
 }
-BENCHMARK(LineListSetText);
+BENCHMARK(TagTextsSetText);
 
 // Scanner list operations on the whole template
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "scanner/strutils.h"
+#include "scanner/strings.h"
 
 namespace qvr {
 

@@ -21,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-#include "driver/testsupport.h"
+#include "testing/programs.h"
 
 namespace qvr {
 namespace {

@@ -9,7 +9,7 @@
 #include <regex>
 #include <vector>
 
-#include "driver/testsupport.h"
+#include "testing/programs.h"
 
 namespace qvr {
 namespace {

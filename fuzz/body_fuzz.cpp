@@ -4,11 +4,12 @@
 #include <string>
 
 #include "body/codelayout.h"
-#include "body/preprocessexecutable.h"
+#include "body/subcomponentcalls.h"
+#include "body/translator.h"
 #include "fuzz/check.h"
-#include "scanner/strutils.h"
-#include "scanner/tagutils.h"
-#include "sections/preprocesswebcomponents.h"
+#include "scanner/strings.h"
+#include "scanner/tagscanner.h"
+#include "sections/subcomponents.h"
 
 using qvr::fuzz::HasOnlyCrLfLines;
 using qvr::fuzz::Require;
@@ -17,7 +18,7 @@ namespace {
 
 // The plain walk: at every position, in the block state the layout would have there, a tag
 // of the list that starts at it is replaced; nothing replaced is scanned again. Quadratic.
-std::string PlaceByScanning(std::string_view text, const qvr::LineList& tags) {
+std::string PlaceByScanning(std::string_view text, const qvr::TagTexts& tags) {
   if (tags.empty()) return std::string(text);
   std::string out;
   bool inCode = false;
@@ -68,7 +69,7 @@ constexpr std::size_t kReferenceLimit = 1 << 13;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = qvr::fuzz::AsText(data, size);
-  const qvr::LineList tags = qvr::ListEmptyTags(text, "WEBCOMPONENT");
+  const qvr::TagTexts tags = qvr::ListEmptyTags(text, "WEBCOMPONENT");
   const std::string placed = qvr::PlaceSubcomponentCalls(text, tags);
   if (size <= kReferenceLimit) {
     Require(placed == PlaceByScanning(text, tags), "calls placed as the plain walk places them");

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "fuzz/check.h"
-#include "scanner/strutils.h"
-#include "scanner/tagutils.h"
+#include "scanner/strings.h"
+#include "scanner/tagscanner.h"
 
 using qvr::fuzz::Require;
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "fuzz/check.h"
-#include "generator/templatecomponent.h"
-#include "scanner/linelist.h"
+#include "generator/unit.h"
+#include "scanner/linebreaks.h"
 
 using qvr::fuzz::HasOnlyCrLfLines;
 using qvr::fuzz::Require;

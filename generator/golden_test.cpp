@@ -2,7 +2,7 @@
 // testdata/QVR_WCNAME.pas, byte for byte.
 #include <gtest/gtest.h>
 
-#include "driver/testsupport.h"
+#include "testing/programs.h"
 
 namespace qvr {
 namespace {

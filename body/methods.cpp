@@ -1,0 +1,93 @@
+#include "body/methods.h"
+
+#include <array>
+
+#include "body/subcomponentcalls.h"
+#include "body/translator.h"
+#include "body/varblock.h"
+#include "scanner/strings.h"
+#include "scanner/tagscanner.h"
+
+namespace qvr {
+
+namespace {
+
+// The base class declares these virtual, so a method of one of these names overrides.
+constexpr std::array<std::string_view, 7> kLifeCycleNames = {
+    "ONCREATE", "ONDESTROY", "ONEXECUTE", "ONSTART", "ONSTOP", "ONPAUSE", "ONRESUME"};
+
+bool IsLifeCycleName(std::string_view name) {
+  const std::string upper = UpperCase(name);
+  for (const std::string_view lifeCycle : kLifeCycleNames) {
+    if (upper == lifeCycle) return true;
+  }
+  return false;
+}
+
+// The method's implementation appended to out: heading, var section, and the body with the
+// sub-components it names run in place (without any, the body is read where it stands).
+void AppendMethodImplementation(std::string& out, std::string_view className,
+                                std::string_view element) {
+  out.append(BuildMethodHeader(className, element)).append(CRLF);
+  out.append(BuildVarBlock(element));
+  out.append("begin").append(CRLF);
+  const TagTexts tags = ListEmptyTags(element, "WEBCOMPONENT");
+  if (tags.empty()) {
+    AppendTranslatedBody(out, ElementContentView(element, "METHOD"));
+  } else {
+    const std::string placed = PlaceSubcomponentCalls(element, tags);
+    AppendTranslatedBody(out, ElementContentView(placed, "METHOD"));
+  }
+  out.append(CRLF);
+  out.append("end;").append(CRLF).append(CRLF);
+}
+
+}  // namespace
+
+// Without a class name this is the declaration form, the only one that says "override;".
+std::string BuildMethodHeader(std::string_view className, std::string_view element) {
+  const std::string_view head = OpeningTag(element, "METHOD");
+  const std::string name = AttributeOf(head, "NAME");
+  const std::string parameters = AttributeOf(head, "PARAMETERS").append(AttributeOf(head, "PARAMS"));
+  const std::string returnType = AttributeOf(head, "RETURN");
+  const bool isFunction = !TrimView(returnType).empty();
+
+  std::string out(isFunction ? "function" : "procedure");
+  out.append(" ");
+  if (!className.empty()) out.append(className).append(".");
+  out.append(name);
+  if (!parameters.empty()) out.append("(").append(parameters).append(")");
+  if (isFunction) out.append(":").append(returnType);
+  out.append(";");
+  if (className.empty() && IsLifeCycleName(name)) out.append("override;");
+  return out;
+}
+
+std::string BuildMethodDeclarationsOf(const TagTexts& methods) {
+  std::string out;
+  for (const std::string& element : methods) {
+    out.append("   ").append(BuildMethodHeader("", element)).append(CRLF);
+  }
+  return out;
+}
+
+std::string BuildMethodImplementationsOf(std::string_view className, const TagTexts& methods) {
+  std::string out;
+  AppendMethodImplementations(out, className, methods);
+  return out;
+}
+
+void AppendMethodImplementations(std::string& out, std::string_view className,
+                                 const TagTexts& methods) {
+  for (const std::string& element : methods) AppendMethodImplementation(out, className, element);
+}
+
+std::string BuildMethodDeclarations(std::string_view componentText) {
+  return BuildMethodDeclarationsOf(ListElements(componentText, "METHOD"));
+}
+
+std::string BuildMethodImplementations(std::string_view className, std::string_view componentText) {
+  return BuildMethodImplementationsOf(className, ListElements(componentText, "METHOD"));
+}
+
+}  // namespace qvr

@@ -1,0 +1,185 @@
+#include "body/subcomponentcalls.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "body/codelayout.h"
+#include "scanner/strings.h"
+#include "sections/subcomponents.h"
+
+namespace qvr {
+
+namespace {
+
+constexpr std::string_view kTagMarker = "<WEBCOMPONENT";
+constexpr std::string_view kTagEnd = "/>";
+
+// Two independent polynomial hashes below 2^32, so every product fits in 64 bits. Built by
+// prepending characters, which lets all candidates that end at one "/>" be hashed in one
+// backward pass.
+struct PrependHash {
+  static constexpr std::uint64_t kMod1 = 4294967291u;
+  static constexpr std::uint64_t kMod2 = 4294967279u;
+  static constexpr std::uint64_t kBase1 = 1000003u;
+  static constexpr std::uint64_t kBase2 = 2654435761u % kMod2;
+  std::uint64_t h1 = 0, h2 = 0;
+  std::uint64_t p1 = 1, p2 = 1;  // base powers for the current length
+
+  void Prepend(char c) {
+    const auto v = static_cast<std::uint64_t>(static_cast<unsigned char>(c)) + 1;
+    h1 = (h1 + v * p1) % kMod1;
+    h2 = (h2 + v * p2) % kMod2;
+    p1 = p1 * kBase1 % kMod1;
+    p2 = p2 * kBase2 % kMod2;
+  }
+  std::uint64_t Key() const { return h1 << 32 | h2; }
+};
+
+std::uint64_t HashOf(std::string_view s) {
+  PrependHash h;
+  for (std::size_t i = s.size(); i-- > 0;) h.Prepend(s[i]);
+  return h.Key();
+}
+
+// The distinct tag texts with the statement each one runs. A lone candidate is looked up by
+// its text; the candidates of markers that share one "/>" are nested suffixes of one span, so
+// they are looked up by hash, which is made for the table on first need.
+struct TagTable {
+  struct Tag {
+    std::string_view text;
+    std::string statement;
+  };
+  std::vector<Tag> tags;  // sorted by text
+  std::unordered_multimap<std::uint64_t, std::size_t> byHash;
+
+  explicit TagTable(const TagTexts& list) {
+    std::vector<std::string_view> texts;
+    texts.reserve(list.size());
+    for (const std::string& t : list) {
+      // A tag can only be found where it begins with the marker and runs to the first "/>";
+      // the scanner's tags always have that shape.
+      if (!t.starts_with(kTagMarker) || t.find(kTagEnd) != t.size() - kTagEnd.size()) continue;
+      texts.push_back(t);
+    }
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    tags.reserve(texts.size());
+    for (const std::string_view t : texts) tags.push_back({t, BuildSubcomponentExecute(t)});
+  }
+
+  const Tag* FindText(std::string_view candidate) const {
+    const auto it = std::lower_bound(tags.begin(), tags.end(), candidate,
+                                     [](const Tag& t, std::string_view c) { return t.text < c; });
+    return it != tags.end() && it->text == candidate ? &*it : nullptr;
+  }
+
+  const Tag* FindHashed(std::string_view candidate, std::uint64_t key) {
+    if (byHash.empty()) {
+      for (std::size_t i = 0; i < tags.size(); ++i) byHash.emplace(HashOf(tags[i].text), i);
+    }
+    const auto [from, to] = byHash.equal_range(key);
+    for (auto it = from; it != to; ++it) {
+      if (tags[it->second].text == candidate) return &tags[it->second];
+    }
+    return nullptr;
+  }
+};
+
+// The markers that share the next "/>": their positions and, when there are several, the
+// hashes of their candidates (marker through that "/>").
+struct MarkerGroup {
+  std::size_t end = 0;  // one past the "/>"
+  std::vector<std::size_t> starts;
+  std::vector<std::uint64_t> keys;
+  std::size_t next = 0;  // first marker of the group not yet reached
+
+  void Build(std::string_view text, std::size_t first, std::size_t close) {
+    end = close + kTagEnd.size();
+    starts.clear();
+    keys.clear();
+    next = 0;
+    for (std::size_t p = first; p < close; p = Find(text, kTagMarker, p + 1)) starts.push_back(p);
+    if (starts.size() == 1) return;
+    keys.resize(starts.size());
+    PrependHash h;
+    std::size_t k = starts.size();
+    for (std::size_t i = end; i-- > first;) {
+      h.Prepend(text[i]);
+      if (k > 0 && i == starts[k - 1]) keys[--k] = h.Key();
+    }
+  }
+
+  const TagTable::Tag* Lookup(TagTable& table, std::string_view candidate, std::size_t k) const {
+    return starts.size() == 1 ? table.FindText(candidate) : table.FindHashed(candidate, keys[k]);
+  }
+};
+
+// First p in [from, limit) where text holds the two characters of pair; limit when none.
+std::size_t NextPair(std::string_view text, std::size_t from, std::size_t limit,
+                     std::string_view pair) {
+  // The pair may end one character past limit, and the search goes no further: the limit is
+  // the next tag marker, and searching on to the end for every marker could cost the text.
+  const std::size_t at = Find(text.substr(0, limit + 1), pair, from);
+  return at == std::string_view::npos ? limit : at;
+}
+
+}  // namespace
+
+// One left-to-right walk with the layout's block state. At most one tag can match at a
+// marker: the text from there through the first "/>". Markers sharing one "/>" are hashed
+// together, so a long run of markers before a far "/>" costs one pass, not one per marker.
+std::string PlaceSubcomponentCalls(std::string_view text, const TagTexts& tags) {
+  if (tags.empty()) return std::string(text);
+  TagTable table(tags);
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  MarkerGroup group;
+  std::size_t marker = Find(text, kTagMarker);
+  std::size_t copied = 0;
+  bool inCode = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (i == marker) {
+      if (group.next >= group.starts.size()) {
+        const std::size_t close = Find(text, kTagEnd, i);
+        if (close == std::string_view::npos) break;  // no tag can end anywhere after this
+        group.Build(text, i, close);
+      }
+      const std::size_t k = group.next++;
+      const std::string_view candidate = text.substr(i, group.end - i);
+      marker = group.next < group.starts.size() ? group.starts[group.next]
+                                                  : Find(text, kTagMarker, group.end);
+      if (const TagTable::Tag* tag = group.Lookup(table, candidate, k)) {
+        out.append(text.substr(copied, i - copied));
+        if (inCode) {
+          out.append(CRLF).append(tag->statement).append(CRLF);
+        } else {
+          out.append(kCodeBlockOpen).append(tag->statement).append(kCodeBlockClose);
+        }
+        i = copied = group.end;
+        group.next = group.starts.size();
+        if (marker < i) marker = Find(text, kTagMarker, i);
+        continue;
+      }
+    }
+    if (i == marker) {
+      ++i;  // "<" then "W": no block marker starts here
+      continue;
+    }
+    // Up to the next tag marker only the block state can change: jump to where it does.
+    const std::size_t limit = std::min(marker, text.size());
+    const std::size_t flip = NextPair(text, i, limit, inCode ? kCodeBlockClose : kCodeBlockOpen);
+    if (flip == limit) {
+      i = limit;
+    } else {
+      inCode = !inCode;
+      i = flip + 1;
+    }
+  }
+  out.append(text.substr(copied));
+  return out;
+}
+
+}  // namespace qvr

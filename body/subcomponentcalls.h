@@ -1,0 +1,18 @@
+// Sub-component calls placed where their tags stand in a body, before it is translated.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "scanner/tagscanner.h"
+
+namespace qvr {
+
+// Replaces every occurrence of the given WEBCOMPONENT tags in text by the statement that runs
+// the sub-component: as a code block of its own in markup, as a code line inside a code block,
+// by the block state at the tag's "<" (the walk of LayoutCodeBlocks). Occurrences are taken
+// left to right and not rescanned. The tags are those ListEmptyTags gives: each begins with
+// "<WEBCOMPONENT" and holds "/>" only at its end; a text of another shape is never found.
+std::string PlaceSubcomponentCalls(std::string_view text, const TagTexts& tags);
+
+}  // namespace qvr

@@ -1,0 +1,14 @@
+// Turns a body of markup and code blocks into statements: write statements for markup lines,
+// code lines copied, declarations cut out.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+
+namespace qvr {
+
+std::string TranslateBody(std::string_view body);
+// TranslateBody(body) appended to out.
+void AppendTranslatedBody(std::string& out, std::string_view body);
+}  // namespace qvr

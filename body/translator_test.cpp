@@ -1,0 +1,76 @@
+#include "body/translator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+
+namespace qvr {
+namespace {
+
+std::string Write(const std::string& line) { return " Outputstream.write('" + line + "');\r\n"; }
+std::string Code(const std::string& line) { return line + "\r\n"; }
+
+struct BodyCase {
+  const char* what;
+  std::string body;
+  std::string expected;
+};
+
+TEST(TranslateBody, MarkupLinesWrittenCodeLinesCopied) {
+  const BodyCase cases[] = {
+      {"worked example", "<h1>Orders</h1>\r\n<% if Count = 0 then %><p>None</p>",
+       Write("<h1>Orders</h1>") + Code(" if Count = 0 then ") + Write("<p>None</p>")},
+      {"a block splits its line", "Total: <% WriteCount; %> items",
+       Write("Total: ") + Code(" WriteCount; ") + Write(" items")},
+      {"empty body", "", ""},
+      {"blanks and line breaks only", " \r\n\t\r\n ", ""},
+      {"markup lines are never wrapped", std::string(100, 'x') + "\r\n" + std::string(60, 'y'),
+       Write(std::string(100, 'x')) + Write(std::string(60, 'y'))},
+      {"apostrophes doubled in markup, kept in code", "don't <% s := 'x'; %>''",
+       Write("don''t ") + Code(" s := 'x'; ") + Write("''''")},
+      {"lines kept untrimmed", "<% \r\n  a := 1;  \r\n%>\r\n  <b>  </b> \t",
+       Code("  a := 1;  ") + Write("  <b>  </b>")},
+      {"unclosed block: all later lines are code", "a<% b\r\n\r\nc",
+       Write("a") + Code(" b") + Code("c")},
+      {"an empty block writes nothing", "<%%>a", Write("a")},
+      // The "<" of "<%>" ends up alone on a markup line of its own.
+      {"<%> leaves its < as markup", "a<%>b", Write("a") + Write("<") + Write("b")},
+      {"a line that is not only a marker is content", "<% x %>\r\n %> y\r\n",
+       Code(" x ") + Write(" %> y")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TranslateBody(c.body), c.expected) << c.what;
+}
+
+TEST(TranslateBody, BlankAndMarkerOnlyLinesInBothStates) {
+  // Blank lines are dropped in either state; a "%>" line in markup and a "<%" line in code
+  // (neither of which the layout touches) change nothing.
+  const std::string body =
+      "a\r\n \t \r\n  %>  \r\nb<%\r\n\t\r\nc\r\n  <% \r\nd\r\n%>\r\n \r\ne";
+  EXPECT_EQ(TranslateBody(body), Write("a") + Write("b") + Code("c") + Code("d") + Write("e"));
+}
+
+TEST(TranslateBody, DeclarationsCutOutWhereverTheyStand) {
+  const BodyCase cases[] = {
+      {"in markup, the lines around stay",
+       "a<VAR>i: Integer</VAR>b\r\n<EVENT NAME=\"e\"/>\r\nc<TYPE>T = Byte;</TYPE>"
+       "<CONST>k = 1;</CONST>d\r\n<METHOD NAME=\"m\">x</METHOD>",
+       Write("ab") + Write("cd")},
+      {"in a code block",
+       "<% a;<VAR>i: Byte</VAR>\r\n<EVENT NAME=\"e\"/>b;<METHOD NAME=\"m\">x</METHOD>\r\n"
+       "<TYPE>T = Byte;</TYPE><CONST>k = 1;</CONST> %>",
+       Code(" a;") + Code("b;")},
+      {"several of a kind, also in another case", "<var>1</var>a<VAR>2</VAR>b<VAR>3</VAR>",
+       Write("ab")},
+      // The VAR element goes first, so the method element found after it no longer ends at
+      // the "</METHOD>" inside the VAR element.
+      {"VAR inside a method is deleted before the method",
+       "<METHOD NAME=\"m\">a<VAR>x</METHOD>y</VAR>b</METHOD>c", Write("c")},
+      {"EVENT before METHOD", "<METHOD NAME=\"m\"><EVENT NAME=\"</METHOD>\"/>x</METHOD>y",
+       Write("y")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TranslateBody(c.body), c.expected) << c.what;
+}
+
+}  // namespace
+}  // namespace qvr

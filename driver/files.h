@@ -1,0 +1,22 @@
+// Reading a template and writing its unit, on POSIX file descriptors.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qvr {
+
+// A file operation that failed, as the run reports it: the error class and its message.
+struct FileError {
+  std::string className;  // EFOpenError, EFCreateError, EReadError or EWriteError
+  std::string message;
+};
+
+// The file's bytes through SetText and GetText. Throws FileError.
+std::string LoadFromFile(const std::string& path);
+// Replaces the file at path with GetText(SetText(text)), all or nothing: the text goes to a
+// temporary file beside it that is renamed over it, so a failure leaves the old file as it was.
+// Throws FileError.
+void SaveToFile(const std::string& path, std::string_view text);
+
+}  // namespace qvr

@@ -1,0 +1,14 @@
+// Assembles a generated unit from a whole template: its frame, sections and classes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+
+
+namespace qvr {
+
+std::string BuildUnit(std::string_view baseName, std::string_view templateText);
+std::string WrapMainComponent(std::string_view className, std::string_view text);
+
+}  // namespace qvr

@@ -1,0 +1,89 @@
+#include "generator/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qvr {
+namespace {
+
+constexpr const char* kFixedMembers =
+    "public\r\n"
+    " constructor create(Aowner:TComponent);override;\r\n"
+    " destructor destroy;override;\r\n"
+    " procedure Execute;\r\n";
+
+// The interface half of a unit: uses clause, unit sections, and per component its events and
+// class declaration, for two components and the text left outside them.
+TEST(Unit, InterfaceOfAWholeTemplate) {
+  const std::string templateText =
+      "<TYPE>TMode = (mRead, mWrite);</TYPE>\r\n"
+      "<COMPONENT CLASS=\"TShop\" USES=\"SysUtils\" PROPERTIES=\"Caption:string;Count:Integer\">\r\n"
+      "<EVENT NAME=\"OnLogin\" PARAMETERS=\"Sender: TObject\"/>\r\n"
+      "<h1>Shop</h1><WEBCOMPONENT NAME=\"Cart\" CLASS=\"TCart\" FILE=\"cart\"/>\r\n"
+      "<CONST>MaxItems = 10;</CONST>\r\n"
+      "</COMPONENT>\r\n"
+      "<COMPONENT CLASS=\"TCart\" USES=\"Math\">\r\n"
+      "<EVENT NAME=\"OnCheck\" RETURN=\"Boolean\"/>\r\n"
+      "<WEBCOMPONENT NAME=\"Box\" CLASS=\"TBox\" FILE=\"Cart\"/>\r\n"
+      "</COMPONENT>\r\n";
+  const std::string members = std::string(kFixedMembers) + "\r\npublished\r\n";
+  const std::string expected =
+      "unit QVR_WCshop ;\r\n"
+      "interface\r\n"
+      "USES \r\n"
+      "SysUtils,classes,QVRBase,QVR_WCcart;\r\n"
+      "const\r\n"
+      "MaxItems = 10;\r\n"
+      "type\r\n"
+      "TMode = (mRead, mWrite);\r\n"
+      "type\r\n"
+      "{Events: TShop}\r\n"
+      " TOnLogin = procedure(Sender: TObject) of object;\r\n"
+      "\r\n"
+      "\r\n"
+      "{Component Definition: TShop}\r\n"
+      "TShop = class(TQVRObject)\r\n"
+      "private\r\n"
+      "  fCaption : string;\r\n"
+      "  fCount : Integer;\r\n"
+      "  fOnLogin : TOnLogin ;\r\n"
+      "  fCart : TCart;\r\n" +
+      members +
+      " property Caption : string read fCaption write fCaption;\r\n"
+      " property Count : Integer read fCount write fCount;\r\n"
+      " property Cart : TCart read fCart write fCart;\r\n"
+      " property OnLogin : TOnLogin read fOnLogin write fOnLogin ;\r\n"
+      "end;\r\n"
+      "\r\n"
+      "{Events: TCart}\r\n"
+      " TOnCheck = function:Boolean of object;\r\n"
+      "\r\n"
+      "\r\n"
+      "{Component Definition: TCart}\r\n"
+      "TCart = class(TQVRObject)\r\n"
+      "private\r\n"
+      "  fOnCheck : TOnCheck ;\r\n"
+      "  fBox : TBox;\r\n" +
+      members +
+      " property Box : TBox read fBox write fBox;\r\n"
+      " property OnCheck : TOnCheck read fOnCheck write fOnCheck ;\r\n"
+      "end;\r\n"
+      "\r\n"
+      "{Events: _QVRMain}\r\n"
+      "\r\n"
+      "\r\n"
+      "{Component Definition: _QVRMain}\r\n"
+      "_QVRMain = class(TQVRObject)\r\n"
+      "private\r\n" +
+      members +
+      "end;\r\n"
+      "\r\n"
+      "\r\n"
+      "implementation\r\n";
+  const std::string unit = BuildUnit("shop", templateText);
+  EXPECT_EQ(unit.substr(0, unit.find("implementation\r\n") + 16), expected);
+}
+
+}  // namespace
+}  // namespace qvr

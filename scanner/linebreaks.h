@@ -1,0 +1,44 @@
+// Line breaks as the template is read: text split at CR, LF or CR LF, joined back with CR LF,
+// and the name=value lookup of such lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scanner/search.h"
+
+namespace qvr {
+
+using Lines = std::vector<std::string>;
+
+// Calls emit(line) for each line that SetText would make, without making the list.
+template <typename Emit>
+void ForEachLine(std::string_view text, Emit emit) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] != '\0') {
+    const std::size_t e = FindLineBreakOrNul(text, i);
+    emit(text.substr(i, e - i));
+    i = e;
+    if (i < n && text[i] == '\r') ++i;
+    if (i < n && text[i] == '\n') ++i;
+  }
+}
+
+// Splits text into lines at CR LF, a lone CR or a lone LF; the text ends at its first NUL.
+Lines SetText(std::string_view text);
+// Every line followed by CR LF, the last one too.
+std::string GetText(const Lines& lines);
+// GetText(SetText(text)) without building the list.
+std::string NormalizeLineBreaks(std::string_view text);
+// True when NormalizeLineBreaks(text) == text.
+bool IsNormalized(std::string_view text);
+
+// The part of the line before its first "="; "" when it holds none.
+std::string_view NameOfLine(std::string_view line);
+// The rest of the first line with "=" whose name equals name, ASCII letters ignoring case;
+// "" without a match.
+std::string ValueForName(const Lines& lines, std::string_view name);
+
+}  // namespace qvr

@@ -1,0 +1,20 @@
+// Searches over byte strings, sixteen positions at a time where the text is long.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace qvr {
+
+// First position from `from` on that holds CR, LF or NUL; text.size() when there is none.
+std::size_t FindLineBreakOrNul(std::string_view text, std::size_t from);
+// True when text holds no NUL and its line breaks are all CR LF: no lone CR or LF.
+bool OnlyCrLfPairs(std::string_view text);
+// Position of the last a or b in text, or npos.
+std::size_t FindLastOfTwo(std::string_view text, char a, char b);
+// hay.find(pattern, from), quicker on markup, where the first character of a tag is common.
+std::size_t Find(std::string_view hay, std::string_view pattern, std::size_t from = 0);
+// ASCII case-insensitive search; the pattern must already be upper case.
+std::size_t FindFolded(std::string_view hay, std::string_view upperPattern, std::size_t from = 0);
+
+}  // namespace qvr

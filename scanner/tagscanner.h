@@ -1,0 +1,71 @@
+// Finds tags, elements, attributes and element content by plain substring search.
+// Tag and attribute names are passed in upper case and hold no "<", "/" or ">"; every result is an exact substring of the
+// text searched (list entries: of the working text the list loop leaves).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvr {
+
+// Tags or elements as the list operations find them: each the exact text of the template
+// (or of the working text the list loop leaves), in document order.
+using TagTexts = std::vector<std::string>;
+
+// 1-based position of the ">" ending the first opening tag "<" + name (case counts), the first
+// ">" outside double quotes; 0 when there is no such tag or it never ends.
+std::int64_t FindTagEnd(std::string_view text, std::string_view name);
+// Value of attrName (any case) in the first opening tag of tagName, searched from the tag's "<"
+// to its ">"; "" when tag, attribute or closing quote is missing.
+std::string GetAttribute(std::string_view text, std::string_view tagName, std::string_view attrName);
+// GetAttribute in two steps, for reading several attributes of one tag: the opening tag it
+// reads (from its "<" through its ">"; empty without one), and the attribute read from that.
+std::string_view OpeningTag(std::string_view text, std::string_view tagName);
+std::string AttributeOf(std::string_view openingTag, std::string_view attrName);
+// Text between the first opening tag of name and the first "</NAME>" anywhere in text.
+std::string GetElementContent(std::string_view text, std::string_view name);
+// The same part of text, without copying it.
+std::string_view ElementContentView(std::string_view text, std::string_view name);
+// First element of name, both tags matched ignoring case; "" without closing tag.
+std::string GetElement(std::string_view text, std::string_view name);
+// First "<" + name through the next "/>"; "" when no "/>" follows.
+std::string GetEmptyTag(std::string_view text, std::string_view name);
+
+// The list loop: while the working text holds "<" + name (case counts), take the first
+// element (or self-closing tag) out of it. Entries in document order; the loop stops at the
+// first extraction that finds nothing. rest is the working text the loop leaves, which is
+// also what deleting each entry's first occurrence in turn leaves of text.
+struct Extraction {
+  TagTexts entries;
+  std::string rest;
+};
+Extraction ExtractElements(std::string_view text, std::string_view name);
+Extraction ExtractEmptyTags(std::string_view text, std::string_view name);
+
+// ExtractElements with each entry as a view: into text where the entry stands whole in it,
+// else (an entry the loop joined across an earlier extraction) into its copy in joined, whose
+// strings stay where they are when the whole is moved. Not copyable, as the views would dangle.
+struct ExtractionViews {
+  std::vector<std::string_view> entries;
+  std::deque<std::string> joined;
+  std::string rest;
+
+  ExtractionViews() = default;
+  ExtractionViews(ExtractionViews&&) = default;
+  ExtractionViews& operator=(ExtractionViews&&) = default;
+  ExtractionViews(const ExtractionViews&) = delete;
+  ExtractionViews& operator=(const ExtractionViews&) = delete;
+};
+ExtractionViews ExtractElementViews(std::string_view text, std::string_view name);
+
+// text := ExtractElements(text, name).rest, and the same for empty tags, in place.
+void DeleteElements(std::string& text, std::string_view name);
+void DeleteEmptyTags(std::string& text, std::string_view name);
+// The entries alone, without building what the loop leaves.
+TagTexts ListElements(std::string_view text, std::string_view name);
+TagTexts ListEmptyTags(std::string_view text, std::string_view name);
+
+}  // namespace qvr

@@ -1,0 +1,145 @@
+#include "scanner/tagscanner.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "scanner/strings.h"
+
+namespace qvr {
+namespace {
+
+TEST(FindTagEnd, SkipsQuotedGreaterThan) {
+  EXPECT_EQ(FindTagEnd(R"(<METHOD NAME="a>b">x</METHOD>)", "METHOD"), 19);
+  EXPECT_EQ(FindTagEnd("x<VAR>", "VAR"), 6);
+  EXPECT_EQ(FindTagEnd("<var>", "VAR"), 0);
+  EXPECT_EQ(FindTagEnd(R"(<VAR a=">)", "VAR"), 0);  // never ends: treated as missing
+  EXPECT_EQ(FindTagEnd("<VAR", "VAR"), 0);
+}
+
+TEST(GetAttribute, Table) {
+  struct Case { std::string_view text, tag, attr, want; };
+  const Case cases[] = {
+      {R"(<EVENT NAME="OnBuy" PARAMS="a:integer"/>)", "EVENT", "PARAMS", "a:integer"},
+      {R"(<EVENT NAME="OnBuy" PARAMS="a:integer"/>)", "EVENT", "name", "OnBuy"},
+      {R"(<EVENT name="OnBuy"/>)", "EVENT", "NAME", "OnBuy"},
+      {R"(<EVENT NAME="OnBuy" PARAMS="a:integer"/>)", "EVENT", "RETURN", ""},
+      {R"(<METHOD NAME="a>b">x</METHOD>)", "METHOD", "NAME", "a>b"},
+      {R"(<EVENT NAME = "x"/>)", "EVENT", "NAME", ""},
+      {R"(<EVENT NAME=abc RETURN="x"/>)", "EVENT", "NAME", "bc RETURN="},
+      {R"(<WEBCOMPONENT FILENAME="f" NAME="n"/>)", "WEBCOMPONENT", "NAME", "f"},
+      {R"(<EVENT NAME='abc'/>)", "EVENT", "NAME", ""},
+      {R"(<EVENT NAME=""/>)", "EVENT", "NAME", ""},
+      {R"(<EVENT PARAMETERS="p"/>)", "EVENT", "PARAMS", ""},
+      {R"(<EVENT NAME="OnBuy"/>)", "VAR", "NAME", ""},
+      // Only the opening tag counts, not the text before it or after it.
+      {R"(USES="x" <COMPONENT CLASS="T">USES="y")", "COMPONENT", "USES", ""},
+      {R"(<COMPONENT CLASS="T" USES="a,b">)", "COMPONENT", "USES", "a,b"},
+      {R"(<COMPONENT CLASS="T)", "COMPONENT", "CLASS", ""},
+      {R"(<EVENT NAME=)", "EVENT", "NAME", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetAttribute(c.text, c.tag, c.attr), c.want) << c.text << " " << c.attr;
+  }
+}
+
+TEST(GetElementContent, Table) {
+  struct Case { std::string_view text, name, want; };
+  const Case cases[] = {
+      {R"(<COMPONENT CLASS="TShop">Hi<VAR>n:integer;</VAR></COMPONENT>)", "VAR", "n:integer;"},
+      {R"(<METHOD NAME="m">a<METHOD>b</METHOD>d</METHOD>)", "METHOD", "a<METHOD>b"},
+      {"<VAR>a</var>", "VAR", ""},
+      {"<VAR></VAR>", "VAR", ""},
+      {"</VAR><VAR>x", "VAR", ""},
+      {"<VAR>x", "VAR", ""},
+      {"no tag", "VAR", ""},
+      {"<VAR x=\">y</VAR>", "VAR", ""},
+      {"<VARIANT>x</VAR>", "VAR", "x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GetElementContent(c.text, c.name), c.want) << c.text;
+}
+
+TEST(GetElementAndEmptyTag, Table) {
+  EXPECT_EQ(GetElement("pre<var>x</VAR>post", "VAR"), "<var>x</VAR>");
+  EXPECT_EQ(GetElement("<VAR>a</var>", "VAR"), "<VAR>a</var>");
+  EXPECT_EQ(GetElement("<VAR>a", "VAR"), "");
+  EXPECT_EQ(GetEmptyTag(R"(<EVENT NAME="x">y<BR/>)", "EVENT"), R"(<EVENT NAME="x">y<BR/>)");
+  EXPECT_EQ(GetEmptyTag(R"(a<EVENT NAME="x/>y"/>)", "EVENT"), R"(<EVENT NAME="x/>)");
+  EXPECT_EQ(GetEmptyTag("<EVENT NAME", "EVENT"), "");
+}
+
+TEST(ListElements, Table) {
+  struct Case { std::string_view text; TagTexts want; std::string_view rest; };
+  const Case cases[] = {
+      {"<var>1</var><VAR>2</VAR><var>3</var>", {"<var>1</var>", "<VAR>2</VAR>"}, "<var>3</var>"},
+      {"<VARIANT>x</VAR>", {"<VARIANT>x</VAR>"}, ""},
+      {"a<VAR>x</VAR>", {"<VAR>x</VAR>"}, "a"},
+      {"<VAR>x</VAR> <VAR>x</VAR>", {"<VAR>x</VAR>", "<VAR>x</VAR>"}, " "},
+      {"no marker", {}, "no marker"},
+      // An opening tag without closing tag ends the loop; what was found stays listed.
+      {"<VAR>1</VAR><VAR>2", {"<VAR>1</VAR>"}, "<VAR>2"},
+      // A deletion can join a new marker across the seam.
+      {"<VA<VAR>1</VAR>R>2</VAR>", {"<VAR>1</VAR>", "<VAR>2</VAR>"}, ""},
+  };
+  for (const Case& c : cases) {
+    const Extraction got = ExtractElements(c.text, "VAR");
+    EXPECT_EQ(got.entries, c.want) << c.text;
+    EXPECT_EQ(got.rest, c.rest) << c.text;
+  }
+}
+
+TEST(ListEmptyTags, Table) {
+  const Extraction twice = ExtractEmptyTags(R"(<EVENT NAME="a"/><EVENT NAME="a"/>)", "EVENT");
+  EXPECT_EQ(twice.entries, (TagTexts{R"(<EVENT NAME="a"/>)", R"(<EVENT NAME="a"/>)"}));
+  EXPECT_EQ(twice.rest, "");
+  const Extraction unclosed = ExtractEmptyTags("<EVENT a/>x<EVENT b", "EVENT");
+  EXPECT_EQ(unclosed.entries, TagTexts{"<EVENT a/>"});
+  EXPECT_EQ(unclosed.rest, "x<EVENT b");
+  EXPECT_EQ(ListEmptyTags("<event a/>", "EVENT"), TagTexts{});
+  EXPECT_EQ(ListEmptyTags("<EV<EVENT/>ENT x/>", "EVENT"), (TagTexts{"<EVENT/>", "<EVENT x/>"}));
+}
+
+// The list loop as written: search, extract, delete the first occurrence, search again.
+Extraction ListLoop(std::string_view text, std::string_view name, bool elements) {
+  Extraction out;
+  out.rest = std::string(text);
+  const std::string marker = std::string("<").append(name);
+  while (Pos(marker, out.rest) != 0) {
+    std::string x = elements ? GetElement(out.rest, name) : GetEmptyTag(out.rest, name);
+    if (x.empty()) break;
+    out.rest = ReplaceFirst(out.rest, x, "");
+    out.entries.push_back(std::move(x));
+  }
+  return out;
+}
+
+TEST(ListOperations, OnePassAgreesWithTheLoopOnRandomMarkup) {
+  const std::string_view pieces[] = {"<VAR", "<var", "<Var", "</VAR>", "</var>", "<VA", "R", "r",
+                                     ">",    "x",    "<",    "/>",     "\"",     "<EVENT", "<EV",
+                                     "ENT",  "/",    " ",    "</"};
+  std::mt19937 rng(20261222);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int n = static_cast<int>(rng() % 24);
+    for (int i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
+    for (const auto& [name, elements] : {std::pair{"VAR", true}, std::pair{"EVENT", false}}) {
+      const Extraction want = ListLoop(text, name, elements);
+      const Extraction got = elements ? ExtractElements(text, name) : ExtractEmptyTags(text, name);
+      ASSERT_EQ(got.entries, want.entries) << text;
+      ASSERT_EQ(got.rest, want.rest) << text;
+      ASSERT_EQ(elements ? ListElements(text, name) : ListEmptyTags(text, name), want.entries)
+          << text;
+      if (elements) {
+        const ExtractionViews views = ExtractElementViews(text, name);
+        ASSERT_EQ(TagTexts(views.entries.begin(), views.entries.end()), want.entries) << text;
+        ASSERT_EQ(views.rest, want.rest) << text;
+      }
+      std::string inPlace = text;
+      elements ? DeleteElements(inPlace, name) : DeleteEmptyTags(inPlace, name);
+      ASSERT_EQ(inPlace, want.rest) << text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qvr

@@ -1,0 +1,80 @@
+#include "sections/events.h"
+
+#include "scanner/strings.h"
+#include "scanner/tagscanner.h"
+
+namespace qvr {
+
+namespace {
+
+std::string EventAttribute(std::string_view tag, std::string_view attribute) {
+  return GetAttribute(tag, "EVENT", attribute);
+}
+
+// " T" + name + " = procedure(params) of object;" or, with a non-blank RETURN,
+// " = function(params):ret of object;".
+std::string EventTypeLine(std::string_view tag) {
+  const std::string_view head = OpeningTag(tag, "EVENT");
+  const std::string name = AttributeOf(head, "NAME");
+  const std::string params = AttributeOf(head, "PARAMETERS") + AttributeOf(head, "PARAMS");
+  const std::string ret = AttributeOf(head, "RETURN");
+  const bool isFunction = !TrimView(ret).empty();
+  std::string out(" T");
+  out.append(name).append(" = ").append(isFunction ? "function" : "procedure");
+  if (!params.empty()) out.append("(").append(params).append(")");
+  if (isFunction) out.append(":").append(ret);
+  out.append(" of object;").append(CRLF);
+  return out;
+}
+
+std::string EventFieldLine(std::string_view tag) {
+  const std::string name = EventAttribute(tag, "NAME");
+  std::string out("  f");
+  out.append(name).append(" : T").append(name).append(" ;").append(CRLF);
+  return out;
+}
+
+std::string EventPropertyLine(std::string_view tag) {
+  const std::string name = EventAttribute(tag, "NAME");
+  std::string out(" property ");
+  out.append(name).append(" : T").append(name);
+  out.append(" read f").append(name).append(" write f").append(name).append(" ;").append(CRLF);
+  return out;
+}
+
+// One line per EVENT tag, in tag order.
+template <typename Line>
+std::string PerEventTag(const TagTexts& tags, Line line) {
+  std::string out;
+  for (const std::string& tag : tags) out.append(line(tag));
+  return out;
+}
+
+}  // namespace
+
+std::string BuildEventTypesOf(const TagTexts& eventTags) {
+  return PerEventTag(eventTags, EventTypeLine);
+}
+
+std::string BuildEventFieldsOf(const TagTexts& eventTags) {
+  return PerEventTag(eventTags, EventFieldLine);
+}
+
+std::string BuildEventPropertiesOf(const TagTexts& eventTags) {
+  return PerEventTag(eventTags, EventPropertyLine);
+}
+
+// Every EVENT tag anywhere in the component counts.
+std::string BuildEventTypes(std::string_view component) {
+  return BuildEventTypesOf(ListEmptyTags(component, "EVENT"));
+}
+
+std::string BuildEventFields(std::string_view component) {
+  return BuildEventFieldsOf(ListEmptyTags(component, "EVENT"));
+}
+
+std::string BuildEventProperties(std::string_view component) {
+  return BuildEventPropertiesOf(ListEmptyTags(component, "EVENT"));
+}
+
+}  // namespace qvr
