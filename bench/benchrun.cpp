@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
     std::sort(list.begin(), list.end(),
               [](const Sample& a, const Sample& b) { return a.seconds < b.seconds; });
     const std::size_t n = list.size();
-    const double median = n % 2 == 1 ? list[n / 2].seconds
-                                     : (list[n / 2 - 1].seconds + list[n / 2].seconds) / 2;
+    const double median =
+        n % 2 == 1 ? list[n / 2].seconds : (list[n / 2 - 1].seconds + list[n / 2].seconds) / 2;
     long peak = 0;
     for (const Sample& s : list) peak = std::max(peak, s.peakKiB);
     std::printf("%.6f %.6f %.6f %ld\n", median, list.front().seconds, list.back().seconds, peak);

@@ -24,15 +24,15 @@ bool Random::Chance(unsigned percent) { return Next() % 100 < percent; }
 namespace {
 
 constexpr std::array<std::string_view, 24> kWords = {
-    "order",  "basket", "price",    "customer", "delivery", "item",   "total",  "payment",
-    "stock",  "review", "shipping", "account",  "product",  "page",   "search", "offer",
-    "invoice", "don't", "it's",     "today",    "discount", "return", "size",   "colour"};
+    "order",   "basket", "price",    "customer", "delivery", "item",   "total",  "payment",
+    "stock",   "review", "shipping", "account",  "product",  "page",   "search", "offer",
+    "invoice", "don't",  "it's",     "today",    "discount", "return", "size",   "colour"};
 
-constexpr std::array<std::string_view, 6> kFiles = {"cart", "menu", "footer", "banner", "login",
-                                                    "newsletter"};
+constexpr std::array<std::string_view, 6> kFiles = {"cart",   "menu",  "footer",
+                                                    "banner", "login", "newsletter"};
 
-constexpr std::array<std::string_view, 8> kTypes = {"string",  "Integer", "Boolean", "Double",
-                                                    "TDateTime", "Int64", "Cardinal", "Word"};
+constexpr std::array<std::string_view, 8> kTypes = {"string",    "Integer", "Boolean",  "Double",
+                                                    "TDateTime", "Int64",   "Cardinal", "Word"};
 
 // Appends to a template under construction, one line break style throughout.
 struct Writer {
@@ -174,7 +174,8 @@ void Component(Writer& w, std::size_t index, std::size_t targetSize, bool first)
   for (std::size_t e = w.random.Between(0, 2); e > 0; --e) w.Line(EventTag(w, e));
   std::size_t subIndex = 0;
   std::size_t methodIndex = 0;
-  if (w.random.Chance(5)) w.Line("<TYPE>TMode" + std::to_string(index) + " = (mRead, mWrite);</TYPE>");
+  if (w.random.Chance(5))
+    w.Line("<TYPE>TMode" + std::to_string(index) + " = (mRead, mWrite);</TYPE>");
   if (w.random.Chance(5)) w.Line("<CONST>MaxItems" + std::to_string(index) + " = 10;</CONST>");
   if (index % 2 == 0) MethodElement(w, methodIndex++, subIndex);  // small pages get methods too
   while (w.out.size() - start < targetSize) {
@@ -231,7 +232,9 @@ std::string SizeText(std::size_t bytes) {
   return std::to_string(bytes / 1024) + " KB";
 }
 
-TemplateFile One(std::string name, std::string bytes) { return {std::move(name), std::move(bytes)}; }
+TemplateFile One(std::string name, std::string bytes) {
+  return {std::move(name), std::move(bytes)};
+}
 
 // Elements opened and never closed: components, methods, var, type and const elements.
 std::string UnclosedElements(std::size_t count) {
@@ -288,7 +291,8 @@ std::string OpenCodeBlocks(std::size_t count) {
 }
 
 std::string LessThanRun(std::size_t bytes) {
-  return "<COMPONENT CLASS=\"TLess\">\r\n" + Repeat("<", bytes) + "\r\n<p>end</p>\r\n</COMPONENT>\r\n";
+  return "<COMPONENT CLASS=\"TLess\">\r\n" + Repeat("<", bytes) +
+         "\r\n<p>end</p>\r\n</COMPONENT>\r\n";
 }
 
 // Quote runs inside the tags that the scanner walks quote by quote.
@@ -316,11 +320,11 @@ std::string WebComponentRun(std::size_t count) {
 
 std::vector<std::string> CorpusNames(bool quick) {
   if (quick) {
-    return {"typical",   "many",          "scale-1mb",      "adv-unclosed",  "adv-open-tags",
-            "adv-line",  "adv-open-code", "adv-less-than",  "adv-quotes",    "adv-webcomponents"};
+    return {"typical",  "many",          "scale-1mb",     "adv-unclosed", "adv-open-tags",
+            "adv-line", "adv-open-code", "adv-less-than", "adv-quotes",   "adv-webcomponents"};
   }
-  return {"typical",      "many",          "large",         "scale-1mb",     "scale-2mb",
-          "scale-4mb",    "scale-8mb",     "adv-unclosed",  "adv-open-tags", "adv-line",
+  return {"typical",       "many",          "large",        "scale-1mb",        "scale-2mb",
+          "scale-4mb",     "scale-8mb",     "adv-unclosed", "adv-open-tags",    "adv-line",
           "adv-open-code", "adv-less-than", "adv-quotes",   "adv-webcomponents"};
 }
 
@@ -344,8 +348,8 @@ Corpus MakeCorpus(const std::string& name, bool quick) {
     c.files.push_back(One("large.tpl", MakeTemplate({10 * MB, 5000, 7, true})));
   } else if (name.starts_with("scale-") && name.ends_with("mb")) {
     const std::size_t mb = std::stoul(name.substr(6));
-    c.what = "one " + std::to_string(mb) + " MB template, " + std::to_string(500 * mb) +
-             " components";
+    c.what =
+        "one " + std::to_string(mb) + " MB template, " + std::to_string(500 * mb) + " components";
     c.files.push_back(One("scale.tpl", MakeTemplate({mb * MB, 500 * mb, 100 + mb, true})));
   } else if (name == "adv-unclosed") {
     c.what = std::to_string(5000 / div) + " x unclosed COMPONENT, METHOD, VAR, TYPE, CONST";

@@ -15,7 +15,8 @@ namespace {
 
 std::size_t Count(std::string_view text, std::string_view what) {
   std::size_t n = 0;
-  for (std::size_t p = text.find(what); p != std::string_view::npos; p = text.find(what, p + 1)) ++n;
+  for (std::size_t p = text.find(what); p != std::string_view::npos; p = text.find(what, p + 1))
+    ++n;
   return n;
 }
 
@@ -43,8 +44,8 @@ TEST(Corpus, TemplatesReachTheirSizeAndHoldEveryConstruct) {
     EXPECT_EQ(Count(t, "</COMPONENT>"), components) << kb;
     EXPECT_GT(LongestLine(t), 255u) << kb;
     for (std::string_view construct :
-         {"PROPERTIES=\"", "<EVENT NAME=", "<WEBCOMPONENT NAME=", " FILE=\"", "<METHOD NAME=",
-          "<VAR>", "\r\n<% ", "Total: <% ", "\r\n<%\r\n", "don't"}) {
+         {"PROPERTIES=\"", "<EVENT NAME=", "<WEBCOMPONENT NAME=", " FILE=\"",
+          "<METHOD NAME=", "<VAR>", "\r\n<% ", "Total: <% ", "\r\n<%\r\n", "don't"}) {
       EXPECT_NE(t.find(construct), std::string::npos) << kb << ": " << construct;
     }
   }
@@ -84,7 +85,9 @@ TEST(Corpus, AdversarialInputsHaveTheirShape) {
     const std::string& t = corpus.files[0].bytes;
     // Non-overlapping count for runs of one character.
     std::size_t n = 0;
-    for (std::size_t p = t.find(c.piece); p != std::string::npos; p = t.find(c.piece, p + c.piece.size())) ++n;
+    for (std::size_t p = t.find(c.piece); p != std::string::npos;
+         p = t.find(c.piece, p + c.piece.size()))
+      ++n;
     EXPECT_EQ(n, c.count) << c.name << ": " << c.piece;
   }
   const std::string quotes = bench::MakeCorpus("adv-quotes", true).files[0].bytes;

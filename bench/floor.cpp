@@ -67,7 +67,8 @@ bool Replace(const std::string& path, std::string_view bytes) {
   mode_t mode = 0666;
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || ::access(path.c_str(), W_OK) != 0) return Fail("cannot create", path);
+    if (!S_ISREG(st.st_mode) || ::access(path.c_str(), W_OK) != 0)
+      return Fail("cannot create", path);
     mode = st.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);

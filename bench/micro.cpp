@@ -84,7 +84,8 @@ BENCHMARK(ScannerListWebComponents);
 void ScannerListMethodsPerComponent(benchmark::State& state) {
   const Large& l = TheLarge();
   for (auto _ : state) {
-    for (const std::string& c : l.components) benchmark::DoNotOptimize(qvr::ListElements(c, "METHOD"));
+    for (const std::string& c : l.components)
+      benchmark::DoNotOptimize(qvr::ListElements(c, "METHOD"));
   }
   Processed(state, l.text.size());
 }
@@ -137,7 +138,8 @@ BENCHMARK(BodyPlaceSubcomponentCalls);
 void BodyLayoutCodeBlocks(benchmark::State& state) {
   const Large& l = TheLarge();
   for (auto _ : state) {
-    for (const std::string& body : l.contents) benchmark::DoNotOptimize(qvr::LayoutCodeBlocks(body));
+    for (const std::string& body : l.contents)
+      benchmark::DoNotOptimize(qvr::LayoutCodeBlocks(body));
   }
   Processed(state, l.text.size());
 }

@@ -39,11 +39,9 @@ TEST(LayoutCodeBlocks, MarkersStandOnLinesOfTheirOwn) {
 TEST(LayoutCodeBlocks, OnlyMarkupBeforeABlockIsWrapped) {
   const LayoutCase cases[] = {
       {"no block: never wrapped", Chars(100), Chars(100)},
-      {"first run wrapped after 39, last run not",
-       Chars(50) + "<%x%>" + Chars(50, 'b'),
+      {"first run wrapped after 39, last run not", Chars(50) + "<%x%>" + Chars(50, 'b'),
        Chars(39) + "\r\n" + Chars(11) + kOpen + "x" + kClose + Chars(50, 'b')},
-      {"run between blocks breaks after 33 of its own",
-       "<%x%>" + Chars(40) + "<%y%>",
+      {"run between blocks breaks after 33 of its own", "<%x%>" + Chars(40) + "<%y%>",
        kOpen + "x" + kClose + Chars(33) + "\r\n" + Chars(7) + kOpen + "y" + kClose},
       {"run before an unclosed block is wrapped", Chars(40) + "<%x",
        Chars(39) + "\r\n" + Chars(1) + kOpen + "x"},
@@ -122,8 +120,8 @@ std::string LiteralLayout(std::string_view text) {
 }
 
 TEST(LayoutCodeBlocks, AgreesWithTheLiteralWalkOnRandomText) {
-  const std::string pieces[] = {"<%", "%>", "<", ">", "%", "a", "bc ", "\r\n", " ", "<p>", "</p>",
-                                "<%>", "%%", "<<", ">>", "x<a href=\"y\">z"};
+  const std::string pieces[] = {"<%", "%>",  "<",    ">",   "%",  "a",  "bc ", "\r\n",
+                                " ",  "<p>", "</p>", "<%>", "%%", "<<", ">>",  "x<a href=\"y\">z"};
   std::mt19937 random(77);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int> length(0, 120);

@@ -48,7 +48,8 @@ void AppendMethodImplementation(std::string& out, std::string_view className,
 std::string BuildMethodHeader(std::string_view className, std::string_view element) {
   const std::string_view head = OpeningTag(element, "METHOD");
   const std::string name = AttributeOf(head, "NAME");
-  const std::string parameters = AttributeOf(head, "PARAMETERS").append(AttributeOf(head, "PARAMS"));
+  const std::string parameters =
+      AttributeOf(head, "PARAMETERS").append(AttributeOf(head, "PARAMS"));
   const std::string returnType = AttributeOf(head, "RETURN");
   const bool isFunction = !TrimView(returnType).empty();
 

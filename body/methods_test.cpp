@@ -19,7 +19,8 @@ TEST(BuildMethodHeader, KindParametersAndResult) {
       {R"(NAME="Hello" PARAMETERS="Who: string")", "procedure Hello(Who: string);"},
       {R"(NAME="m")", "procedure m;"},
       {R"(NAME="m" PARAMS="")", "procedure m;"},
-      {R"(NAME="m" PARAMETERS="a: Integer; " PARAMS="b: string")", "procedure m(a: Integer; b: string);"},
+      {R"(NAME="m" PARAMETERS="a: Integer; " PARAMS="b: string")",
+       "procedure m(a: Integer; b: string);"},
       {R"(NAME="m" PARAMS="b: string")", "procedure m(b: string);"},
       {R"(NAME="m" PARAMETERS=" ")", "procedure m( );"},
       {R"(NAME="m" RETURN="Integer")", "function m:Integer;"},
@@ -65,7 +66,8 @@ TEST(BuildMethodDeclarations, OneLinePerMethodInOrder) {
 }
 
 TEST(BuildMethodImplementations, HeadingVarSectionAndTranslatedBody) {
-  EXPECT_EQ(BuildMethodImplementations("TGreeting", "<COMPONENT CLASS=\"TGreeting\">" + kHello + "</COMPONENT>"),
+  EXPECT_EQ(BuildMethodImplementations("TGreeting",
+                                       "<COMPONENT CLASS=\"TGreeting\">" + kHello + "</COMPONENT>"),
             "procedure TGreeting.Hello(Who: string);\r\n"
             "var\r\n"
             "    i: Integer; \r\n"

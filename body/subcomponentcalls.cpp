@@ -150,7 +150,7 @@ std::string PlaceSubcomponentCalls(std::string_view text, const TagTexts& tags) 
       const std::size_t k = group.next++;
       const std::string_view candidate = text.substr(i, group.end - i);
       marker = group.next < group.starts.size() ? group.starts[group.next]
-                                                  : Find(text, kTagMarker, group.end);
+                                                : Find(text, kTagMarker, group.end);
       if (const TagTable::Tag* tag = group.Lookup(table, candidate, k)) {
         out.append(text.substr(copied, i - copied));
         if (inCode) {

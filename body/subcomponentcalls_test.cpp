@@ -89,8 +89,8 @@ std::string LiteralPlace(std::string_view text, const TagTexts& tags) {
 }
 
 TEST(PlaceSubcomponentCalls, AgreesWithTheLiteralWalkOnRandomText) {
-  const std::string pieces[] = {"<WEBCOMPONENT", " NAME=\"a\"", " NAME=\"b\"", "/>", "<%", "%>",
-                                "<", "%", ">", "x", "\r\n"};
+  const std::string pieces[] = {
+      "<WEBCOMPONENT", " NAME=\"a\"", " NAME=\"b\"", "/>", "<%", "%>", "<", "%", ">", "x", "\r\n"};
   std::mt19937 random(5);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int> length(0, 60);

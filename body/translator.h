@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace qvr {
 
 std::string TranslateBody(std::string_view body);

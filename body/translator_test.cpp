@@ -4,7 +4,6 @@
 
 #include <string>
 
-
 namespace qvr {
 namespace {
 
@@ -45,8 +44,7 @@ TEST(TranslateBody, MarkupLinesWrittenCodeLinesCopied) {
 TEST(TranslateBody, BlankAndMarkerOnlyLinesInBothStates) {
   // Blank lines are dropped in either state; a "%>" line in markup and a "<%" line in code
   // (neither of which the layout touches) change nothing.
-  const std::string body =
-      "a\r\n \t \r\n  %>  \r\nb<%\r\n\t\r\nc\r\n  <% \r\nd\r\n%>\r\n \r\ne";
+  const std::string body = "a\r\n \t \r\n  %>  \r\nb<%\r\n\t\r\nc\r\n  <% \r\nd\r\n%>\r\n \r\ne";
   EXPECT_EQ(TranslateBody(body), Write("a") + Write("b") + Code("c") + Code("d") + Write("e"));
 }
 

@@ -51,7 +51,7 @@ struct Block {
 
 struct Document {
   std::vector<Example> examples;
-  std::vector<Block> others;  // fences of other kinds, as written
+  std::vector<Block> others;          // fences of other kinds, as written
   std::vector<std::string> problems;  // convention broken, with the line number
 };
 
@@ -267,7 +267,7 @@ TEST(DocExamples, ReadmeWalkthroughPrintsItsPage) {
   const std::string printed = ReadFile(out);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
   EXPECT_TRUE(printed.ends_with("\n" + page + "\n")) << "expected the page " << page << "\n"
-                                                       << printed;
+                                                     << printed;
 }
 
 // The checker itself: a broken convention must be reported, not pass unseen.
@@ -286,15 +286,15 @@ TEST(DocExamples, ConventionFaultsAreReported) {
   };
   for (const Case& c : cases) {
     const Document doc = ParseDocument(c.lines);
-    EXPECT_TRUE(std::any_of(doc.problems.begin(), doc.problems.end(),
-                            [&](const std::string& p) { return p.starts_with(c.problem); }))
-        << c.problem;
+    EXPECT_TRUE(std::any_of(doc.problems.begin(), doc.problems.end(), [&](const std::string& p) {
+      return p.starts_with(c.problem);
+    })) << c.problem;
   }
 }
 
 TEST(DocExamples, BlocksAreReadAsWritten) {
-  const Document doc = ParseDocument({"```template pages/a.tpl", "x␣", "```", "```text", "y",
-                                      "```", "```pascal whole", "u␣;", "```"});
+  const Document doc = ParseDocument({"```template pages/a.tpl", "x␣", "```", "```text", "y", "```",
+                                      "```pascal whole", "u␣;", "```"});
   ASSERT_TRUE(doc.problems.empty());
   ASSERT_EQ(doc.examples.size(), 1u);
   EXPECT_EQ(doc.examples[0].path, "pages/a.tpl");

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "driver/files.h"
 #include "driver/unitpath.h"
 #include "generator/unit.h"
-#include "driver/files.h"
 
 namespace {
 

@@ -52,7 +52,8 @@ TEST(Driver, LineBreaksOfAnyKindGiveTheSameUnit) {
   WriteFile(dir / "lf.tpl", "<COMPONENT CLASS=\"TGreeting\">Hi</COMPONENT>\nBye\n");
   WriteFile(dir / "cr.tpl", "<COMPONENT CLASS=\"TGreeting\">Hi</COMPONENT>\rBye\r");
   WriteFile(dir / "nofinal.tpl", "<COMPONENT CLASS=\"TGreeting\">Hi</COMPONENT>\r\nBye");
-  WriteFile(dir / "nul.tpl", std::string(kShop) + std::string("\0<COMPONENT CLASS=\"X\"></COMPONENT>", 34));
+  WriteFile(dir / "nul.tpl",
+            std::string(kShop) + std::string("\0<COMPONENT CLASS=\"X\"></COMPONENT>", 34));
   ASSERT_EQ(RunGenerator(dir, "crlf.tpl lf.tpl cr.tpl nofinal.tpl nul.tpl").exitCode, 0);
   const std::string want = ReadFile(dir / "QVR_WCcrlf.pas");
   for (const char* name : {"lf", "cr", "nofinal", "nul"}) {
@@ -91,8 +92,8 @@ TEST(Driver, MissingSecondTemplateStopsTheRunAfterTheFirst) {
 struct FailureCase {
   const char* what;
   std::function<void(const ScratchDir&)> arrange;
-  std::string args;      // after the good first template
-  std::string prefix;    // in front of the command
+  std::string args;    // after the good first template
+  std::string prefix;  // in front of the command
   std::string className;
   std::string message;
 };
@@ -148,7 +149,8 @@ TEST(Driver, FileFailuresKeepEveryFileIntact) {
     c.arrange(dir);
     std::map<std::string, std::string> before;
     for (const auto& e : fs::recursive_directory_iterator(dir.path)) {
-      if (e.is_regular_file() && e.path().extension() == ".pas") before[e.path()] = ReadFile(e.path());
+      if (e.is_regular_file() && e.path().extension() == ".pas")
+        before[e.path()] = ReadFile(e.path());
     }
     const RunResult r = RunGenerator(dir, "c.tpl " + c.args, c.prefix);
     EXPECT_EQ(r.exitCode, 1);

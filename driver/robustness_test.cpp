@@ -140,9 +140,9 @@ void RunThisTestInUserNamespace() {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string self = fs::read_symlink("/proc/self/exe").string();
   const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
-  const int status = std::system(("unshare --user --map-root-user --mount " + Quote(self) +
-                                  " --gtest_filter=" + Quote(filter))
-                                     .c_str());
+  const int status = std::system(
+      ("unshare --user --map-root-user --mount " + Quote(self) + " --gtest_filter=" + Quote(filter))
+          .c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
@@ -204,11 +204,15 @@ TEST(FileSystemFaults, TemplateThatOpensButCannotBeReadEndsTheRun) {
 // Small templates that reach every builder, each with its own class name.
 std::string SmallTemplate(int i) {
   const std::string n = std::to_string(i);
-  return "<COMPONENT CLASS=\"TPage" + n + "\" PROPERTIES=\"Title:string\">"
+  return "<COMPONENT CLASS=\"TPage" + n +
+         "\" PROPERTIES=\"Title:string\">"
          "<EVENT NAME=\"OnShow\" PARAMETERS=\"Sender:TObject\"/>"
          "<WEBCOMPONENT NAME=\"Cart\" CLASS=\"TCart\" FILE=\"cart\"/>"
-         "<METHOD NAME=\"Start\"><% n := " + n + "; %></METHOD><VAR>n:integer</VAR>\r\n"
-         "<h1>Page " + n + "</h1><% if n > 0 then %><p>more</p>\r\n</COMPONENT>\r\ntail\r\n";
+         "<METHOD NAME=\"Start\"><% n := " +
+         n +
+         "; %></METHOD><VAR>n:integer</VAR>\r\n"
+         "<h1>Page " +
+         n + "</h1><% if n > 0 then %><p>more</p>\r\n</COMPONENT>\r\ntail\r\n";
 }
 
 TEST(Load, TenThousandTemplatesKeepMemoryFlatAndCloseEveryFile) {
@@ -283,7 +287,9 @@ TEST(BadBytes, EachTemplateGivesItsUnit) {
   const std::string tag = "<COMPONENT CLASS=\"X\"></COMPONENT>";
   const BadBytesCase cases[] = {
       {"NUL as the first byte", std::string("\0", 1) + tag, "", {}},
-      {"NUL inside a line", "ab\r\n<% x; %>cd" + std::string("\0ef", 3) + tag, "ab\r\n<% x; %>cd",
+      {"NUL inside a line",
+       "ab\r\n<% x; %>cd" + std::string("\0ef", 3) + tag,
+       "ab\r\n<% x; %>cd",
        {}},
       {"CR before CR LF, LF before CR", "a\r\r\nb\n\rc\n\n", "a\r\n\r\nb\r\n\r\nc\r\n\r\n", {}},
       {"bytes from 128 up, in markup and in a class name",

@@ -6,7 +6,9 @@ namespace qvr {
 namespace {
 
 TEST(UnitPath, BaseNameAndOutputPath) {
-  struct Case { std::string_view path, base, output; };
+  struct Case {
+    std::string_view path, base, output;
+  };
   const Case cases[] = {
       {R"(D:\site\shop.tpl)", "shop", R"(D:\site\QVR_WCshop.pas)"},
       {"shop.tpl", "shop", "QVR_WCshop.pas"},

@@ -35,7 +35,9 @@ std::vector<std::string> TemplateStems(const fs::path& dir) {
 
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
   std::string name = info.param;
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+      '_');
   return name;
 }
 
@@ -56,8 +58,8 @@ Outcome RunIn(const ScratchDir& dir, const std::string& command) {
 
 bool FpcIsInstalled() { return std::system("command -v fpc >/dev/null 2>&1") == 0; }
 
-#define REQUIRE_FPC()                                                                 \
-  if (!FpcIsInstalled())                                                              \
+#define REQUIRE_FPC()                                                                  \
+  if (!FpcIsInstalled())                                                               \
   FAIL() << "fpc is not on PATH; install the Debian package fp-compiler (Free Pascal " \
             "3.2) to compile the generated units"
 
@@ -77,8 +79,8 @@ void GenerateAll(const fs::path& from, const ScratchDir& dir) {
 // path; objects and executables land in the scratch directory, never beside the sources.
 Outcome Compile(const ScratchDir& dir, const fs::path& source) {
   fs::create_directories(dir / "units");
-  return RunIn(dir, "fpc -Mdelphi -Sew -l- -vewn -Fu" + Quote(kRuntime.string()) + " -Fu. -FUunits -FE. " +
-                        Quote(source.string()));
+  return RunIn(dir, "fpc -Mdelphi -Sew -l- -vewn -Fu" + Quote(kRuntime.string()) +
+                        " -Fu. -FUunits -FE. " + Quote(source.string()));
 }
 
 std::string Upper(std::string s) {

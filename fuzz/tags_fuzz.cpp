@@ -79,8 +79,8 @@ void CheckSingleOperations(std::string_view text, std::string_view name) {
 }
 
 void CheckExtraction(std::string_view text, std::string_view name, bool elements) {
-  const qvr::Extraction got = elements ? qvr::ExtractElements(text, name)
-                                       : qvr::ExtractEmptyTags(text, name);
+  const qvr::Extraction got =
+      elements ? qvr::ExtractElements(text, name) : qvr::ExtractEmptyTags(text, name);
   std::size_t taken = 0;
   for (const std::string& entry : got.entries) taken += entry.size();
   Require(taken + got.rest.size() == text.size(), "entries and rest share out the text");

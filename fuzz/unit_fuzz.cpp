@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes = qvr::fuzz::AsText(data, size);
   const std::string text = qvr::NormalizeLineBreaks(bytes);
   Require(HasOnlyCrLfLines(text), "loaded text has CR LF lines only");
-  Require(qvr::IsNormalized(bytes) == (text == bytes), "IsNormalized says whether loading changes the bytes");
-  Require(qvr::GetText(qvr::SetText(bytes)) == text, "loading through the line list gives the same text");
+  Require(qvr::IsNormalized(bytes) == (text == bytes),
+          "IsNormalized says whether loading changes the bytes");
+  Require(qvr::GetText(qvr::SetText(bytes)) == text,
+          "loading through the line list gives the same text");
 
   const std::string unit = qvr::BuildUnit("fuzz", text);
   Require(unit.starts_with("unit QVR_WC"), "unit starts with its heading");

@@ -24,18 +24,18 @@ TEST(ClassDeclaration, SectionsInTheirOrder) {
       "</COMPONENT>";
   // The method headings are the method builder's; what matters here is where they stand.
   const std::string expected = std::string(
-      "TShop = class(TQVRObject)\r\n"
-      "private\r\n"
-      "  fCaption : string;\r\n"
-      "  fOnLogin : TOnLogin ;\r\n"
-      "  fCart : TCart;\r\n") +
-      kFixedMembers + BuildMethodDeclarations(component) +
-      "\r\n"
-      "published\r\n"
-      " property Caption : string read fCaption write fCaption;\r\n"
-      " property Cart : TCart read fCart write fCart;\r\n"
-      " property OnLogin : TOnLogin read fOnLogin write fOnLogin ;\r\n"
-      "end;\r\n";
+                                   "TShop = class(TQVRObject)\r\n"
+                                   "private\r\n"
+                                   "  fCaption : string;\r\n"
+                                   "  fOnLogin : TOnLogin ;\r\n"
+                                   "  fCart : TCart;\r\n") +
+                               kFixedMembers + BuildMethodDeclarations(component) +
+                               "\r\n"
+                               "published\r\n"
+                               " property Caption : string read fCaption write fCaption;\r\n"
+                               " property Cart : TCart read fCart write fCart;\r\n"
+                               " property OnLogin : TOnLogin read fOnLogin write fOnLogin ;\r\n"
+                               "end;\r\n";
   EXPECT_EQ(BuildClassDeclaration("TShop", component), expected);
 }
 
@@ -57,9 +57,11 @@ TEST(ClassDeclaration, TagsInsideMethodsAreMembersToo) {
 }
 
 TEST(ClassDeclaration, ComponentWithoutMembersGivesTheFrame) {
-  const std::string frame = std::string("private\r\n") + kFixedMembers + "\r\npublished\r\nend;\r\n";
-  EXPECT_EQ(BuildClassDeclaration("_QVRMain", "<COMPONENT CLASS=\"_QVRMain\" PROPERTIES=\"\">"
-                                              "plain text</COMPONENT>"),
+  const std::string frame =
+      std::string("private\r\n") + kFixedMembers + "\r\npublished\r\nend;\r\n";
+  EXPECT_EQ(BuildClassDeclaration("_QVRMain",
+                                  "<COMPONENT CLASS=\"_QVRMain\" PROPERTIES=\"\">"
+                                  "plain text</COMPONENT>"),
             "_QVRMain = class(TQVRObject)\r\n" + frame);
   EXPECT_EQ(BuildClassDeclaration("", "<COMPONENT>x</COMPONENT>"),
             " = class(TQVRObject)\r\n" + frame);

@@ -12,8 +12,9 @@ namespace {
 constexpr const char* kCartTag = R"(<WEBCOMPONENT NAME="Cart" CLASS="TCart" FILE="cart"/>)";
 
 TEST(ConstructorAndDestructor, DriveEverySubcomponentInTagOrder) {
-  const std::string component = std::string("<COMPONENT CLASS=\"TShop\"><VAR>n: Integer</VAR>"
-                                            "<h1>Shop</h1>") +
+  const std::string component = std::string(
+                                    "<COMPONENT CLASS=\"TShop\"><VAR>n: Integer</VAR>"
+                                    "<h1>Shop</h1>") +
                                 kCartTag + "</COMPONENT>";
   EXPECT_EQ(BuildConstructor("TShop", component),
             " constructor TShop.create(Aowner:TComponent);\r\n"
@@ -54,10 +55,10 @@ TEST(ConstructorAndDestructor, DuplicateTagsAndTagsInMethodsEachCount) {
                 "\r\n{CREATE WEBCOMPONENT: Box}fBox := TBox.create(self);\r\nfBox.Start ;\r\n"
                 "end;\r\n");
   const std::string release = "fCart.Pause;\r\nfCart.Stop;\r\nfCart.free;\r\n";
-  EXPECT_EQ(BuildDestructor("T", component),
-            " destructor T.destroy;\r\nbegin\r\n" + release + release +
-                "fBox.Pause;\r\nfBox.Stop;\r\nfBox.free;\r\n"
-                "inherited destroy;\r\nend;\r\n");
+  EXPECT_EQ(BuildDestructor("T", component), " destructor T.destroy;\r\nbegin\r\n" + release +
+                                                 release +
+                                                 "fBox.Pause;\r\nfBox.Stop;\r\nfBox.free;\r\n"
+                                                 "inherited destroy;\r\nend;\r\n");
 }
 
 TEST(ClassImplementation, ConstructorDestructorAndExecuteFollowEachOther) {

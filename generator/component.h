@@ -10,8 +10,8 @@
 namespace qvr {
 
 struct ComponentParts {
-  std::string name;       // the class name
-  std::string_view text;  // the component text
+  std::string name;        // the class name
+  std::string_view text;   // the component text
   TagTexts events;         // EVENT tags
   TagTexts subcomponents;  // WEBCOMPONENT tags
   TagTexts methods;        // METHOD elements

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-
-
 namespace qvr {
 
 std::string BuildUnit(std::string_view baseName, std::string_view templateText);

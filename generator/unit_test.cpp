@@ -18,7 +18,8 @@ constexpr const char* kFixedMembers =
 TEST(Unit, InterfaceOfAWholeTemplate) {
   const std::string templateText =
       "<TYPE>TMode = (mRead, mWrite);</TYPE>\r\n"
-      "<COMPONENT CLASS=\"TShop\" USES=\"SysUtils\" PROPERTIES=\"Caption:string;Count:Integer\">\r\n"
+      "<COMPONENT CLASS=\"TShop\" USES=\"SysUtils\" "
+      "PROPERTIES=\"Caption:string;Count:Integer\">\r\n"
       "<EVENT NAME=\"OnLogin\" PARAMETERS=\"Sender: TObject\"/>\r\n"
       "<h1>Shop</h1><WEBCOMPONENT NAME=\"Cart\" CLASS=\"TCart\" FILE=\"cart\"/>\r\n"
       "<CONST>MaxItems = 10;</CONST>\r\n"

@@ -10,7 +10,10 @@ namespace {
 using std::string_literals::operator""s;
 
 TEST(SetText, EveryKindOfLineBreakEndsOneLine) {
-  struct Case { std::string text; Lines want; };
+  struct Case {
+    std::string text;
+    Lines want;
+  };
   const Case cases[] = {
       {"a\r\nb\rd\ne\n\rf", {"a", "b", "d", "e", "", "f"}},
       {"x\r\n", {"x"}},
@@ -30,7 +33,8 @@ TEST(GetText, EveryLineEndsWithCrLf) {
 }
 
 TEST(NormalizeLineBreaks, SameAsSetThenGetText) {
-  for (const std::string& text : {"a\nb"s, "a\rb\r"s, "a\r\n\n"s, "a\0b\r\n"s, ""s, "\n\r"s, "x"s}) {
+  for (const std::string& text :
+       {"a\nb"s, "a\rb\r"s, "a\r\n\n"s, "a\0b\r\n"s, ""s, "\n\r"s, "x"s}) {
     EXPECT_EQ(NormalizeLineBreaks(text), GetText(SetText(text)));
     EXPECT_EQ(IsNormalized(text), NormalizeLineBreaks(text) == text) << text;
   }

@@ -60,7 +60,8 @@ std::size_t LastSetLane(Bytes v) {
 struct LaneTest {
   Bytes one, other;
   LaneTest(char c, bool folded)
-      : one(Splat(c)), other(Splat(folded && c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c)) {}
+      : one(Splat(c)),
+        other(Splat(folded && c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c)) {}
   Bytes Hits(Bytes v) const {
     return reinterpret_cast<Bytes>(v == one) | reinterpret_cast<Bytes>(v == other);
   }
@@ -163,7 +164,8 @@ std::size_t FindLastOfTwo(std::string_view text, char a, char b) {
   std::size_t end = text.size();
   for (; end >= kLanes; end -= kLanes) {
     const Bytes v = Load(text.data() + end - kLanes);
-    const std::size_t lane = LastSetLane(reinterpret_cast<Bytes>((v == Splat(a)) | (v == Splat(b))));
+    const std::size_t lane =
+        LastSetLane(reinterpret_cast<Bytes>((v == Splat(a)) | (v == Splat(b))));
     if (lane != kLanes) return end - kLanes + lane;
   }
   while (end-- > 0) {

@@ -2,21 +2,27 @@
 
 #include <gtest/gtest.h>
 
-
 namespace qvr {
 namespace {
 
 TEST(Pos, FindsLeftmostOrZero) {
-  struct Case { std::string_view sub, s; std::int64_t want; };
-  for (const Case& c : {Case{"aa", "aaa", 1}, Case{"b", "abcb", 2}, Case{"", "abc", 0},
-                        Case{"abc", "ab", 0}, Case{"a", "", 0}, Case{"B", "abc", 0},
-                        Case{"c", "abc", 3}}) {
+  struct Case {
+    std::string_view sub, s;
+    std::int64_t want;
+  };
+  for (const Case& c :
+       {Case{"aa", "aaa", 1}, Case{"b", "abcb", 2}, Case{"", "abc", 0}, Case{"abc", "ab", 0},
+        Case{"a", "", 0}, Case{"B", "abc", 0}, Case{"c", "abc", 3}}) {
     EXPECT_EQ(Pos(c.sub, c.s), c.want) << c.sub << " in " << c.s;
   }
 }
 
 TEST(Copy, ClampsStartAndCount) {
-  struct Case { std::string_view s; std::int64_t start, count; std::string_view want; };
+  struct Case {
+    std::string_view s;
+    std::int64_t start, count;
+    std::string_view want;
+  };
   for (const Case& c : {Case{"xyz", 3, 5, "z"}, Case{"xyz", 4, 1, ""}, Case{"xyz", 2, 0, ""},
                         Case{"xyz", 2, -1, ""}, Case{"abc", 0, 2, "ab"}, Case{"abc", -5, 1, "a"},
                         Case{"", 1, 1, ""}, Case{"abc", 1, 3, "abc"}, Case{"abc", 2, 1, "b"}}) {
@@ -37,7 +43,9 @@ TEST(UpperCase, AsciiLettersOnly) {
 }
 
 TEST(ReplaceFirst, LeftmostOccurrenceOnly) {
-  struct Case { std::string_view text, pattern, replacement, want; };
+  struct Case {
+    std::string_view text, pattern, replacement, want;
+  };
   for (const Case& c : {Case{"abcabc", "bc", "X", "aXabc"}, Case{"abc", "", "X", "abc"},
                         Case{"abc", "abc", "", ""}, Case{"x;y;z", ";", "\r\n", "x\r\ny;z"},
                         Case{"abc", "d", "X", "abc"}, Case{"abc", "C", "X", "abc"}}) {

@@ -219,7 +219,8 @@ std::string AttributeOf(std::string_view openingTag, std::string_view attrName) 
   return std::string(head.substr(from, close - from));
 }
 
-std::string GetAttribute(std::string_view text, std::string_view tagName, std::string_view attrName) {
+std::string GetAttribute(std::string_view text, std::string_view tagName,
+                         std::string_view attrName) {
   return AttributeOf(OpeningTag(text, tagName), attrName);
 }
 

@@ -1,6 +1,6 @@
 // Finds tags, elements, attributes and element content by plain substring search.
-// Tag and attribute names are passed in upper case and hold no "<", "/" or ">"; every result is an exact substring of the
-// text searched (list entries: of the working text the list loop leaves).
+// Tag and attribute names are passed in upper case and hold no "<", "/" or ">"; every result is an
+// exact substring of the text searched (list entries: of the working text the list loop leaves).
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,8 @@ using TagTexts = std::vector<std::string>;
 std::int64_t FindTagEnd(std::string_view text, std::string_view name);
 // Value of attrName (any case) in the first opening tag of tagName, searched from the tag's "<"
 // to its ">"; "" when tag, attribute or closing quote is missing.
-std::string GetAttribute(std::string_view text, std::string_view tagName, std::string_view attrName);
+std::string GetAttribute(std::string_view text, std::string_view tagName,
+                         std::string_view attrName);
 // GetAttribute in two steps, for reading several attributes of one tag: the opening tag it
 // reads (from its "<" through its ">"; empty without one), and the attribute read from that.
 std::string_view OpeningTag(std::string_view text, std::string_view tagName);

@@ -18,7 +18,9 @@ TEST(FindTagEnd, SkipsQuotedGreaterThan) {
 }
 
 TEST(GetAttribute, Table) {
-  struct Case { std::string_view text, tag, attr, want; };
+  struct Case {
+    std::string_view text, tag, attr, want;
+  };
   const Case cases[] = {
       {R"(<EVENT NAME="OnBuy" PARAMS="a:integer"/>)", "EVENT", "PARAMS", "a:integer"},
       {R"(<EVENT NAME="OnBuy" PARAMS="a:integer"/>)", "EVENT", "name", "OnBuy"},
@@ -44,7 +46,9 @@ TEST(GetAttribute, Table) {
 }
 
 TEST(GetElementContent, Table) {
-  struct Case { std::string_view text, name, want; };
+  struct Case {
+    std::string_view text, name, want;
+  };
   const Case cases[] = {
       {R"(<COMPONENT CLASS="TShop">Hi<VAR>n:integer;</VAR></COMPONENT>)", "VAR", "n:integer;"},
       {R"(<METHOD NAME="m">a<METHOD>b</METHOD>d</METHOD>)", "METHOD", "a<METHOD>b"},
@@ -69,7 +73,11 @@ TEST(GetElementAndEmptyTag, Table) {
 }
 
 TEST(ListElements, Table) {
-  struct Case { std::string_view text; TagTexts want; std::string_view rest; };
+  struct Case {
+    std::string_view text;
+    TagTexts want;
+    std::string_view rest;
+  };
   const Case cases[] = {
       {"<var>1</var><VAR>2</VAR><var>3</var>", {"<var>1</var>", "<VAR>2</VAR>"}, "<var>3</var>"},
       {"<VARIANT>x</VAR>", {"<VARIANT>x</VAR>"}, ""},
@@ -114,9 +122,9 @@ Extraction ListLoop(std::string_view text, std::string_view name, bool elements)
 }
 
 TEST(ListOperations, OnePassAgreesWithTheLoopOnRandomMarkup) {
-  const std::string_view pieces[] = {"<VAR", "<var", "<Var", "</VAR>", "</var>", "<VA", "R", "r",
-                                     ">",    "x",    "<",    "/>",     "\"",     "<EVENT", "<EV",
-                                     "ENT",  "/",    " ",    "</"};
+  const std::string_view pieces[] = {"<VAR", "<var", "<Var", "</VAR>", "</var>", "<VA", "R",
+                                     "r",    ">",    "x",    "<",      "/>",     "\"",  "<EVENT",
+                                     "<EV",  "ENT",  "/",    " ",      "</"};
   std::mt19937 rng(20261222);
   for (int round = 0; round < 20000; ++round) {
     std::string text;

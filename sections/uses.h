@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-
-
 namespace qvr {
 
 std::string BuildUsesClause(std::string_view templateText);

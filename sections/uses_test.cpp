@@ -16,7 +16,8 @@ TEST(UsesClause, ComponentUsesThenGeneratedUnits) {
       "<WEBCOMPONENT NAME=\"Menu\" CLASS=\"TMenu\" FILE=\"menu\"/>\r\n";
   EXPECT_EQ(ListComponentUses(shop), "SysUtils,Math,classes,QVRBase\r\n");
   EXPECT_EQ(ListSubcomponentUnits(shop), "QVR_WCcart,\r\n\r\nQVR_WCmenu\r\n");
-  EXPECT_EQ(BuildUsesClause(shop), "USES \r\nSysUtils,Math,classes,QVRBase,QVR_WCcart,\r\n\r\nQVR_WCmenu;");
+  EXPECT_EQ(BuildUsesClause(shop),
+            "USES \r\nSysUtils,Math,classes,QVRBase,QVR_WCcart,\r\n\r\nQVR_WCmenu;");
 }
 
 TEST(UsesClause, FromWholeTemplates) {
@@ -40,7 +41,8 @@ TEST(UsesClause, FromWholeTemplates) {
        "USES \r\nclasses,QVRBase;"},
       {"blank FILEs", "<WEBCOMPONENT FILE=\"\"/><WEBCOMPONENT FILE=\"   \"/>",
        "USES \r\nclasses,QVRBase;"},
-      {"last tag without FILE", "<WEBCOMPONENT FILE=\"a\"/><WEBCOMPONENT FILE=\"b\"/><WEBCOMPONENT/>",
+      {"last tag without FILE",
+       "<WEBCOMPONENT FILE=\"a\"/><WEBCOMPONENT FILE=\"b\"/><WEBCOMPONENT/>",
        "USES \r\nclasses,QVRBase,QVR_WCa,\r\nQVR_WCb;"},
       {"first tag without FILE", "<WEBCOMPONENT FILE=\" \"/><WEBCOMPONENT FILE=\"a\"/>",
        "USES \r\nclasses,QVRBase,QVR_WCa;"},
@@ -67,11 +69,11 @@ TEST(UsesClause, RepeatedUnitsAreNamedOnce) {
       {"<WEBCOMPONENT FILE=\" \"/><WEBCOMPONENT FILE=\"a\"/><WEBCOMPONENT FILE=\"a \"/>",
        "\r\nQVR_WCa,\r\nQVR_WCa \r\n"},
       // Bytes from 128 up are compared exactly.
-      {"<WEBCOMPONENT FILE=\"\xE4\"/><WEBCOMPONENT FILE=\"\xC4\"/>", "QVR_WC\xE4,\r\nQVR_WC\xC4\r\n"},
+      {"<WEBCOMPONENT FILE=\"\xE4\"/><WEBCOMPONENT FILE=\"\xC4\"/>",
+       "QVR_WC\xE4,\r\nQVR_WC\xC4\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(ListSubcomponentUnits(c.files), c.units) << c.files;
-  EXPECT_EQ(BuildUsesClause(cases[1].files),
-            "USES \r\nclasses,QVRBase,QVR_WCcart,\r\nQVR_WCmenu;");
+  EXPECT_EQ(BuildUsesClause(cases[1].files), "USES \r\nclasses,QVRBase,QVR_WCcart,\r\nQVR_WCmenu;");
 }
 
 }  // namespace
