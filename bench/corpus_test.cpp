@@ -95,5 +95,19 @@ TEST(Corpus, AdversarialInputsHaveTheirShape) {
   EXPECT_THROW(bench::MakeCorpus("no-such-corpus", true), std::invalid_argument);
 }
 
+// The damaged templates that compare two generators must be the same files in every run.
+TEST(Corpus, DamageIsSeededAndChangesTheText) {
+  const std::string t = bench::MakeTemplate({4 * 1024, 2, 5, true});
+  bench::Random a(11), b(11), c(12);
+  std::size_t changed = 0;
+  for (int i = 0; i < 200; ++i) {
+    const std::string damaged = bench::Damage(a, t);
+    ASSERT_EQ(damaged, bench::Damage(b, t)) << i;
+    changed += damaged != t;
+  }
+  EXPECT_GT(changed, 190u);
+  EXPECT_NE(bench::Damage(c, t), bench::Damage(a, t));
+}
+
 }  // namespace
 }  // namespace qvr
