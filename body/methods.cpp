@@ -72,23 +72,9 @@ std::string BuildMethodDeclarationsOf(const TagTexts& methods) {
   return out;
 }
 
-std::string BuildMethodImplementationsOf(std::string_view className, const TagTexts& methods) {
-  std::string out;
-  AppendMethodImplementations(out, className, methods);
-  return out;
-}
-
 void AppendMethodImplementations(std::string& out, std::string_view className,
                                  const TagTexts& methods) {
   for (const std::string& element : methods) AppendMethodImplementation(out, className, element);
-}
-
-std::string BuildMethodDeclarations(std::string_view componentText) {
-  return BuildMethodDeclarationsOf(ListElements(componentText, "METHOD"));
-}
-
-std::string BuildMethodImplementations(std::string_view className, std::string_view componentText) {
-  return BuildMethodImplementationsOf(className, ListElements(componentText, "METHOD"));
 }
 
 }  // namespace qvr

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "body/codelayout.h"
+#include "scanner/search.h"
 #include "scanner/strings.h"
 #include "sections/subcomponents.h"
 

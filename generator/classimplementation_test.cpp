@@ -5,6 +5,7 @@
 #include <string>
 
 #include "body/translator.h"
+#include "testing/builders.h"
 
 namespace qvr {
 namespace {

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "testing/references.h"
+
 namespace qvr {
 namespace {
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "scanner/search.h"
 #include "scanner/strings.h"
 
 namespace qvr {
@@ -193,11 +194,9 @@ std::size_t MarkerAt(std::string_view text, std::string_view name) {
 
 }  // namespace
 
-std::int64_t FindTagEnd(std::string_view text, std::string_view name) {
+std::size_t OpeningTagEnd(std::string_view text, std::string_view name) {
   const std::size_t p = MarkerAt(text, name);
-  if (p == npos) return 0;
-  const std::size_t e = TagEndFrom(text, p);
-  return e == npos ? 0 : static_cast<std::int64_t>(e) + 1;
+  return p == npos ? npos : TagEndFrom(text, p);
 }
 
 std::string_view OpeningTag(std::string_view text, std::string_view tagName) {
@@ -225,30 +224,11 @@ std::string GetAttribute(std::string_view text, std::string_view tagName,
 }
 
 std::string_view ElementContentView(std::string_view text, std::string_view name) {
-  const std::int64_t e = FindTagEnd(text, name);
-  if (e == 0) return {};
-  const std::int64_t k = Pos(ClosingTag(name), text);
-  return CopyView(text, e + 1, k - 1 - e);
-}
-
-std::string GetElementContent(std::string_view text, std::string_view name) {
-  return std::string(ElementContentView(text, name));
-}
-
-std::string GetElement(std::string_view text, std::string_view name) {
-  const std::size_t p = FindFolded(text, FoldedMarker(name));
-  if (p == npos) return {};
-  const std::size_t k = FindFolded(text, ClosingTag(name), p);
-  if (k == npos) return {};
-  return std::string(text.substr(p, k - p + name.size() + 3));
-}
-
-std::string GetEmptyTag(std::string_view text, std::string_view name) {
-  const std::size_t p = Find(text, Marker(name));
-  if (p == npos) return {};
-  const std::size_t s = Find(text, "/>", p);
-  if (s == npos) return {};
-  return std::string(text.substr(p, s - p + 2));
+  const std::size_t e = OpeningTagEnd(text, name);
+  if (e == npos) return {};
+  const std::size_t k = Find(text, ClosingTag(name));  // anywhere, also before the tag
+  if (k == npos || k < e) return {};
+  return text.substr(e + 1, k - e - 1);
 }
 
 namespace {

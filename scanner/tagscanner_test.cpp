@@ -5,16 +5,32 @@
 #include <random>
 
 #include "scanner/strings.h"
+#include "testing/references.h"
 
 namespace qvr {
 namespace {
 
+// The rule counts from 1 with 0 for "none"; the scanner counts from 0 with npos.
 TEST(FindTagEnd, SkipsQuotedGreaterThan) {
-  EXPECT_EQ(FindTagEnd(R"(<METHOD NAME="a>b">x</METHOD>)", "METHOD"), 19);
-  EXPECT_EQ(FindTagEnd("x<VAR>", "VAR"), 6);
-  EXPECT_EQ(FindTagEnd("<var>", "VAR"), 0);
-  EXPECT_EQ(FindTagEnd(R"(<VAR a=">)", "VAR"), 0);  // never ends: treated as missing
-  EXPECT_EQ(FindTagEnd("<VAR", "VAR"), 0);
+  struct Case {
+    std::string_view text, name;
+    std::int64_t position;
+  };
+  const Case cases[] = {
+      {R"(<METHOD NAME="a>b">x</METHOD>)", "METHOD", 19},
+      {"x<VAR>", "VAR", 6},
+      {"<var>", "VAR", 0},
+      {R"(<VAR a=">)", "VAR", 0},  // never ends: treated as missing
+      {"<VAR", "VAR", 0},
+      {R"(<VAR a=">" b="c">)", "VAR", 17},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindTagEnd(c.text, c.name), c.position) << c.text;
+    const std::size_t index = OpeningTagEnd(c.text, c.name);
+    EXPECT_EQ(index,
+              c.position == 0 ? std::string_view::npos : static_cast<std::size_t>(c.position - 1))
+        << c.text;
+  }
 }
 
 TEST(GetAttribute, Table) {
@@ -45,7 +61,7 @@ TEST(GetAttribute, Table) {
   }
 }
 
-TEST(GetElementContent, Table) {
+TEST(ElementContentView, Table) {
   struct Case {
     std::string_view text, name, want;
   };
@@ -60,7 +76,7 @@ TEST(GetElementContent, Table) {
       {"<VAR x=\">y</VAR>", "VAR", ""},
       {"<VARIANT>x</VAR>", "VAR", "x"},
   };
-  for (const Case& c : cases) EXPECT_EQ(GetElementContent(c.text, c.name), c.want) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(ElementContentView(c.text, c.name), c.want) << c.text;
 }
 
 TEST(GetElementAndEmptyTag, Table) {
@@ -107,20 +123,6 @@ TEST(ListEmptyTags, Table) {
   EXPECT_EQ(ListEmptyTags("<EV<EVENT/>ENT x/>", "EVENT"), (TagTexts{"<EVENT/>", "<EVENT x/>"}));
 }
 
-// The list loop as written: search, extract, delete the first occurrence, search again.
-Extraction ListLoop(std::string_view text, std::string_view name, bool elements) {
-  Extraction out;
-  out.rest = std::string(text);
-  const std::string marker = std::string("<").append(name);
-  while (Pos(marker, out.rest) != 0) {
-    std::string x = elements ? GetElement(out.rest, name) : GetEmptyTag(out.rest, name);
-    if (x.empty()) break;
-    out.rest = ReplaceFirst(out.rest, x, "");
-    out.entries.push_back(std::move(x));
-  }
-  return out;
-}
-
 TEST(ListOperations, OnePassAgreesWithTheLoopOnRandomMarkup) {
   const std::string_view pieces[] = {"<VAR", "<var", "<Var", "</VAR>", "</var>", "<VA", "R",
                                      "r",    ">",    "x",    "<",      "/>",     "\"",  "<EVENT",
@@ -131,7 +133,8 @@ TEST(ListOperations, OnePassAgreesWithTheLoopOnRandomMarkup) {
     const int n = static_cast<int>(rng() % 24);
     for (int i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
     for (const auto& [name, elements] : {std::pair{"VAR", true}, std::pair{"EVENT", false}}) {
-      const Extraction want = ListLoop(text, name, elements);
+      const Extraction want =
+          LiteralListLoop(text, name, elements ? TagForm::element : TagForm::emptyTag);
       const Extraction got = elements ? ExtractElements(text, name) : ExtractEmptyTags(text, name);
       ASSERT_EQ(got.entries, want.entries) << text;
       ASSERT_EQ(got.rest, want.rest) << text;

@@ -64,17 +64,4 @@ std::string BuildEventPropertiesOf(const TagTexts& eventTags) {
   return PerEventTag(eventTags, EventPropertyLine);
 }
 
-// Every EVENT tag anywhere in the component counts.
-std::string BuildEventTypes(std::string_view component) {
-  return BuildEventTypesOf(ListEmptyTags(component, "EVENT"));
-}
-
-std::string BuildEventFields(std::string_view component) {
-  return BuildEventFieldsOf(ListEmptyTags(component, "EVENT"));
-}
-
-std::string BuildEventProperties(std::string_view component) {
-  return BuildEventPropertiesOf(ListEmptyTags(component, "EVENT"));
-}
-
 }  // namespace qvr
