@@ -38,9 +38,12 @@ enum class TagForm { element, emptyTag };
 // The list loop: while the working text holds "<" + name (case counts), take the first
 // element (or self-closing tag) out of it. Entries in document order; the loop stops at the
 // first extraction that finds nothing. rest is the working text the loop leaves, which is
-// also what deleting each entry's first occurrence in turn leaves of text.
+// also what deleting each entry's first occurrence in turn leaves of text. starts holds where
+// each entry's first character stands in text (an entry joined across an earlier extraction
+// is not one piece of text, but its first character has its place there too).
 struct Extraction {
   TagTexts entries;
+  std::vector<std::size_t> starts;
   std::string rest;
 };
 Extraction ExtractElements(std::string_view text, std::string_view name);
@@ -51,6 +54,7 @@ Extraction ExtractEmptyTags(std::string_view text, std::string_view name);
 // strings stay where they are when the whole is moved. Not copyable, as the views would dangle.
 struct ExtractionViews {
   std::vector<std::string_view> entries;
+  std::vector<std::size_t> starts;
   std::deque<std::string> joined;
   std::string rest;
 

@@ -92,22 +92,33 @@ TEST(ListElements, Table) {
   struct Case {
     std::string_view text;
     TagTexts want;
+    std::vector<std::size_t> starts;
     std::string_view rest;
   };
   const Case cases[] = {
-      {"<var>1</var><VAR>2</VAR><var>3</var>", {"<var>1</var>", "<VAR>2</VAR>"}, "<var>3</var>"},
-      {"<VARIANT>x</VAR>", {"<VARIANT>x</VAR>"}, ""},
-      {"a<VAR>x</VAR>", {"<VAR>x</VAR>"}, "a"},
-      {"<VAR>x</VAR> <VAR>x</VAR>", {"<VAR>x</VAR>", "<VAR>x</VAR>"}, " "},
-      {"no marker", {}, "no marker"},
+      {"<var>1</var><VAR>2</VAR><var>3</var>",
+       {"<var>1</var>", "<VAR>2</VAR>"},
+       {0, 12},
+       "<var>3</var>"},
+      {"<VARIANT>x</VAR>", {"<VARIANT>x</VAR>"}, {0}, ""},
+      {"a<VAR>x</VAR>", {"<VAR>x</VAR>"}, {1}, "a"},
+      {"<VAR>x</VAR> <VAR>x</VAR>", {"<VAR>x</VAR>", "<VAR>x</VAR>"}, {0, 13}, " "},
+      {"no marker", {}, {}, "no marker"},
       // An opening tag without closing tag ends the loop; what was found stays listed.
-      {"<VAR>1</VAR><VAR>2", {"<VAR>1</VAR>"}, "<VAR>2"},
-      // A deletion can join a new marker across the seam.
-      {"<VA<VAR>1</VAR>R>2</VAR>", {"<VAR>1</VAR>", "<VAR>2</VAR>"}, ""},
+      {"<VAR>1</VAR><VAR>2", {"<VAR>1</VAR>"}, {0}, "<VAR>2"},
+      // A deletion can join a new marker across the seam; the joined entry starts where its
+      // first character stands.
+      {"<VA<VAR>1</VAR>R>2</VAR>", {"<VAR>1</VAR>", "<VAR>2</VAR>"}, {3, 0}, ""},
+      // Two deletions can join one marker from three pieces.
+      {"<V<VAR>1</VAR>A<VAR>2</VAR>R>3</VAR>",
+       {"<VAR>1</VAR>", "<VAR>2</VAR>", "<VAR>3</VAR>"},
+       {2, 15, 0},
+       ""},
   };
   for (const Case& c : cases) {
     const Extraction got = ExtractElements(c.text, "VAR");
     EXPECT_EQ(got.entries, c.want) << c.text;
+    EXPECT_EQ(got.starts, c.starts) << c.text;
     EXPECT_EQ(got.rest, c.rest) << c.text;
   }
 }
@@ -123,6 +134,59 @@ TEST(ListEmptyTags, Table) {
   EXPECT_EQ(ListEmptyTags("<EV<EVENT/>ENT x/>", "EVENT"), (TagTexts{"<EVENT/>", "<EVENT x/>"}));
 }
 
+// Every form of the list loop against the literal one: entries, starts, rest.
+void CheckAgainstTheLiteralLoop(const std::string& text) {
+  for (const auto& [name, elements] : {std::pair{"VAR", true}, std::pair{"EVENT", false}}) {
+    const Extraction want =
+        LiteralListLoop(text, name, elements ? TagForm::element : TagForm::emptyTag);
+    const Extraction got = elements ? ExtractElements(text, name) : ExtractEmptyTags(text, name);
+    ASSERT_EQ(got.entries, want.entries) << text;
+    ASSERT_EQ(got.rest, want.rest) << text;
+    ASSERT_EQ(elements ? ListElements(text, name) : ListEmptyTags(text, name), want.entries)
+        << text;
+    ASSERT_EQ(got.starts.size(), got.entries.size()) << text;
+    for (std::size_t i = 0; i < got.entries.size(); ++i) {
+      ASSERT_EQ(text[got.starts[i]], got.entries[i][0]) << text;
+    }
+    if (elements) {
+      const ExtractionViews views = ExtractElementViews(text, name);
+      ASSERT_EQ(TagTexts(views.entries.begin(), views.entries.end()), want.entries) << text;
+      ASSERT_EQ(views.starts, got.starts) << text;
+      ASSERT_EQ(views.rest, want.rest) << text;
+      for (std::size_t i = 0; i < views.entries.size(); ++i) {
+        const bool inText = views.entries[i].data() >= text.data() &&
+                            views.entries[i].data() < text.data() + text.size();
+        if (inText) {
+          ASSERT_EQ(views.entries[i].data(), text.data() + views.starts[i]) << text;
+        }
+      }
+    }
+    std::string inPlace = text;
+    elements ? DeleteElements(inPlace, name) : DeleteEmptyTags(inPlace, name);
+    ASSERT_EQ(inPlace, want.rest) << text;
+  }
+}
+
+// A VAR element or EVENT tag whose marker is cut into up to three parts with whole elements
+// or tags of the same name between them (made the same way, down to depth), so that the loop
+// must join the marker again from two or three pieces once it has deleted them.
+std::string JoinedByDeletions(std::mt19937& rng, bool element, int depth) {
+  const std::string_view marker = element ? "<VAR" : "<EVENT";
+  std::string out;
+  std::size_t from = 0;
+  for (int cut = static_cast<int>(rng() % 3); cut > 0 && from + 1 < marker.size(); --cut) {
+    const std::size_t to = from + 1 + rng() % (marker.size() - from - 1);
+    out.append(marker.substr(from, to - from));
+    from = to;
+    for (int filler = 1 + static_cast<int>(rng() % 2); filler > 0; --filler) {
+      out += depth > 0 ? JoinedByDeletions(rng, element, depth - 1)
+                       : std::string(element ? "<VAR>y</VAR>" : "<EVENT/>");
+    }
+  }
+  out.append(marker.substr(from));
+  return out + (element ? ">x</VAR>" : " a/>");
+}
+
 TEST(ListOperations, OnePassAgreesWithTheLoopOnRandomMarkup) {
   const std::string_view pieces[] = {"<VAR", "<var", "<Var", "</VAR>", "</var>", "<VA", "R",
                                      "r",    ">",    "x",    "<",      "/>",     "\"",  "<EVENT",
@@ -132,23 +196,17 @@ TEST(ListOperations, OnePassAgreesWithTheLoopOnRandomMarkup) {
     std::string text;
     const int n = static_cast<int>(rng() % 24);
     for (int i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
-    for (const auto& [name, elements] : {std::pair{"VAR", true}, std::pair{"EVENT", false}}) {
-      const Extraction want =
-          LiteralListLoop(text, name, elements ? TagForm::element : TagForm::emptyTag);
-      const Extraction got = elements ? ExtractElements(text, name) : ExtractEmptyTags(text, name);
-      ASSERT_EQ(got.entries, want.entries) << text;
-      ASSERT_EQ(got.rest, want.rest) << text;
-      ASSERT_EQ(elements ? ListElements(text, name) : ListEmptyTags(text, name), want.entries)
-          << text;
-      if (elements) {
-        const ExtractionViews views = ExtractElementViews(text, name);
-        ASSERT_EQ(TagTexts(views.entries.begin(), views.entries.end()), want.entries) << text;
-        ASSERT_EQ(views.rest, want.rest) << text;
-      }
-      std::string inPlace = text;
-      elements ? DeleteElements(inPlace, name) : DeleteEmptyTags(inPlace, name);
-      ASSERT_EQ(inPlace, want.rest) << text;
+    CheckAgainstTheLiteralLoop(text);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  for (int round = 0; round < 5000; ++round) {
+    std::string text;
+    for (int i = static_cast<int>(rng() % 4); i > 0; --i) {
+      text += rng() % 3 == 0 ? std::string(pieces[rng() % std::size(pieces)])
+                             : JoinedByDeletions(rng, rng() % 2 == 0, 2);
     }
+    CheckAgainstTheLiteralLoop(text);
+    if (::testing::Test::HasFatalFailure()) return;
   }
 }
 
