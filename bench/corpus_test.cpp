@@ -35,7 +35,7 @@ TEST(Corpus, SameSeedSameBytes) {
 }
 
 TEST(Corpus, TemplatesReachTheirSizeAndHoldEveryConstruct) {
-  for (const std::size_t kb : {10, 20, 1024}) {
+  for (const std::size_t kb : {std::size_t{10}, std::size_t{20}, std::size_t{1024}}) {
     const std::size_t components = kb == 1024 ? 500 : 4;
     const std::string t = bench::MakeTemplate({kb * 1024, components, 3, true});
     EXPECT_GE(t.size(), kb * 1024 * 95 / 100) << kb;
