@@ -9,7 +9,7 @@
 namespace qvr {
 namespace {
 
-using std::string_literals::operator""s;
+using namespace std::string_literals;
 
 TEST(SetText, EveryKindOfLineBreakEndsOneLine) {
   struct Case {
