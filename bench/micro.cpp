@@ -2,6 +2,7 @@
 // --corpus-mb=N, 500 components per MB). Each reports the template bytes it covers per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>

@@ -4,7 +4,6 @@
 
 #include <random>
 
-#include "scanner/strings.h"
 #include "testing/references.h"
 
 namespace qvr {
