@@ -87,6 +87,27 @@ TEST(Driver, MissingSecondTemplateStopsTheRunAfterTheFirst) {
   EXPECT_FALSE(fs::exists(dir / "QVR_WCmissing.pas"));
 }
 
+// The permission bits of a file, as chmod writes them.
+unsigned Mode(const fs::path& p) { return static_cast<unsigned>(fs::status(p).permissions()); }
+
+// A unit that is replaced keeps the permission bits it had; a new one gets 0666 less the umask.
+TEST(Driver, ReplacedUnitKeepsItsPermissionsANewOneFollowsTheUmask) {
+  ScratchDir dir;
+  for (const char* name : {"private", "shared", "new"}) {
+    WriteFile(dir / (std::string(name) + ".tpl"), kShop);
+  }
+  WriteFile(dir / "QVR_WCprivate.pas", "previous");
+  fs::permissions(dir / "QVR_WCprivate.pas", static_cast<fs::perms>(0600));
+  WriteFile(dir / "QVR_WCshared.pas", "previous");
+  fs::permissions(dir / "QVR_WCshared.pas", static_cast<fs::perms>(0664));
+
+  ASSERT_EQ(RunGenerator(dir, "private.tpl shared.tpl new.tpl", "umask 027;").exitCode, 0);
+  EXPECT_NE(ReadFile(dir / "QVR_WCprivate.pas"), "previous");
+  EXPECT_EQ(Mode(dir / "QVR_WCprivate.pas"), 0600u);
+  EXPECT_EQ(Mode(dir / "QVR_WCshared.pas"), 0664u);
+  EXPECT_EQ(Mode(dir / "QVR_WCnew.pas"), 0640u);
+}
+
 // Each failure: its report, exit code 1, the earlier unit and the failing template's previous
 // unit untouched, and nothing else left in the directory.
 struct FailureCase {
