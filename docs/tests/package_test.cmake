@@ -12,8 +12,9 @@ endif()
 
 execute_process(COMMAND dpkg-deb --field "${debs}" Package Depends
                 OUTPUT_VARIABLE fields RESULT_VARIABLE rc)
+# The program links the C++ and GCC run-times in, so the C library is all it needs.
 if(NOT rc EQUAL 0 OR NOT fields MATCHES "Package: qvrpreprocessor" OR
-   NOT fields MATCHES "Depends:.*libc6")
+   NOT fields MATCHES "Depends: libc6" OR fields MATCHES "libstdc|libgcc")
   message(FATAL_ERROR "package fields (exit ${rc}):\n${fields}")
 endif()
 
