@@ -204,9 +204,9 @@ TEST(FileSystemFaults, TemplateThatOpensButCannotBeReadEndsTheRun) {
 
 // How the generator is started by RunDirect.
 struct Start {
-  std::vector<std::string> environment;  // added to the test's own
-  int ignoredSignal = 0;                 // ignored from the start, as nohup does with SIGHUP
-  bool errorsToClosedPipe = false;       // standard error: a pipe nobody reads
+  std::vector<std::string> tracer;  // a command the generator runs under, such as strace
+  int ignoredSignal = 0;            // ignored from the start, as nohup does with SIGHUP
+  bool errorsToClosedPipe = false;  // standard error: a pipe nobody reads
 };
 
 struct Ending {
@@ -214,19 +214,16 @@ struct Ending {
   std::string err;
 };
 
-// Runs the generator in dir with no shell in between, so that how it ended is its own.
+// Runs the generator in dir with no shell in between, so that how it ended is its own (strace
+// ends as its tracee did, by the same signal).
 Ending RunDirect(const ScratchDir& dir, const std::vector<std::string>& args, const Start& start) {
   const std::string errPath = (dir / ".stderr").string();
-  std::vector<std::string> command{QVR_BINARY};
+  std::vector<std::string> command = start.tracer;
+  command.emplace_back(QVR_BINARY);
   command.insert(command.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : command) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> environment = start.environment;
-  for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
-  std::vector<char*> envp;
-  for (std::string& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     int err = -1;
@@ -245,7 +242,7 @@ Ending RunDirect(const ScratchDir& dir, const std::vector<std::string>& args, co
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execve(argv[0], argv.data(), envp.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   int status = 0;
@@ -255,10 +252,25 @@ Ending RunDirect(const ScratchDir& dir, const std::vector<std::string>& args, co
   return r;
 }
 
+// strace delivering a signal at the second rename, that of the second template's unit. With
+// the rename kept from happening, the signal comes exactly while the temporary file is whole
+// and not yet in place.
+std::vector<std::string> SignalAtSecondRename(int number, bool keepRename) {
+  return {"strace",
+          "-o",
+          "/dev/null",
+          "-e",
+          "trace=rename",
+          "-e",
+          "inject=rename:" + std::string(keepRename ? "error=EINTR:" : "") +
+              "signal=" + std::to_string(number) + ":when=2"};
+}
+
 // A terminating signal while a unit's temporary file is written: the file goes, the process
-// ends by that same signal, and every other file stays as it was. The signal comes from the
-// preloaded rename of the second template, the moment its temporary file is complete.
+// ends by that same signal, and every other file stays as it was.
 TEST(Signals, TerminatingSignalDuringTheWriteRemovesTheTemporaryFile) {
+  ASSERT_EQ(std::system("command -v strace >/dev/null"), 0)
+      << "the signals are sent by strace: install the Debian package strace";
   struct Case {
     const char* what;
     int number;
@@ -277,8 +289,7 @@ TEST(Signals, TerminatingSignalDuringTheWriteRemovesTheTemporaryFile) {
     WriteFile(dir / "c.tpl", kSmall);
     WriteFile(dir / "QVR_WCb.pas", "previous");
     Start start;
-    start.environment = {std::string("LD_PRELOAD=") + QVR_RAISE_ON_RENAME,
-                         "QVR_RAISE_ON_RENAME=" + std::to_string(c.number) + ":2"};
+    start.tracer = SignalAtSecondRename(c.number, c.ignored == 0);
     start.ignoredSignal = c.ignored;
     const Ending r = RunDirect(dir, {"a.tpl", "b.tpl", "c.tpl"}, start);
     EXPECT_EQ(r.err, "");

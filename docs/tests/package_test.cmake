@@ -13,9 +13,7 @@ endif()
 
 execute_process(COMMAND dpkg-deb --field "${debs}" Package Depends
                 OUTPUT_VARIABLE fields RESULT_VARIABLE rc)
-# The program links the C++ and GCC run-times in, so the C library is all it needs.
-if(NOT rc EQUAL 0 OR NOT fields MATCHES "Package: qvrpreprocessor" OR
-   NOT fields MATCHES "Depends: libc6" OR fields MATCHES "libstdc|libgcc")
+if(NOT rc EQUAL 0 OR NOT fields MATCHES "Package: qvrpreprocessor")
   message(FATAL_ERROR "package fields (exit ${rc}):\n${fields}")
 endif()
 
@@ -25,6 +23,20 @@ expect_files("${outside}/root" usr/bin/QVRPreprocessor usr/share/man/man1/QVRPre
              usr/share/doc/qvrpreprocessor/template-language.md
              usr/share/qvrpreprocessor/runtime/QVRBase.pas)
 run_readme_walkthrough("${outside}/walkthrough" "${outside}/root/usr/bin")
+
+# Depends names the C library exactly when the program needs it shared (it is linked
+# statically, so it needs nothing), and never the C++ or GCC run-times, which are linked in.
+execute_process(COMMAND objdump -p "${outside}/root/usr/bin/QVRPreprocessor"
+                OUTPUT_VARIABLE headers RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "objdump -p failed (exit ${rc})")
+endif()
+if(fields MATCHES "libstdc|libgcc" OR
+   (headers MATCHES "NEEDED +libc\\.so" AND NOT fields MATCHES "Depends: libc6") OR
+   (NOT headers MATCHES "NEEDED" AND fields MATCHES "Depends"))
+  message(FATAL_ERROR "package fields do not match the libraries the program needs:\n"
+                      "${fields}\n${headers}")
+endif()
 
 example_templates(templates)
 reference_units("${WORK_DIR}/reference" ${templates})
