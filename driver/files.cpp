@@ -77,8 +77,8 @@ class SignalsHeld {
   sigset_t saved_{};
 };
 
-// A temporary file beside the destination, removed on every way out but Commit, and by
-// a terminating signal too.
+// A temporary file beside the destination, removed on every way out but a rename over the
+// destination, and by a terminating signal too.
 class TemporaryFile {
  public:
   // Not created (fd() < 0) when the directory refuses it or the path is too long.
@@ -102,7 +102,7 @@ class TemporaryFile {
 
   int fd() const { return fd_.fd; }
   bool Close() { return ::close(fd_.Release()) == 0; }
-  // Renames the file over path; it is no longer this object's to remove, whatever the result.
+  // Renames the file over path; once renamed, there is nothing left to remove.
   bool RenameOver(const std::string& path) {
     if (::rename(pendingPath, path.c_str()) == 0) {
       pendingArmed = 0;
