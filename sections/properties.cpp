@@ -17,9 +17,9 @@ Lines EntryTable(std::string_view list) {
 }
 
 // Walks the entries and hands each name with the type the table gives it: the value of the
-// first line with "=" whose name equals it ignoring ASCII case, as ValueForName answers. A
-// short list (the usual case) is searched directly; a long one through an index, so the
-// lookups stay linear in the list.
+// first line with "=" whose name equals it ignoring ASCII case, as the line list's value
+// lookup answers (LiteralPropertyFields in testing/references). A short list (the usual case)
+// is searched directly; a long one through an index, so the lookups stay linear in the list.
 template <typename Line>
 void ForEachEntry(std::string_view list, Line line) {
   const Lines table = EntryTable(list);
