@@ -7,7 +7,8 @@
 #   bench/sameunits.sh OLD NEW [--corpus QVR_CORPUS] [--damaged COUNT] [--seed SEED] [--keep DIR]
 #
 # OLD, NEW    the two QVRPreprocessor binaries
-# --corpus    the corpus tool (default: bench/qvr_corpus beside NEW, as the build lays it out)
+# --corpus    the corpus tool, one that can damage templates (default: bench/qvr_corpus beside
+#             NEW, as the build lays it out)
 # --damaged   how many damaged templates (default 3000), made with --seed (default 1)
 # --keep DIR  works in DIR and leaves the templates and both sides' units there
 #
@@ -78,7 +79,11 @@ for dir in "$work/corpora"/*/ "$work/corpora-quick"/*/; do
 done
 
 "$corpus_tool" damage "$sets/damaged" "$damaged" "$seed" \
-  "$sets"/fixtures/*.tpl "$sets"/examples/*.tpl "$sets"/guide/*.tpl "$sets"/fuzz-seeds/*.tpl
+  "$sets"/fixtures/*.tpl "$sets"/examples/*.tpl "$sets"/guide/*.tpl "$sets"/fuzz-seeds/*.tpl \
+  2>/dev/null || {
+  echo "sameunits.sh: $corpus_tool cannot damage templates; give this tree's with --corpus" >&2
+  exit 2
+}
 
 # Each side gets its own copy of every set and runs on all its templates at once.
 run_side() {
