@@ -204,8 +204,11 @@ class ListLoop {
   std::optional<TakenEntry> Next() {
     const std::string& seam = Seam();
     const std::optional<Start> start = FindStart(seam);
-    // The loop test: an exact-case marker anywhere in the working text.
-    if (!start || (seam.find(marker_) == npos && exact_.From(original_, untouched_) == npos)) {
+    if (!start) return std::nullopt;
+    // The loop test: an exact-case marker anywhere in the working text. A self-closing tag
+    // starts at one; an element may start at a marker in another case.
+    if (form_ == TagForm::element && seam.find(marker_) == npos &&
+        exact_.From(original_, untouched_) == npos) {
       return std::nullopt;
     }
     return Take(*start);
