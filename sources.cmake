@@ -5,6 +5,7 @@ set(QVR_SOURCES
   scanner/strings.cpp
   scanner/linebreaks.cpp
   scanner/tagscanner.cpp
+  scanner/textsink.cpp
   sections/signature.cpp
   sections/events.cpp
   sections/properties.cpp

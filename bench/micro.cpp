@@ -14,8 +14,6 @@
 #include "generator/unit.h"
 #include "scanner/linebreaks.h"
 #include "scanner/tagscanner.h"
-#include "sections/typeconst.h"
-#include "sections/uses.h"
 #include "testing/builders.h"
 
 namespace {

@@ -21,7 +21,7 @@ std::string RemoveDeclarations(std::string text) {
 }
 
 // The markup line goes inside a string literal, where an apostrophe is written twice.
-void AppendWriteStatement(std::string& out, std::string_view line) {
+void AppendWriteStatement(TextSink& out, std::string_view line) {
   out.append(" Outputstream.write('");
   for (std::size_t quote; (quote = line.find('\'')) != std::string_view::npos;) {
     out.append(line.substr(0, quote + 1)).push_back('\'');
@@ -32,7 +32,7 @@ void AppendWriteStatement(std::string& out, std::string_view line) {
 
 }  // namespace
 
-void AppendTranslatedBody(std::string& out, std::string_view body) {
+void AppendTranslatedBody(TextSink& out, std::string_view body) {
   const std::string text = RemoveDeclarations(LayoutCodeBlocks(body));
   bool inCode = false;
   ForEachLine(text, [&](std::string_view line) {

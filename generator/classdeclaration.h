@@ -2,13 +2,12 @@
 // properties and events.
 #pragma once
 
-#include <string>
-
 #include "generator/component.h"
+#include "scanner/textsink.h"
 
 namespace qvr {
 
-// From the heading line through "end;", appended to out.
-void AppendClassDeclaration(std::string& out, const ComponentParts& component);
+// From the heading line through "end;".
+void AppendClassDeclaration(TextSink& out, const ComponentParts& component);
 
 }  // namespace qvr

@@ -10,31 +10,31 @@
 namespace qvr {
 
 // Creates and starts every sub-component, in tag order.
-void AppendConstructor(std::string& out, const ComponentParts& c) {
-  out.append(" constructor ");
-  out.append(c.name).append(".create(Aowner:TComponent);").append(CRLF);
+void AppendConstructor(TextSink& out, const ComponentParts& c) {
+  out.append(" constructor ")
+      .AppendValue(c.name)
+      .append(".create(Aowner:TComponent);")
+      .append(CRLF);
   out.append("begin").append(CRLF);
   out.append("inherited create(aowner);").append(CRLF);
-  for (const std::string& tag : c.subcomponents) out.append(BuildSubcomponentCreate(tag));
+  for (const std::string& tag : c.subcomponents) AppendSubcomponentCreate(out, tag);
   out.append("end;").append(CRLF);
 }
 
 // Pauses, stops and frees every sub-component in the order they were created, then lets the
 // base class clean up.
-void AppendDestructor(std::string& out, const ComponentParts& c) {
-  out.append(" destructor ");
-  out.append(c.name).append(".destroy;").append(CRLF);
+void AppendDestructor(TextSink& out, const ComponentParts& c) {
+  out.append(" destructor ").AppendValue(c.name).append(".destroy;").append(CRLF);
   out.append("begin").append(CRLF);
-  for (const std::string& tag : c.subcomponents) out.append(BuildSubcomponentRelease(tag));
+  for (const std::string& tag : c.subcomponents) AppendSubcomponentRelease(out, tag);
   out.append("inherited destroy;").append(CRLF);
   out.append("end;").append(CRLF);
 }
 
 // Writes the component's content and runs each sub-component where its tag stands.
-void AppendExecute(std::string& out, const ComponentParts& c) {
-  out.append(" procedure ");
-  out.append(c.name).append(".Execute;").append(CRLF);
-  out.append(BuildVarBlock(c.text));
+void AppendExecute(TextSink& out, const ComponentParts& c) {
+  out.append(" procedure ").AppendValue(c.name).append(".Execute;").append(CRLF);
+  AppendVarBlock(out, c.text);
   out.append("begin").append(CRLF);
   if (c.subcomponents.empty()) {
     AppendTranslatedBody(out, ElementContentView(c.text, "COMPONENT"));
@@ -45,7 +45,7 @@ void AppendExecute(std::string& out, const ComponentParts& c) {
   out.append("end;").append(CRLF);
 }
 
-void AppendClassImplementation(std::string& out, const ComponentParts& c) {
+void AppendClassImplementation(TextSink& out, const ComponentParts& c) {
   AppendMethodImplementations(out, c.name, c.methods);
   AppendConstructor(out, c);
   AppendDestructor(out, c);

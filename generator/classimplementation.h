@@ -2,17 +2,16 @@
 // that drive its sub-components, and Execute.
 #pragma once
 
-#include <string>
-
 #include "generator/component.h"
+#include "scanner/textsink.h"
 
 namespace qvr {
 
-// The component's own methods, then the constructor, the destructor and Execute, appended to
-// out; each of the last three is also there on its own.
-void AppendClassImplementation(std::string& out, const ComponentParts& component);
-void AppendConstructor(std::string& out, const ComponentParts& component);
-void AppendDestructor(std::string& out, const ComponentParts& component);
-void AppendExecute(std::string& out, const ComponentParts& component);
+// The component's own methods, then the constructor, the destructor and Execute; each of the
+// last three is also there on its own.
+void AppendClassImplementation(TextSink& out, const ComponentParts& component);
+void AppendConstructor(TextSink& out, const ComponentParts& component);
+void AppendDestructor(TextSink& out, const ComponentParts& component);
+void AppendExecute(TextSink& out, const ComponentParts& component);
 
 }  // namespace qvr

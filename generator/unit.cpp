@@ -4,7 +4,6 @@
 
 #include "generator/classdeclaration.h"
 #include "generator/classimplementation.h"
-#include "scanner/linebreaks.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 #include "sections/events.h"
@@ -36,16 +35,14 @@ std::string WrapMainComponent(std::string_view className, std::string_view text)
   return out;
 }
 
-std::string BuildUnit(std::string_view baseName, std::string_view templateText) {
-  std::string out;
-  out.reserve(templateText.size() * 2 + 1024);
-  out.append("unit QVR_WC").append(baseName).append(" ;").append(CRLF);
+void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templateText) {
+  out.append("unit QVR_WC").AppendValue(baseName).append(" ;").append(CRLF);
   out.append("interface").append(CRLF);
-  out.append(BuildUsesClause(templateText)).append(CRLF);
-  const std::string typeText = BuildTypeSection(templateText);
-  const std::string constText = BuildConstSection(templateText);
-  if (!constText.empty()) out.append("const").append(CRLF).append(constText);
-  if (!typeText.empty()) out.append("type").append(CRLF).append(typeText);
+  AppendUsesClause(out, AttributeView(OpeningTag(templateText, "COMPONENT"), "USES"),
+                   ListEmptyTags(templateText, "WEBCOMPONENT"));
+  out.append(CRLF);
+  AppendConstSection(out, ListElements(templateText, "CONST"));
+  AppendTypeSection(out, ListElements(templateText, "TYPE"));
 
   // The components are read where they stand in the template.
   ExtractionViews split = ExtractElementViews(templateText, "COMPONENT");
@@ -66,23 +63,26 @@ std::string BuildUnit(std::string_view baseName, std::string_view templateText) 
 
   if (!parts.empty()) out.append("type").append(CRLF);
   for (const ComponentParts& c : parts) {
-    out.append("{Events: ").append(c.name).append("}").append(CRLF);
-    out.append(BuildEventTypesOf(c.events)).append(CRLF).append(CRLF);
-    out.append("{Component Definition: ").append(c.name).append("}").append(CRLF);
+    out.append("{Events: ").AppendValue(c.name).append("}").append(CRLF);
+    AppendEventTypes(out, c.events);
+    out.append(CRLF).append(CRLF);
+    out.append("{Component Definition: ").AppendValue(c.name).append("}").append(CRLF);
     AppendClassDeclaration(out, c);
     out.append(CRLF);
   }
   out.append(CRLF).append("implementation").append(CRLF);
   for (const ComponentParts& c : parts) {
-    out.append("{Component Implementation: ").append(c.name).append("}").append(CRLF);
+    out.append("{Component Implementation: ").AppendValue(c.name).append("}").append(CRLF);
     AppendClassImplementation(out, c);
     out.append(CRLF);
   }
   out.append(CRLF).append("end.").append(CRLF);
-  // An attribute value begins with the LF of a line break when the character that the scan
-  // passes over after "=" is its CR; the unit is what saving makes of it: CR LF lines only.
-  if (!IsNormalized(out)) out = NormalizeLineBreaks(out);
-  return out;
+}
+
+std::string BuildUnit(std::string_view baseName, std::string_view templateText) {
+  TextSink out;
+  BuildUnit(out, baseName, templateText);
+  return out.Take();
 }
 
 }  // namespace qvr

@@ -56,14 +56,30 @@ std::string_view OpeningTag(std::string_view text, std::string_view tagName) {
   return text.substr(p, e - p + 1);
 }
 
-std::string AttributeOf(std::string_view openingTag, std::string_view attrName) {
-  const std::size_t key = FindFolded(openingTag, UpperCase(attrName).append("="));
-  if (key == npos) return {};
-  const std::size_t from = key + attrName.size() + 2;  // the character after "=" is passed over
+std::string_view AttributeView(std::string_view openingTag, std::string_view attrName) {
+  // The key is the upper-case name and "=", built on the stack for the names the builders ask.
+  char small[32];
+  std::string large;
+  std::string_view key;
+  if (attrName.size() < sizeof small) {
+    for (std::size_t i = 0; i < attrName.size(); ++i) small[i] = UpperChar(attrName[i]);
+    small[attrName.size()] = '=';
+    key = std::string_view(small, attrName.size() + 1);
+  } else {
+    large = UpperCase(attrName).append("=");
+    key = large;
+  }
+  const std::size_t at = FindFolded(openingTag, key);
+  if (at == npos) return {};
+  const std::size_t from = at + attrName.size() + 2;  // the character after "=" is passed over
   if (from >= openingTag.size()) return {};
   const std::size_t close = openingTag.find('"', from);
   if (close == npos) return {};
-  return std::string(openingTag.substr(from, close - from));
+  return openingTag.substr(from, close - from);
+}
+
+std::string AttributeOf(std::string_view openingTag, std::string_view attrName) {
+  return std::string(AttributeView(openingTag, attrName));
 }
 
 std::string GetAttribute(std::string_view text, std::string_view tagName,

@@ -26,6 +26,8 @@ std::string GetAttribute(std::string_view text, std::string_view tagName,
 // reads (from its "<" through its ">"; empty without one), and the attribute read from that.
 std::string_view OpeningTag(std::string_view text, std::string_view tagName);
 std::string AttributeOf(std::string_view openingTag, std::string_view attrName);
+// The value AttributeOf reads, as a view into openingTag.
+std::string_view AttributeView(std::string_view openingTag, std::string_view attrName);
 // The part of text between the first opening tag of name and the first "</NAME>" anywhere in
 // text; empty when either is missing or the closing tag comes first.
 std::string_view ElementContentView(std::string_view text, std::string_view name);

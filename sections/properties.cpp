@@ -1,8 +1,5 @@
 #include "sections/properties.h"
 
-#include <unordered_map>
-
-#include "scanner/linebreaks.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 
@@ -10,68 +7,117 @@ namespace qvr {
 
 namespace {
 
-// One "name=type" line per entry: ";" and line breaks separate entries, ":" separates the
-// name from the type (a second ":" stays in the type as "=").
-Lines EntryTable(std::string_view list) {
-  return SetText(ReplaceAll(ReplaceAll(list, ";", CRLF), ":", "="));
+// Lists up to this many entries are searched directly for each name; longer ones through the
+// index, so the lookups stay linear in the list.
+constexpr std::size_t kDirect = 16;
+
+std::uint64_t FoldedHash(std::string_view s) {
+  std::uint64_t h = 1469598103934665603u;  // FNV-1a
+  for (const char c : s) {
+    h ^= static_cast<unsigned char>(UpperChar(c));
+    h *= 1099511628211u;
+  }
+  return h;
 }
 
-// Walks the entries and hands each name with the type the table gives it: the value of the
-// first line with "=" whose name equals it ignoring ASCII case, as the line list's value
-// lookup answers (LiteralPropertyFields in testing/references). A short list (the usual case)
-// is searched directly; a long one through an index, so the lookups stay linear in the list.
-template <typename Line>
-void ForEachEntry(std::string_view list, Line line) {
-  const Lines table = EntryTable(list);
-  constexpr std::size_t kDirect = 16;
-  if (table.size() <= kDirect) {
-    for (const std::string& entry : table) {
-      const std::string_view name = NameOfLine(entry);
-      std::string_view type;
-      for (const std::string& other : table) {
-        const std::size_t eq = other.find('=');
-        if (eq != std::string::npos && EqualsFolded(std::string_view(other).substr(0, eq), name)) {
-          type = std::string_view(other).substr(eq + 1);
-          break;
-        }
+// The entry that starts at offset in the list.
+std::string_view EntryAt(std::string_view list, std::size_t offset) {
+  std::size_t e = offset;
+  while (e < list.size() && list[e] != ';' && list[e] != '\r' && list[e] != '\n' &&
+         list[e] != '\0') {
+    ++e;
+  }
+  return list.substr(offset, e - offset);
+}
+
+// Puts the first typed entry of each name into the table (slots hold 1 + its offset).
+template <typename Slot>
+void IndexEntries(std::string_view list, std::size_t count, std::vector<Slot>& slots) {
+  std::size_t size = 16;
+  while (size < 2 * count) size *= 2;
+  slots.assign(size, 0);
+  ForEachPropertyEntry(list, [&](std::string_view entry) {
+    const PropertyEntry e = SplitPropertyEntry(entry);
+    if (!e.typed) return;
+    for (std::size_t k = FoldedHash(e.name) & (size - 1);; k = (k + 1) & (size - 1)) {
+      if (slots[k] == 0) {
+        slots[k] = static_cast<Slot>(entry.data() - list.data()) + 1;
+        return;
       }
-      line(name, type);
+      if (EqualsFolded(SplitPropertyEntry(EntryAt(list, slots[k] - 1)).name, e.name)) return;
     }
-    return;
-  }
-  std::unordered_map<std::string, std::string_view> firstValue;
-  firstValue.reserve(table.size());
-  for (const std::string& entry : table) {
-    const std::size_t eq = entry.find('=');
-    if (eq == std::string::npos) continue;
-    firstValue.try_emplace(UpperCase(std::string_view(entry).substr(0, eq)),
-                           std::string_view(entry).substr(eq + 1));
-  }
-  for (const std::string& entry : table) {
-    const std::string_view name = NameOfLine(entry);
-    const auto found = firstValue.find(UpperCase(name));
-    line(name, found == firstValue.end() ? std::string_view{} : found->second);
-  }
+  });
 }
 
-void AppendFieldLine(std::string& out, std::string_view name, std::string_view type) {
-  out.append("  f").append(name).append(" : ").append(type).append(";").append(CRLF);
+template <typename Slot>
+std::string_view Lookup(std::string_view list, const std::vector<Slot>& slots,
+                        std::string_view name) {
+  const std::size_t size = slots.size();
+  for (std::size_t k = FoldedHash(name) & (size - 1); slots[k] != 0; k = (k + 1) & (size - 1)) {
+    const PropertyEntry e = SplitPropertyEntry(EntryAt(list, slots[k] - 1));
+    if (EqualsFolded(e.name, name)) return e.type;
+  }
+  return {};
 }
 
-void AppendPropertyLine(std::string& out, std::string_view name, std::string_view type) {
-  out.append(" property ").append(name).append(" : ").append(type);
-  out.append(" read f").append(name).append(" write f").append(name).append(";").append(CRLF);
+// The type as the unit writes it: every ":" in it reads as "=".
+void AppendType(TextSink& out, std::string_view type) {
+  for (std::size_t colon; (colon = type.find(':')) != std::string_view::npos;) {
+    out.append(type.substr(0, colon)).append("=");
+    type.remove_prefix(colon + 1);
+  }
+  out.append(type);
 }
 
 }  // namespace
 
-PropertyLines BuildPropertyLines(std::string_view list) {
-  PropertyLines lines;
-  ForEachEntry(list, [&](std::string_view name, std::string_view type) {
-    AppendFieldLine(lines.fields, name, type);
-    AppendPropertyLine(lines.declarations, name, type);
+PropertyEntry SplitPropertyEntry(std::string_view entry) {
+  const std::size_t at = entry.find_first_of(":=");
+  if (at == std::string_view::npos) return {{}, {}, false};
+  return {entry.substr(0, at), entry.substr(at + 1), true};
+}
+
+PropertyTable::PropertyTable(std::string_view list) : list_(list) {
+  std::size_t count = 0;
+  ForEachPropertyEntry(list, [&](std::string_view) { ++count; });
+  if (count <= kDirect) return;
+  if (list.size() < UINT32_MAX) {
+    IndexEntries(list, count, slots_);
+  } else {
+    IndexEntries(list, count, wideSlots_);
+  }
+}
+
+std::string_view PropertyTable::TypeFor(std::string_view name) const {
+  if (!slots_.empty()) return Lookup(list_, slots_, name);
+  if (!wideSlots_.empty()) return Lookup(list_, wideSlots_, name);
+  std::string_view type;
+  bool found = false;
+  ForEachPropertyEntry(list_, [&](std::string_view entry) {
+    if (found) return;
+    const PropertyEntry e = SplitPropertyEntry(entry);
+    if (e.typed && EqualsFolded(e.name, name)) {
+      type = e.type;
+      found = true;
+    }
   });
-  return lines;
+  return type;
+}
+
+void AppendPropertyFields(TextSink& out, const PropertyTable& table) {
+  table.ForEachEntry([&](std::string_view name, std::string_view type) {
+    out.append("  f").append(name).append(" : ");
+    AppendType(out, type);
+    out.append(";").append(CRLF);
+  });
+}
+
+void AppendPropertyDeclarations(TextSink& out, const PropertyTable& table) {
+  table.ForEachEntry([&](std::string_view name, std::string_view type) {
+    out.append(" property ").append(name).append(" : ");
+    AppendType(out, type);
+    out.append(" read f").append(name).append(" write f").append(name).append(";").append(CRLF);
+  });
 }
 
 std::string ListSubcomponentsOf(const TagTexts& webComponentTags) {
@@ -81,7 +127,7 @@ std::string ListSubcomponentsOf(const TagTexts& webComponentTags) {
     if (!first) out.append(";");
     first = false;
     const std::string_view head = OpeningTag(tag, "WEBCOMPONENT");
-    out.append(AttributeOf(head, "NAME")).append(":").append(AttributeOf(head, "CLASS"));
+    out.append(AttributeView(head, "NAME")).append(":").append(AttributeView(head, "CLASS"));
   }
   return out;
 }

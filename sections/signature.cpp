@@ -11,18 +11,19 @@ bool IsFunction(const Signature& signature) { return !TrimView(signature.returnT
 
 Signature ReadSignature(std::string_view text, std::string_view tagName) {
   const std::string_view head = OpeningTag(text, tagName);
-  return {AttributeOf(head, "NAME"),
-          AttributeOf(head, "PARAMETERS").append(AttributeOf(head, "PARAMS")),
-          AttributeOf(head, "RETURN")};
+  return {AttributeView(head, "NAME"), AttributeView(head, "PARAMETERS"),
+          AttributeView(head, "PARAMS"), AttributeView(head, "RETURN")};
 }
 
 std::string_view KindOf(const Signature& signature) {
   return IsFunction(signature) ? "function" : "procedure";
 }
 
-void AppendParametersAndResult(std::string& out, const Signature& signature) {
-  if (!signature.parameters.empty()) out.append("(").append(signature.parameters).append(")");
-  if (IsFunction(signature)) out.append(":").append(signature.returnType);
+void AppendParametersAndResult(TextSink& out, const Signature& signature) {
+  if (!signature.parameters.empty() || !signature.params.empty()) {
+    out.append("(").AppendValue(signature.parameters).AppendValue(signature.params).append(")");
+  }
+  if (IsFunction(signature)) out.append(":").AppendValue(signature.returnType);
 }
 
 }  // namespace qvr

@@ -6,31 +6,30 @@
 namespace qvr {
 
 namespace {
-std::string NameOf(std::string_view tag) { return GetAttribute(tag, "WEBCOMPONENT", "NAME"); }
+std::string_view NameOf(std::string_view tag) {
+  return AttributeView(OpeningTag(tag, "WEBCOMPONENT"), "NAME");
+}
 }  // namespace
 
 std::string BuildSubcomponentExecute(std::string_view tag) {
   return std::string("f").append(NameOf(tag)).append(".execute;");
 }
 
-std::string BuildSubcomponentCreate(std::string_view tag) {
+void AppendSubcomponentCreate(TextSink& out, std::string_view tag) {
   const std::string_view head = OpeningTag(tag, "WEBCOMPONENT");
-  const std::string name = AttributeOf(head, "NAME");
-  std::string out(CRLF);
-  out.append("{CREATE WEBCOMPONENT: ").append(name).append("}");
-  out.append("f").append(name).append(" := ").append(AttributeOf(head, "CLASS"));
+  const std::string_view name = AttributeView(head, "NAME");
+  out.append(CRLF);
+  out.append("{CREATE WEBCOMPONENT: ").AppendValue(name).append("}");
+  out.append("f").AppendValue(name).append(" := ").AppendValue(AttributeView(head, "CLASS"));
   out.append(".create(self);").append(CRLF);
-  out.append("f").append(name).append(".Start ;").append(CRLF);
-  return out;
+  out.append("f").AppendValue(name).append(".Start ;").append(CRLF);
 }
 
-std::string BuildSubcomponentRelease(std::string_view tag) {
-  const std::string name = NameOf(tag);
-  std::string out;
-  for (std::string_view call : {".Pause;", ".Stop;", ".free;"}) {
-    out.append("f").append(name).append(call).append(CRLF);
+void AppendSubcomponentRelease(TextSink& out, std::string_view tag) {
+  const std::string_view name = NameOf(tag);
+  for (const std::string_view call : {".Pause;", ".Stop;", ".free;"}) {
+    out.append("f").AppendValue(name).append(call).append(CRLF);
   }
-  return out;
 }
 
 }  // namespace qvr

@@ -3,50 +3,65 @@
 #include "body/codelayout.h"
 #include "body/methods.h"
 #include "body/translator.h"
+#include "body/varblock.h"
 #include "generator/classdeclaration.h"
 #include "generator/classimplementation.h"
 #include "scanner/strings.h"
 #include "sections/events.h"
 #include "sections/properties.h"
+#include "sections/subcomponents.h"
+#include "sections/typeconst.h"
+#include "sections/uses.h"
 #include "testing/references.h"
 
 namespace qvr {
 
 namespace {
 
-std::string PropertiesOf(std::string_view component) {
-  return GetAttribute(component, "COMPONENT", "PROPERTIES");
+std::string_view PropertiesOf(std::string_view component) {
+  return AttributeView(OpeningTag(component, "COMPONENT"), "PROPERTIES");
 }
 
 std::string WebComponentList(std::string_view component) {
   return ListSubcomponentsOf(ListEmptyTags(component, "WEBCOMPONENT"));
 }
 
+// What an appending builder gives for one input, as a string.
+template <typename Append>
+std::string Collected(Append append) {
+  TextSink out;
+  append(out);
+  return out.Take();
+}
+
 template <typename Append>
 std::string Built(std::string_view className, std::string_view componentText, Append append) {
-  std::string out;
-  append(out, PartsOf(className, componentText));
-  return out;
+  return Collected([&](TextSink& out) { append(out, PartsOf(className, componentText)); });
 }
 
 }  // namespace
 
 std::string BuildEventTypes(std::string_view component) {
-  return BuildEventTypesOf(ListEmptyTags(component, "EVENT"));
+  return Collected(
+      [&](TextSink& out) { AppendEventTypes(out, ListEmptyTags(component, "EVENT")); });
 }
 
 std::string BuildEventFields(std::string_view component) {
-  return BuildEventFieldsOf(ListEmptyTags(component, "EVENT"));
+  return Collected(
+      [&](TextSink& out) { AppendEventFields(out, ListEmptyTags(component, "EVENT")); });
 }
 
 std::string BuildEventProperties(std::string_view component) {
-  return BuildEventPropertiesOf(ListEmptyTags(component, "EVENT"));
+  return Collected(
+      [&](TextSink& out) { AppendEventProperties(out, ListEmptyTags(component, "EVENT")); });
 }
 
-std::string BuildPropertyFields(std::string_view list) { return BuildPropertyLines(list).fields; }
+std::string BuildPropertyFields(std::string_view list) {
+  return Collected([&](TextSink& out) { AppendPropertyFields(out, PropertyTable(list)); });
+}
 
 std::string BuildPropertyDeclarations(std::string_view list) {
-  return BuildPropertyLines(list).declarations;
+  return Collected([&](TextSink& out) { AppendPropertyDeclarations(out, PropertyTable(list)); });
 }
 
 std::string BuildComponentPropertyFields(std::string_view component) {
@@ -67,14 +82,50 @@ std::string BuildSubcomponentProperties(std::string_view component) {
   return BuildPropertyDeclarations(WebComponentList(component));
 }
 
+std::string BuildSubcomponentCreate(std::string_view tag) {
+  return Collected([&](TextSink& out) { AppendSubcomponentCreate(out, tag); });
+}
+
+std::string BuildSubcomponentRelease(std::string_view tag) {
+  return Collected([&](TextSink& out) { AppendSubcomponentRelease(out, tag); });
+}
+
+std::string BuildUsesClause(std::string_view templateText) {
+  return Collected([&](TextSink& out) {
+    AppendUsesClause(out, AttributeView(OpeningTag(templateText, "COMPONENT"), "USES"),
+                     ListEmptyTags(templateText, "WEBCOMPONENT"));
+  });
+}
+
+std::string BuildTypeSection(std::string_view templateText) {
+  const std::string section =
+      Collected([&](TextSink& out) { AppendTypeSection(out, ListElements(templateText, "TYPE")); });
+  return section.empty() ? section : section.substr(std::string_view("type\r\n").size());
+}
+
+std::string BuildConstSection(std::string_view templateText) {
+  const std::string section = Collected(
+      [&](TextSink& out) { AppendConstSection(out, ListElements(templateText, "CONST")); });
+  return section.empty() ? section : section.substr(std::string_view("const\r\n").size());
+}
+
+std::string BuildMethodHeader(std::string_view className, std::string_view element) {
+  return Collected([&](TextSink& out) { AppendMethodHeader(out, className, element); });
+}
+
 std::string BuildMethodDeclarations(std::string_view componentText) {
-  return BuildMethodDeclarationsOf(ListElements(componentText, "METHOD"));
+  return Collected(
+      [&](TextSink& out) { AppendMethodDeclarations(out, ListElements(componentText, "METHOD")); });
 }
 
 std::string BuildMethodImplementations(std::string_view className, std::string_view componentText) {
-  std::string out;
-  AppendMethodImplementations(out, className, ListElements(componentText, "METHOD"));
-  return out;
+  return Collected([&](TextSink& out) {
+    AppendMethodImplementations(out, className, ListElements(componentText, "METHOD"));
+  });
+}
+
+std::string BuildVarBlock(std::string_view text) {
+  return Collected([&](TextSink& out) { AppendVarBlock(out, text); });
 }
 
 // As the rule reads: the trimmed content, a final ";" added when missing, every ";" a line break.
@@ -86,10 +137,7 @@ void ListVarDeclarations(std::string_view text, TagTexts& list) {
 }
 
 std::string TranslateBody(std::string_view body) {
-  std::string out;
-  out.reserve(body.size() + body.size() / 2);
-  AppendTranslatedBody(out, body);
-  return out;
+  return Collected([&](TextSink& out) { AppendTranslatedBody(out, body); });
 }
 
 std::string WrapMarkup(std::string_view text, int width) {

@@ -25,11 +25,23 @@ std::string BuildComponentProperties(std::string_view component);
 std::string ListSubcomponents(std::string_view component);
 std::string BuildSubcomponentFields(std::string_view component);
 std::string BuildSubcomponentProperties(std::string_view component);
+// The statements of one WEBCOMPONENT tag in the constructor and the destructor.
+std::string BuildSubcomponentCreate(std::string_view tag);
+std::string BuildSubcomponentRelease(std::string_view tag);
 
-// Methods, from every METHOD element of the component.
+// The sections of a whole template: the uses clause, and the contents of the type and const
+// sections (without their keyword line).
+std::string BuildUsesClause(std::string_view templateText);
+std::string BuildTypeSection(std::string_view templateText);
+std::string BuildConstSection(std::string_view templateText);
+
+// Methods, from every METHOD element of the component, and the heading of one.
+std::string BuildMethodHeader(std::string_view className, std::string_view element);
 std::string BuildMethodDeclarations(std::string_view componentText);
 std::string BuildMethodImplementations(std::string_view className, std::string_view componentText);
 
+// The var section of the first VAR element of text.
+std::string BuildVarBlock(std::string_view text);
 // The declarations of the first VAR element as one entry, a line break after each; nothing
 // for an absent or blank element.
 void ListVarDeclarations(std::string_view text, TagTexts& list);
