@@ -160,6 +160,28 @@ bool OnlyCrLfPairs(std::string_view text) {
   return true;
 }
 
+// Lane by lane as OnlyCrLfPairs: "CR here" differs from "LF next" at a lone CR here or at a
+// lone LF next, so each lone one is counted once, an LF at the very start before the rest.
+std::size_t CountLoneLineBreaks(std::string_view text) {
+  const std::size_t n = text.size();
+  std::size_t count = n > 0 && text[0] == '\n' ? 1 : 0;
+  std::size_t i = 0;
+  for (; i + kLanes + 1 <= n; i += kLanes) {
+    const Bytes here = Load(text.data() + i);
+    const Bytes next = Load(text.data() + i + 1);
+    const Bytes lone = reinterpret_cast<Bytes>((here == Splat('\r')) ^ (next == Splat('\n')));
+    if (!AnySet(lone)) continue;
+    std::uint64_t half[2];
+    std::memcpy(half, &lone, sizeof half);
+    count += static_cast<std::size_t>(std::popcount(half[0]) + std::popcount(half[1])) / 8;
+  }
+  for (; i < n; ++i) {
+    const bool lfNext = i + 1 < n && text[i + 1] == '\n';
+    if ((text[i] == '\r') != lfNext) ++count;
+  }
+  return count;
+}
+
 std::size_t FindLastOfTwo(std::string_view text, char a, char b) {
   std::size_t end = text.size();
   for (; end >= kLanes; end -= kLanes) {
