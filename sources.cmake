@@ -6,6 +6,8 @@ set(QVR_SOURCES
   scanner/linebreaks.cpp
   scanner/tagscanner.cpp
   scanner/textsink.cpp
+  scanner/tagwalk.cpp
+  scanner/templateindex.cpp
   sections/signature.cpp
   sections/events.cpp
   sections/properties.cpp
@@ -30,4 +32,5 @@ set(QVR_SOURCES
 set(QVR_TESTING_SOURCES
   testing/references.cpp
   testing/builders.cpp
+  testing/randommarkup.cpp
 )

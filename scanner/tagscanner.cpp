@@ -43,6 +43,8 @@ std::size_t MarkerAt(std::string_view text, std::string_view name) {
 
 }  // namespace
 
+std::size_t TagEndAt(std::string_view text, std::size_t lt) { return TagEndFrom(text, lt); }
+
 std::size_t OpeningTagEnd(std::string_view text, std::string_view name) {
   const std::size_t p = MarkerAt(text, name);
   return p == npos ? npos : TagEndFrom(text, p);
@@ -203,6 +205,7 @@ struct TakenEntry {
   std::string_view text;  // into the original; a joined entry into the loop's copy of it,
                           // which the next step overwrites
   std::size_t at;         // where its first character stands in the original
+  std::size_t stop;       // one past where its last character stands
   bool joined;            // made of kept pieces and the untouched original
 };
 
@@ -298,10 +301,11 @@ class ListLoop {
       joined_.clear();
       kept_.AppendFrom(start.at, joined_);
       joined_.append(original_.substr(untouched_, stop - untouched_));
-      entry = {joined_, static_cast<std::size_t>(kept_.CharAt(start.at) - original_.data()), true};
+      entry = {joined_, static_cast<std::size_t>(kept_.CharAt(start.at) - original_.data()), stop,
+               true};
       kept_.Truncate(start.at);
     } else {
-      entry = {original_.substr(start.at, stop - start.at), start.at, false};
+      entry = {original_.substr(start.at, stop - start.at), start.at, stop, false};
       kept_.Append(original_.substr(untouched_, start.at - untouched_));
     }
     untouched_ = stop;
@@ -353,6 +357,25 @@ Extraction ExtractElements(std::string_view text, std::string_view name) {
 
 Extraction ExtractEmptyTags(std::string_view text, std::string_view name) {
   return Extract(text, name, TagForm::emptyTag);
+}
+
+EntryList ListEntries(std::string_view text, std::string_view name, TagForm form) {
+  ListLoop loop(text, name, form);
+  EntryList out;
+  while (const std::optional<TakenEntry> entry = loop.Next()) {
+    if (entry->joined) out.joined.emplace_back(out.spans.size(), std::string(entry->text));
+    out.spans.push_back({entry->at, entry->stop});
+  }
+  return out;
+}
+
+std::string_view EntryList::Text(std::string_view text, std::size_t i) const {
+  const Span s = spans[i];
+  if (i == 0 || s.begin >= spans[i - 1].end) return text.substr(s.begin, s.end - s.begin);
+  const auto it = std::lower_bound(joined.begin(), joined.end(), i,
+                                   [](const std::pair<std::size_t, std::string>& j,
+                                      std::size_t index) { return j.first < index; });
+  return it->second;
 }
 
 ExtractionViews ExtractElementViews(std::string_view text, std::string_view name) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qvr {
@@ -18,6 +19,8 @@ using TagTexts = std::vector<std::string>;
 // Index of the ">" ending the first opening tag "<" + name (case counts), the first ">" after
 // the "<" outside double quotes; npos when there is no such tag or it never ends.
 std::size_t OpeningTagEnd(std::string_view text, std::string_view name);
+// The same for the tag whose "<" stands at lt.
+std::size_t TagEndAt(std::string_view text, std::size_t lt);
 // Value of attrName (any case) in the first opening tag of tagName, searched from the tag's "<"
 // to its ">"; "" when tag, attribute or closing quote is missing.
 std::string GetAttribute(std::string_view text, std::string_view tagName,
@@ -67,6 +70,30 @@ struct ExtractionViews {
   ExtractionViews& operator=(const ExtractionViews&) = delete;
 };
 ExtractionViews ExtractElementViews(std::string_view text, std::string_view name);
+
+// Where an entry of the list loop lies in the text it was taken from: from its first
+// character to one past its last. An entry the loop joined across earlier extractions spans
+// those too, and begins before the end of the entry before it; every other entry is
+// text.substr(begin, end - begin).
+struct Span {
+  std::size_t begin;
+  std::size_t end;
+  bool operator==(const Span&) const = default;
+};
+
+// The entries of one list loop over a text: where each lies, and the texts of those the loop
+// joined, which the text does not hold in one piece (rare: damaged templates).
+struct EntryList {
+  std::vector<Span> spans;
+  std::vector<std::pair<std::size_t, std::string>> joined;  // entry index, its text
+
+  std::size_t size() const { return spans.size(); }
+  bool empty() const { return spans.empty(); }
+  // Entry i of the list over text.
+  std::string_view Text(std::string_view text, std::size_t i) const;
+};
+// The list loop, as ExtractElements and ExtractEmptyTags take it, as an entry list.
+EntryList ListEntries(std::string_view text, std::string_view name, TagForm form);
 
 // text := ExtractElements(text, name).rest, and the same for empty tags, in place.
 void DeleteElements(std::string& text, std::string_view name);

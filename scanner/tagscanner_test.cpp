@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "testing/randommarkup.h"
 #include "testing/references.h"
 
 namespace qvr {
@@ -160,51 +161,22 @@ void CheckAgainstTheLiteralLoop(const std::string& text) {
         }
       }
     }
+    const EntryList list = ListEntries(text, name, elements ? TagForm::element : TagForm::emptyTag);
+    ASSERT_EQ(list.size(), want.entries.size()) << text;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      ASSERT_EQ(list.Text(text, i), want.entries[i]) << text;
+      ASSERT_EQ(list.spans[i].begin, got.starts[i]) << text;
+    }
     std::string inPlace = text;
     elements ? DeleteElements(inPlace, name) : DeleteEmptyTags(inPlace, name);
     ASSERT_EQ(inPlace, want.rest) << text;
   }
 }
 
-// A VAR element or EVENT tag whose marker is cut into up to three parts with whole elements
-// or tags of the same name between them (made the same way, down to depth), so that the loop
-// must join the marker again from two or three pieces once it has deleted them.
-std::string JoinedByDeletions(std::mt19937& rng, bool element, int depth) {
-  const std::string_view marker = element ? "<VAR" : "<EVENT";
-  std::string out;
-  std::size_t from = 0;
-  for (int cut = static_cast<int>(rng() % 3); cut > 0 && from + 1 < marker.size(); --cut) {
-    const std::size_t to = from + 1 + rng() % (marker.size() - from - 1);
-    out.append(marker.substr(from, to - from));
-    from = to;
-    for (int filler = 1 + static_cast<int>(rng() % 2); filler > 0; --filler) {
-      out += depth > 0 ? JoinedByDeletions(rng, element, depth - 1)
-                       : std::string(element ? "<VAR>y</VAR>" : "<EVENT/>");
-    }
-  }
-  out.append(marker.substr(from));
-  return out + (element ? ">x</VAR>" : " a/>");
-}
-
 TEST(ListOperations, OnePassAgreesWithTheLoopOnRandomMarkup) {
-  const std::string_view pieces[] = {"<VAR", "<var", "<Var", "</VAR>", "</var>", "<VA", "R",
-                                     "r",    ">",    "x",    "<",      "/>",     "\"",  "<EVENT",
-                                     "<EV",  "ENT",  "/",    " ",      "</"};
   std::mt19937 rng(20261222);
-  for (int round = 0; round < 20000; ++round) {
-    std::string text;
-    const int n = static_cast<int>(rng() % 24);
-    for (int i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
-    CheckAgainstTheLiteralLoop(text);
-    if (::testing::Test::HasFatalFailure()) return;
-  }
-  for (int round = 0; round < 5000; ++round) {
-    std::string text;
-    for (int i = static_cast<int>(rng() % 4); i > 0; --i) {
-      text += rng() % 3 == 0 ? std::string(pieces[rng() % std::size(pieces)])
-                             : JoinedByDeletions(rng, rng() % 2 == 0, 2);
-    }
-    CheckAgainstTheLiteralLoop(text);
+  for (int round = 0; round < 25000; ++round) {
+    CheckAgainstTheLiteralLoop(RandomMarkup(rng));
     if (::testing::Test::HasFatalFailure()) return;
   }
 }

@@ -1,0 +1,63 @@
+#include "scanner/tagwalk.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+
+#include "testing/randommarkup.h"
+#include "testing/references.h"
+
+namespace qvr {
+namespace {
+
+constexpr std::array<LoopQuery, 7> kLoops = {{{"VAR", TagForm::element},
+                                              {"EVENT", TagForm::emptyTag},
+                                              {"METHOD", TagForm::element},
+                                              {"COMPONENT", TagForm::element},
+                                              {"WEBCOMPONENT", TagForm::emptyTag},
+                                              {"VAR", TagForm::emptyTag},
+                                              {"TYPE", TagForm::element}}};
+constexpr std::array<std::string_view, 4> kFirsts = {"<VAR", "</VAR>", "<COMPONENT",
+                                                     "</COMPONENT>"};
+
+// Every loop of one walk against the list loop taken on its own, and against the literal one.
+void CheckWalk(const std::string& text) {
+  const TagWalk walk = WalkTags(text, kLoops, kFirsts);
+  ASSERT_EQ(walk.loops.size(), kLoops.size());
+  for (std::size_t k = 0; k < kLoops.size(); ++k) {
+    const EntryList want = ListEntries(text, kLoops[k].name, kLoops[k].form);
+    const EntryList& got = walk.loops[k];
+    ASSERT_EQ(got.spans, want.spans) << kLoops[k].name << " in " << text;
+    const Extraction literal = LiteralListLoop(text, kLoops[k].name, kLoops[k].form);
+    ASSERT_EQ(got.size(), literal.entries.size()) << text;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      ASSERT_EQ(got.Text(text, i), literal.entries[i]) << kLoops[k].name << " in " << text;
+    }
+  }
+  for (std::size_t k = 0; k < kFirsts.size(); ++k) {
+    ASSERT_EQ(walk.firsts[k], text.find(kFirsts[k])) << kFirsts[k] << " in " << text;
+  }
+}
+
+TEST(WalkTags, AgreesWithEachListLoopOnRandomMarkup) {
+  std::mt19937 rng(20261225);
+  for (int round = 0; round < 30000; ++round) {
+    CheckWalk(RandomMarkup(rng));
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// Long texts, so that the walk's blocks of sixteen and the seams cross them.
+TEST(WalkTags, AgreesOnLongMarkup) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    while (text.size() < 2000) text += RandomMarkup(rng);
+    CheckWalk(text);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace qvr

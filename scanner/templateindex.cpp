@@ -1,0 +1,114 @@
+#include "scanner/templateindex.h"
+
+#include <array>
+
+#include "scanner/tagwalk.h"
+
+namespace qvr {
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+// The part of text between the ">" of the opening tag whose "<" stands at tag and the closing
+// tag that stands at close, as ElementContentView gives it: empty when either is missing or
+// the closing tag comes first.
+std::string_view ContentBetween(std::string_view text, std::size_t tag, std::size_t close) {
+  if (tag == npos || close == npos) return {};
+  const std::size_t e = TagEndAt(text, tag);
+  if (e == npos || close < e) return {};
+  return text.substr(e + 1, close - e - 1);
+}
+
+}  // namespace
+
+TemplateIndex IndexTemplate(std::string_view text) {
+  static constexpr std::array<LoopQuery, 4> kLoops = {{{"COMPONENT", TagForm::element},
+                                                       {"TYPE", TagForm::element},
+                                                       {"CONST", TagForm::element},
+                                                       {"WEBCOMPONENT", TagForm::emptyTag}}};
+  static constexpr std::array<std::string_view, 1> kFirsts = {"<COMPONENT"};
+  TagWalk walk = WalkTags(text, kLoops, kFirsts);
+  return {std::move(walk.loops[0]), std::move(walk.loops[1]), std::move(walk.loops[2]),
+          std::move(walk.loops[3]), walk.firsts[0]};
+}
+
+std::vector<Span> OutsideSpans(std::size_t size, const EntryList& components) {
+  std::vector<Span> covered;  // the union of the entries so far, in order
+  for (const Span& s : components.spans) {
+    while (!covered.empty() && covered.back().begin >= s.begin) covered.pop_back();
+    if (!covered.empty() && covered.back().end > s.begin) {
+      covered.back().end = s.end;
+    } else {
+      covered.push_back(s);
+    }
+  }
+  std::vector<Span> outside;
+  std::size_t from = 0;
+  for (const Span& c : covered) {
+    outside.push_back({from, c.begin});
+    from = c.end;
+  }
+  outside.push_back({from, size});
+  return outside;
+}
+
+// The rule deletes every CR LF pair, again and again as deleting one can join a CR and an LF,
+// then every space, and asks whether anything is left. A pair can only go when its CR is still
+// there, so only the CRs on top of what is kept matter: an LF takes one of them away, and
+// anything else that is kept, a space over a CR included, stays.
+bool HasMainComponent(std::string_view text, const EntryList& components) {
+  std::size_t crs = 0;  // the CRs on top of the kept characters
+  bool stays = false;   // a character that is no space is kept for good
+  ForEachOutsidePiece(text, components, [&](std::string_view piece) {
+    for (const char c : piece) {
+      if (stays) return;
+      if (c == '\r') {
+        ++crs;
+      } else if (c == '\n' && crs > 0) {
+        --crs;
+      } else if (c == ' ' && crs == 0) {
+        // a space on its own is deleted in the end
+      } else {
+        stays = true;
+      }
+    }
+  });
+  return stays || crs > 0;
+}
+
+ComponentIndex IndexComponent(std::string_view componentText, Section section) {
+  static constexpr std::array<LoopQuery, 3> kInterface = {{{"EVENT", TagForm::emptyTag},
+                                                           {"WEBCOMPONENT", TagForm::emptyTag},
+                                                           {"METHOD", TagForm::element}}};
+  static constexpr std::array<LoopQuery, 2> kImplementation = {
+      {{"WEBCOMPONENT", TagForm::emptyTag}, {"METHOD", TagForm::element}}};
+  static constexpr std::array<std::string_view, 4> kFirsts = {"<VAR", "</VAR>", "<COMPONENT",
+                                                              "</COMPONENT>"};
+  ComponentIndex index{componentText, {}, {}, {}, {}, {}};
+  if (section == Section::interface) {
+    TagWalk walk = WalkTags(componentText, kInterface, {});
+    index.events = std::move(walk.loops[0]);
+    index.subcomponents = std::move(walk.loops[1]);
+    index.methods = std::move(walk.loops[2]);
+    return index;
+  }
+  TagWalk walk = WalkTags(componentText, kImplementation, kFirsts);
+  index.subcomponents = std::move(walk.loops[0]);
+  index.methods = std::move(walk.loops[1]);
+  index.varContent = ContentBetween(componentText, walk.firsts[0], walk.firsts[1]);
+  index.content = ContentBetween(componentText, walk.firsts[2], walk.firsts[3]);
+  return index;
+}
+
+MethodIndex IndexMethod(std::string_view element) {
+  static constexpr std::array<LoopQuery, 1> kLoops = {{{"WEBCOMPONENT", TagForm::emptyTag}}};
+  static constexpr std::array<std::string_view, 4> kFirsts = {"<VAR", "</VAR>", "<METHOD",
+                                                              "</METHOD>"};
+  TagWalk walk = WalkTags(element, kLoops, kFirsts);
+  return {element, std::move(walk.loops[0]),
+          ContentBetween(element, walk.firsts[0], walk.firsts[1]),
+          ContentBetween(element, walk.firsts[2], walk.firsts[3])};
+}
+
+}  // namespace qvr
