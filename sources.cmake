@@ -19,7 +19,6 @@ set(QVR_SOURCES
   body/subcomponentcalls.cpp
   body/varblock.cpp
   body/methods.cpp
-  generator/component.cpp
   generator/classdeclaration.cpp
   generator/classimplementation.cpp
   generator/unit.cpp

@@ -35,7 +35,7 @@ const Large& TheLarge() {
     l.components = qvr::ListElements(l.text, "COMPONENT");
     for (const std::string& c : l.components) {
       const std::string placed =
-          qvr::PlaceSubcomponentCalls(c, qvr::ListEmptyTags(c, "WEBCOMPONENT"));
+          qvr::PlaceSubcomponentCalls(c, qvr::Views(qvr::ListEmptyTags(c, "WEBCOMPONENT")));
       l.contents.emplace_back(qvr::ElementContentView(placed, "COMPONENT"));
     }
     return l;
@@ -126,7 +126,7 @@ void BodyPlaceSubcomponentCalls(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& c : l.components) {
       benchmark::DoNotOptimize(
-          qvr::PlaceSubcomponentCalls(c, qvr::ListEmptyTags(c, "WEBCOMPONENT")));
+          qvr::PlaceSubcomponentCalls(c, qvr::Views(qvr::ListEmptyTags(c, "WEBCOMPONENT"))));
     }
   }
   Processed(state, l.text.size());

@@ -31,14 +31,14 @@ void AppendMethodImplementation(TextSink& out, std::string_view className,
                                 std::string_view element) {
   AppendMethodHeader(out, className, element);
   out.append(CRLF);
-  AppendVarBlock(out, element);
+  const MethodIndex method = IndexMethod(element);
+  AppendVarBlock(out, method.varContent);
   out.append("begin").append(CRLF);
-  const std::string_view body = ElementContentView(element, "METHOD");
-  const TagTexts tags = ListEmptyTags(element, "WEBCOMPONENT");
-  if (tags.empty()) {
-    AppendTranslatedBody(out, body);
+  if (method.subcomponents.empty()) {
+    AppendTranslatedBody(out, method.body);
   } else {
-    AppendTranslatedBody(out, PlaceSubcomponentCalls(body, tags));
+    const EntryTexts tags(element, method.subcomponents);
+    AppendTranslatedBody(out, PlaceSubcomponentCalls(method.body, tags.Views()));
   }
   out.append(CRLF);
   out.append("end;").append(CRLF).append(CRLF);
@@ -57,17 +57,17 @@ void AppendMethodHeader(TextSink& out, std::string_view className, std::string_v
   if (className.empty() && IsLifeCycleName(signature.name)) out.append("override;");
 }
 
-void AppendMethodDeclarations(TextSink& out, const TagTexts& methods) {
-  for (const std::string& element : methods) {
+void AppendMethodDeclarations(TextSink& out, EntryTexts methods) {
+  for (const std::string_view element : methods) {
     out.append("   ");
     AppendMethodHeader(out, "", element);
     out.append(CRLF);
   }
 }
 
-void AppendMethodImplementations(TextSink& out, std::string_view className,
-                                 const TagTexts& methods) {
-  for (const std::string& element : methods) AppendMethodImplementation(out, className, element);
+void AppendMethodImplementations(TextSink& out, std::string_view className, EntryTexts methods) {
+  for (const std::string_view element : methods)
+    AppendMethodImplementation(out, className, element);
 }
 
 }  // namespace qvr

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "scanner/tagscanner.h"
+#include "scanner/templateindex.h"
 #include "scanner/textsink.h"
 
 namespace qvr {
@@ -13,8 +13,7 @@ namespace qvr {
 void AppendMethodHeader(TextSink& out, std::string_view className, std::string_view element);
 // From the component's METHOD elements, in order: a heading line each for the class
 // declaration, and each method in full for the implementation section.
-void AppendMethodDeclarations(TextSink& out, const TagTexts& methods);
-void AppendMethodImplementations(TextSink& out, std::string_view className,
-                                 const TagTexts& methods);
+void AppendMethodDeclarations(TextSink& out, EntryTexts methods);
+void AppendMethodImplementations(TextSink& out, std::string_view className, EntryTexts methods);
 
 }  // namespace qvr

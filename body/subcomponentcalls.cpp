@@ -55,10 +55,10 @@ struct TagTable {
   std::vector<Tag> tags;  // sorted by text
   std::unordered_multimap<std::uint64_t, std::size_t> byHash;
 
-  explicit TagTable(const TagTexts& list) {
+  explicit TagTable(const std::vector<std::string_view>& list) {
     std::vector<std::string_view> texts;
     texts.reserve(list.size());
-    for (const std::string& t : list) {
+    for (const std::string_view t : list) {
       // A tag can only be found where it begins with the marker and runs to the first "/>";
       // the scanner's tags always have that shape.
       if (!t.starts_with(kTagMarker) || t.find(kTagEnd) != t.size() - kTagEnd.size()) continue;
@@ -139,7 +139,8 @@ std::size_t NextPair(std::string_view text, std::size_t from, std::size_t limit,
 // tags would cost the square of the run's length; they are suffixes of one span, so one
 // backward pass over it hashes them all, and only a candidate whose hash matches a tag's is
 // compared byte for byte.
-std::string PlaceSubcomponentCalls(std::string_view text, const TagTexts& tags) {
+std::string PlaceSubcomponentCalls(std::string_view text,
+                                   const std::vector<std::string_view>& tags) {
   if (tags.empty()) return std::string(text);
   TagTable table(tags);
   std::string out;

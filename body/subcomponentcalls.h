@@ -3,8 +3,7 @@
 
 #include <string>
 #include <string_view>
-
-#include "scanner/tagscanner.h"
+#include <vector>
 
 namespace qvr {
 
@@ -13,6 +12,7 @@ namespace qvr {
 // by the block state at the tag's "<" (the walk of LayoutCodeBlocks). Occurrences are taken
 // left to right and not rescanned. The tags are those ListEmptyTags gives: each begins with
 // "<WEBCOMPONENT" and holds "/>" only at its end; a text of another shape is never found.
-std::string PlaceSubcomponentCalls(std::string_view text, const TagTexts& tags);
+std::string PlaceSubcomponentCalls(std::string_view text,
+                                   const std::vector<std::string_view>& tags);
 
 }  // namespace qvr

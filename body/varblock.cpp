@@ -1,7 +1,6 @@
 #include "body/varblock.h"
 
 #include "scanner/strings.h"
-#include "scanner/tagscanner.h"
 
 namespace qvr {
 
@@ -32,8 +31,8 @@ void ForEachDeclaration(std::string_view content, Declaration declaration) {
 
 // One line per declaration; a section without a declaration would not compile, so then there
 // is none.
-void AppendVarBlock(TextSink& out, std::string_view text) {
-  const std::string_view content = TrimView(ElementContentView(text, "VAR"));
+void AppendVarBlock(TextSink& out, std::string_view varContent) {
+  const std::string_view content = TrimView(varContent);
   if (content.empty()) return;
   bool any = false;
   ForEachDeclaration(content, [&](std::string_view) { any = true; });

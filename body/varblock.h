@@ -7,8 +7,8 @@
 
 namespace qvr {
 
-// "var" and a line per declaration of the first VAR element of text; nothing when it
-// declares nothing.
-void AppendVarBlock(TextSink& out, std::string_view text);
+// "var" and a line per declaration of a VAR element's content (ElementContentView of its
+// body's first one); nothing when it declares nothing.
+void AppendVarBlock(TextSink& out, std::string_view varContent);
 
 }  // namespace qvr

@@ -37,7 +37,7 @@ constexpr std::size_t kReferenceLimit = 1 << 13;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = qvr::fuzz::AsText(data, size);
   const qvr::TagTexts tags = qvr::ListEmptyTags(text, "WEBCOMPONENT");
-  const std::string placed = qvr::PlaceSubcomponentCalls(text, tags);
+  const std::string placed = qvr::PlaceSubcomponentCalls(text, qvr::Views(tags));
   if (size <= kReferenceLimit) {
     Require(placed == qvr::LiteralPlaceSubcomponentCalls(text, tags),
             "calls placed as the literal walk places them");

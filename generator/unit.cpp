@@ -1,11 +1,10 @@
 #include "generator/unit.h"
 
-#include <vector>
-
 #include "generator/classdeclaration.h"
 #include "generator/classimplementation.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/templateindex.h"
 #include "sections/events.h"
 #include "sections/typeconst.h"
 #include "sections/uses.h"
@@ -16,13 +15,22 @@ namespace {
 
 constexpr std::string_view kMainClass = "_QVRMain";
 
-// What is left of the outside text once every CR LF pair (also one that a deletion joins)
-// and then every space is deleted, is empty: the text holds nothing that makes a component.
-bool OnlyLineBreaksAndSpaces(std::string_view outside) {
-  for (char c : DeleteCrLfPairs(outside)) {
-    if (c != ' ') return false;
+// The element the implicit main component's text is dressed in: the class name between the
+// first two pieces, the text between the last two.
+constexpr std::string_view kMainOpening = "<COMPONENT CLASS=\"";
+constexpr std::string_view kMainProperties = "\" PROPERTIES=\"\">";
+constexpr std::string_view kMainClosing = "</COMPONENT>";
+
+// Calls each(className, componentText) for every class of the unit, in order: the component
+// elements, then the implicit main component.
+template <typename Each>
+void ForEachComponent(std::string_view text, const TemplateIndex& index, std::string_view main,
+                      Each each) {
+  for (std::size_t i = 0; i < index.components.size(); ++i) {
+    const std::string_view component = index.components.Text(text, i);
+    each(AttributeView(OpeningTag(component, "COMPONENT"), "CLASS"), component);
   }
-  return true;
+  if (!main.empty()) each(AttributeView(OpeningTag(main, "COMPONENT"), "CLASS"), main);
 }
 
 }  // namespace
@@ -30,52 +38,59 @@ bool OnlyLineBreaksAndSpaces(std::string_view outside) {
 std::string WrapMainComponent(std::string_view className, std::string_view text) {
   std::string out;
   out.reserve(text.size() + className.size() + 48);
-  out.append("<COMPONENT CLASS=\"").append(className).append("\" PROPERTIES=\"\">");
-  out.append(text).append("</COMPONENT>");
+  out.append(kMainOpening).append(className).append(kMainProperties);
+  out.append(text).append(kMainClosing);
   return out;
 }
 
+// Each part goes to the sink as it is made. The template is walked once for what the unit
+// takes from all of it, then each component once for its part of the interface and once for
+// its part of the implementation: a component's index is dropped once its part is written,
+// so a template of a million components costs no more than their places.
 void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templateText) {
+  const TemplateIndex index = IndexTemplate(templateText);
   out.append("unit QVR_WC").AppendValue(baseName).append(" ;").append(CRLF);
   out.append("interface").append(CRLF);
-  AppendUsesClause(out, AttributeView(OpeningTag(templateText, "COMPONENT"), "USES"),
-                   ListEmptyTags(templateText, "WEBCOMPONENT"));
+  const std::string_view uses =
+      index.componentTag == std::string_view::npos
+          ? std::string_view()
+          : AttributeView(OpeningTag(templateText.substr(index.componentTag), "COMPONENT"), "USES");
+  AppendUsesClause(out, uses, {templateText, index.subcomponents});
   out.append(CRLF);
-  AppendConstSection(out, ListElements(templateText, "CONST"));
-  AppendTypeSection(out, ListElements(templateText, "TYPE"));
+  AppendConstSection(out, {templateText, index.consts});
+  AppendTypeSection(out, {templateText, index.types});
 
-  // The components are read where they stand in the template.
-  ExtractionViews split = ExtractElementViews(templateText, "COMPONENT");
-  std::vector<std::string_view>& components = split.entries;
-  std::string mainComponent;
-  if (!OnlyLineBreaksAndSpaces(split.rest)) {
-    mainComponent = WrapMainComponent(kMainClass, split.rest);
-    components.push_back(mainComponent);
-  }
-  split.rest.clear();
-  split.rest.shrink_to_fit();
-
-  std::vector<ComponentParts> parts;
-  parts.reserve(components.size());
-  for (const std::string_view component : components) {
-    parts.push_back(PartsOf(GetAttribute(component, "COMPONENT", "CLASS"), component));
+  // The main component is the text the components leave, which is made once, and only when
+  // it holds more than spaces and line breaks.
+  std::string main;
+  if (HasMainComponent(templateText, index.components)) {
+    std::size_t size = kMainOpening.size() + kMainClass.size() + kMainProperties.size();
+    ForEachOutsidePiece(templateText, index.components,
+                        [&](std::string_view piece) { size += piece.size(); });
+    main.reserve(size + kMainClosing.size());
+    main.append(kMainOpening).append(kMainClass).append(kMainProperties);
+    ForEachOutsidePiece(templateText, index.components,
+                        [&](std::string_view piece) { main.append(piece); });
+    main.append(kMainClosing);
   }
 
-  if (!parts.empty()) out.append("type").append(CRLF);
-  for (const ComponentParts& c : parts) {
-    out.append("{Events: ").AppendValue(c.name).append("}").append(CRLF);
-    AppendEventTypes(out, c.events);
+  if (!index.components.empty() || !main.empty()) out.append("type").append(CRLF);
+  ForEachComponent(templateText, index, main, [&](std::string_view name, std::string_view text) {
+    const ComponentIndex component = IndexComponent(text, Section::interface);
+    out.append("{Events: ").AppendValue(name).append("}").append(CRLF);
+    AppendEventTypes(out, {text, component.events});
     out.append(CRLF).append(CRLF);
-    out.append("{Component Definition: ").AppendValue(c.name).append("}").append(CRLF);
-    AppendClassDeclaration(out, c);
+    out.append("{Component Definition: ").AppendValue(name).append("}").append(CRLF);
+    AppendClassDeclaration(out, name, component);
     out.append(CRLF);
-  }
+  });
   out.append(CRLF).append("implementation").append(CRLF);
-  for (const ComponentParts& c : parts) {
-    out.append("{Component Implementation: ").AppendValue(c.name).append("}").append(CRLF);
-    AppendClassImplementation(out, c);
+  ForEachComponent(templateText, index, main, [&](std::string_view name, std::string_view text) {
+    const ComponentIndex component = IndexComponent(text, Section::implementation);
+    out.append("{Component Implementation: ").AppendValue(name).append("}").append(CRLF);
+    AppendClassImplementation(out, name, component);
     out.append(CRLF);
-  }
+  });
   out.append(CRLF).append("end.").append(CRLF);
 }
 

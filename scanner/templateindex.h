@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,13 +30,19 @@ class EntryTexts {
 
   class Iterator {
    public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
+
     Iterator(const EntryTexts* texts, std::size_t i) : texts_(texts), i_(i) {}
     std::string_view operator*() const { return texts_->list_->Text(texts_->text_, i_); }
     Iterator& operator++() {
       ++i_;
       return *this;
     }
-    bool operator!=(const Iterator& other) const { return i_ != other.i_; }
+    bool operator==(const Iterator& other) const { return i_ == other.i_; }
 
    private:
     const EntryTexts* texts_;
@@ -47,6 +54,7 @@ class EntryTexts {
   std::size_t size() const { return list_->size(); }
   bool empty() const { return list_->empty(); }
   std::string_view text() const { return text_; }
+  std::vector<std::string_view> Views() const { return {begin(), end()}; }
 
  private:
   std::string_view text_;

@@ -35,16 +35,16 @@ void AppendEventPropertyLine(TextSink& out, std::string_view tag) {
 
 }  // namespace
 
-void AppendEventTypes(TextSink& out, const TagTexts& eventTags) {
-  for (const std::string& tag : eventTags) AppendEventTypeLine(out, tag);
+void AppendEventTypes(TextSink& out, EntryTexts eventTags) {
+  for (const std::string_view tag : eventTags) AppendEventTypeLine(out, tag);
 }
 
-void AppendEventFields(TextSink& out, const TagTexts& eventTags) {
-  for (const std::string& tag : eventTags) AppendEventFieldLine(out, tag);
+void AppendEventFields(TextSink& out, EntryTexts eventTags) {
+  for (const std::string_view tag : eventTags) AppendEventFieldLine(out, tag);
 }
 
-void AppendEventProperties(TextSink& out, const TagTexts& eventTags) {
-  for (const std::string& tag : eventTags) AppendEventPropertyLine(out, tag);
+void AppendEventProperties(TextSink& out, EntryTexts eventTags) {
+  for (const std::string_view tag : eventTags) AppendEventPropertyLine(out, tag);
 }
 
 }  // namespace qvr

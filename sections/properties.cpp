@@ -120,10 +120,10 @@ void AppendPropertyDeclarations(TextSink& out, const PropertyTable& table) {
   });
 }
 
-std::string ListSubcomponentsOf(const TagTexts& webComponentTags) {
+std::string ListSubcomponentsOf(EntryTexts webComponentTags) {
   std::string out;
   bool first = true;
-  for (const std::string& tag : webComponentTags) {
+  for (const std::string_view tag : webComponentTags) {
     if (!first) out.append(";");
     first = false;
     const std::string_view head = OpeningTag(tag, "WEBCOMPONENT");

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scanner/tagscanner.h"
+#include "scanner/templateindex.h"
 #include "scanner/textsink.h"
 
 namespace qvr {
@@ -39,7 +39,7 @@ class PropertyTable {
 void AppendPropertyFields(TextSink& out, const PropertyTable& table);
 void AppendPropertyDeclarations(TextSink& out, const PropertyTable& table);
 // The property list of a component's WEBCOMPONENT tags: "NAME:CLASS" per tag, ";" between.
-std::string ListSubcomponentsOf(const TagTexts& webComponentTags);
+std::string ListSubcomponentsOf(EntryTexts webComponentTags);
 
 // Walks the entries of a list: entry(text) for each, as the line list makes them.
 template <typename Entry>

@@ -1,27 +1,28 @@
 #include "sections/typeconst.h"
 
 #include "scanner/strings.h"
+#include "scanner/tagscanner.h"
 
 namespace qvr {
 
 namespace {
 
-void AppendSection(TextSink& out, std::string_view keyword, const TagTexts& elements,
+void AppendSection(TextSink& out, std::string_view keyword, EntryTexts elements,
                    std::string_view name) {
   if (elements.empty()) return;
   out.append(keyword).append(CRLF);
-  for (const std::string& element : elements) {
+  for (const std::string_view element : elements) {
     out.append(ElementContentView(element, name)).append(CRLF);
   }
 }
 
 }  // namespace
 
-void AppendConstSection(TextSink& out, const TagTexts& constElements) {
+void AppendConstSection(TextSink& out, EntryTexts constElements) {
   AppendSection(out, "const", constElements, "CONST");
 }
 
-void AppendTypeSection(TextSink& out, const TagTexts& typeElements) {
+void AppendTypeSection(TextSink& out, EntryTexts typeElements) {
   AppendSection(out, "type", typeElements, "TYPE");
 }
 

@@ -25,12 +25,13 @@ struct FoldedEqual {
 // The FILE of each tag whose unit the clause names: not blank, and not a unit named already
 // (in any letter case: a unit named twice does not compile). Calls unit(index, file).
 template <typename Unit>
-void ForEachNamedUnit(const TagTexts& tags, Unit unit) {
+void ForEachNamedUnit(EntryTexts tags, Unit unit) {
   std::unordered_set<std::string_view, FoldedHash, FoldedEqual> named;
-  for (std::size_t i = 0; i < tags.size(); ++i) {
-    const std::string_view file = AttributeView(OpeningTag(tags[i], "WEBCOMPONENT"), "FILE");
-    if (TrimView(file).empty() || !named.insert(file).second) continue;
-    unit(i, file);
+  std::size_t i = 0;
+  for (const std::string_view tag : tags) {
+    const std::string_view file = AttributeView(OpeningTag(tag, "WEBCOMPONENT"), "FILE");
+    if (!TrimView(file).empty() && named.insert(file).second) unit(i, file);
+    ++i;
   }
 }
 
@@ -40,7 +41,7 @@ void ForEachNamedUnit(const TagTexts& tags, Unit unit) {
 // the fixed units; the second holds a line per tag, the unit or an empty line, with a ","
 // after each unit that a later one follows. Trimmed, the second half runs from the first unit
 // named to the last one, and the last loses what it ends with up to a space.
-void AppendUsesClause(TextSink& out, std::string_view usesValue, const TagTexts& webComponentTags) {
+void AppendUsesClause(TextSink& out, std::string_view usesValue, EntryTexts webComponentTags) {
   out.append("USES ").append(CRLF);
   std::string_view uses = usesValue;
   while (!uses.empty() && static_cast<unsigned char>(uses.front()) <= ' ') uses.remove_prefix(1);

@@ -22,8 +22,19 @@ std::string_view PropertiesOf(std::string_view component) {
   return AttributeView(OpeningTag(component, "COMPONENT"), "PROPERTIES");
 }
 
+// The entries of the list loop of name over text, and their texts.
+struct Listed {
+  EntryList list;
+  EntryTexts texts;
+  Listed(std::string_view text, std::string_view name, TagForm form)
+      : list(ListEntries(text, name, form)), texts(text, list) {}
+  Listed(const Listed&) = delete;
+  Listed& operator=(const Listed&) = delete;
+};
+
 std::string WebComponentList(std::string_view component) {
-  return ListSubcomponentsOf(ListEmptyTags(component, "WEBCOMPONENT"));
+  const Listed tags(component, "WEBCOMPONENT", TagForm::emptyTag);
+  return ListSubcomponentsOf(tags.texts);
 }
 
 // What an appending builder gives for one input, as a string.
@@ -35,25 +46,27 @@ std::string Collected(Append append) {
 }
 
 template <typename Append>
-std::string Built(std::string_view className, std::string_view componentText, Append append) {
-  return Collected([&](TextSink& out) { append(out, PartsOf(className, componentText)); });
+std::string Built(std::string_view className, std::string_view componentText, Section section,
+                  Append append) {
+  return Collected(
+      [&](TextSink& out) { append(out, className, IndexComponent(componentText, section)); });
 }
 
 }  // namespace
 
 std::string BuildEventTypes(std::string_view component) {
-  return Collected(
-      [&](TextSink& out) { AppendEventTypes(out, ListEmptyTags(component, "EVENT")); });
+  const Listed events(component, "EVENT", TagForm::emptyTag);
+  return Collected([&](TextSink& out) { AppendEventTypes(out, events.texts); });
 }
 
 std::string BuildEventFields(std::string_view component) {
-  return Collected(
-      [&](TextSink& out) { AppendEventFields(out, ListEmptyTags(component, "EVENT")); });
+  const Listed events(component, "EVENT", TagForm::emptyTag);
+  return Collected([&](TextSink& out) { AppendEventFields(out, events.texts); });
 }
 
 std::string BuildEventProperties(std::string_view component) {
-  return Collected(
-      [&](TextSink& out) { AppendEventProperties(out, ListEmptyTags(component, "EVENT")); });
+  const Listed events(component, "EVENT", TagForm::emptyTag);
+  return Collected([&](TextSink& out) { AppendEventProperties(out, events.texts); });
 }
 
 std::string BuildPropertyFields(std::string_view list) {
@@ -91,21 +104,23 @@ std::string BuildSubcomponentRelease(std::string_view tag) {
 }
 
 std::string BuildUsesClause(std::string_view templateText) {
+  const Listed tags(templateText, "WEBCOMPONENT", TagForm::emptyTag);
   return Collected([&](TextSink& out) {
-    AppendUsesClause(out, AttributeView(OpeningTag(templateText, "COMPONENT"), "USES"),
-                     ListEmptyTags(templateText, "WEBCOMPONENT"));
+    AppendUsesClause(out, AttributeView(OpeningTag(templateText, "COMPONENT"), "USES"), tags.texts);
   });
 }
 
 std::string BuildTypeSection(std::string_view templateText) {
+  const Listed types(templateText, "TYPE", TagForm::element);
   const std::string section =
-      Collected([&](TextSink& out) { AppendTypeSection(out, ListElements(templateText, "TYPE")); });
+      Collected([&](TextSink& out) { AppendTypeSection(out, types.texts); });
   return section.empty() ? section : section.substr(std::string_view("type\r\n").size());
 }
 
 std::string BuildConstSection(std::string_view templateText) {
-  const std::string section = Collected(
-      [&](TextSink& out) { AppendConstSection(out, ListElements(templateText, "CONST")); });
+  const Listed consts(templateText, "CONST", TagForm::element);
+  const std::string section =
+      Collected([&](TextSink& out) { AppendConstSection(out, consts.texts); });
   return section.empty() ? section : section.substr(std::string_view("const\r\n").size());
 }
 
@@ -114,18 +129,18 @@ std::string BuildMethodHeader(std::string_view className, std::string_view eleme
 }
 
 std::string BuildMethodDeclarations(std::string_view componentText) {
-  return Collected(
-      [&](TextSink& out) { AppendMethodDeclarations(out, ListElements(componentText, "METHOD")); });
+  const Listed methods(componentText, "METHOD", TagForm::element);
+  return Collected([&](TextSink& out) { AppendMethodDeclarations(out, methods.texts); });
 }
 
 std::string BuildMethodImplementations(std::string_view className, std::string_view componentText) {
-  return Collected([&](TextSink& out) {
-    AppendMethodImplementations(out, className, ListElements(componentText, "METHOD"));
-  });
+  const Listed methods(componentText, "METHOD", TagForm::element);
+  return Collected(
+      [&](TextSink& out) { AppendMethodImplementations(out, className, methods.texts); });
 }
 
 std::string BuildVarBlock(std::string_view text) {
-  return Collected([&](TextSink& out) { AppendVarBlock(out, text); });
+  return Collected([&](TextSink& out) { AppendVarBlock(out, ElementContentView(text, "VAR")); });
 }
 
 // As the rule reads: the trimmed content, a final ";" added when missing, every ";" a line break.
@@ -146,24 +161,26 @@ std::string WrapMarkup(std::string_view text, int width) {
   return out;
 }
 
+std::vector<std::string_view> Views(const TagTexts& tags) { return {tags.begin(), tags.end()}; }
+
 std::string BuildClassDeclaration(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, AppendClassDeclaration);
+  return Built(className, componentText, Section::interface, AppendClassDeclaration);
 }
 
 std::string BuildClassImplementation(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, AppendClassImplementation);
+  return Built(className, componentText, Section::implementation, AppendClassImplementation);
 }
 
 std::string BuildConstructor(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, AppendConstructor);
+  return Built(className, componentText, Section::implementation, AppendConstructor);
 }
 
 std::string BuildDestructor(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, AppendDestructor);
+  return Built(className, componentText, Section::implementation, AppendDestructor);
 }
 
 std::string BuildExecute(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, AppendExecute);
+  return Built(className, componentText, Section::implementation, AppendExecute);
 }
 
 }  // namespace qvr

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scanner/tagscanner.h"
 
@@ -49,6 +50,9 @@ void ListVarDeclarations(std::string_view text, TagTexts& list);
 std::string TranslateBody(std::string_view body);
 // Markup cut into lines after every width-1 characters outside tags.
 std::string WrapMarkup(std::string_view text, int width);
+
+// Views of tag texts, as PlaceSubcomponentCalls takes them.
+std::vector<std::string_view> Views(const TagTexts& tags);
 
 // One class, and its methods one by one.
 std::string BuildClassDeclaration(std::string_view className, std::string_view componentText);
