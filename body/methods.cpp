@@ -27,11 +27,11 @@ bool IsLifeCycleName(std::string_view name) {
 // The method's implementation appended to out: heading, var section, and the body with the
 // sub-components the element names run in place. Whether a tag stands in code is decided by
 // the body alone, as its layout decides it: a "<%" in the opening tag opens no code block.
-void AppendMethodImplementation(TextSink& out, std::string_view className,
-                                std::string_view element) {
+void AppendMethodImplementation(TextSink& out, std::string_view className, std::string_view element,
+                                MethodIndex& method) {
   AppendMethodHeader(out, className, element);
   out.append(CRLF);
-  const MethodIndex method = IndexMethod(element);
+  IndexMethod(element, method);
   AppendVarBlock(out, method.varContent);
   out.append("begin").append(CRLF);
   if (method.subcomponents.empty()) {
@@ -66,8 +66,10 @@ void AppendMethodDeclarations(TextSink& out, EntryTexts methods) {
 }
 
 void AppendMethodImplementations(TextSink& out, std::string_view className, EntryTexts methods) {
-  for (const std::string_view element : methods)
-    AppendMethodImplementation(out, className, element);
+  MethodIndex method;  // each method's in turn
+  for (const std::string_view element : methods) {
+    AppendMethodImplementation(out, className, element, method);
+  }
 }
 
 }  // namespace qvr

@@ -46,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string statements = qvr::TranslateBody(body);
     CheckStatements(statements);
     Require(qvr::TranslateBody(body) == statements, "same body, same statements");
+    if (body.size() <= kReferenceLimit / 2) {
+      Require(statements == qvr::LiteralTranslateBody(body),
+              "statements as the rule computed literally gives them");
+    }
   }
   return 0;
 }

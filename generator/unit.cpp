@@ -75,8 +75,9 @@ void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templa
   }
 
   if (!index.components.empty() || !main.empty()) out.append("type").append(CRLF);
+  ComponentIndex component;  // each component's in turn
   ForEachComponent(templateText, index, main, [&](std::string_view name, std::string_view text) {
-    const ComponentIndex component = IndexComponent(text, Section::interface);
+    IndexComponent(text, Section::interface, component);
     out.append("{Events: ").AppendValue(name).append("}").append(CRLF);
     AppendEventTypes(out, {text, component.events});
     out.append(CRLF).append(CRLF);
@@ -86,7 +87,7 @@ void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templa
   });
   out.append(CRLF).append("implementation").append(CRLF);
   ForEachComponent(templateText, index, main, [&](std::string_view name, std::string_view text) {
-    const ComponentIndex component = IndexComponent(text, Section::implementation);
+    IndexComponent(text, Section::implementation, component);
     out.append("{Component Implementation: ").AppendValue(name).append("}").append(CRLF);
     AppendClassImplementation(out, name, component);
     out.append(CRLF);

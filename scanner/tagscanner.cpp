@@ -24,14 +24,13 @@ std::string ClosingTag(std::string_view name) {
 // Index of the ">" ending the tag whose "<" is at p, or npos.
 std::size_t TagEndFrom(std::string_view text, std::size_t p) {
   bool quoted = false;
-  for (std::size_t i = p + 1; i < text.size(); ++i) {
-    if (text[i] == '"') {
-      quoted = !quoted;
-    } else if (!quoted && text[i] == '>') {
-      return i;
-    }
+  for (std::size_t i = p + 1;; ++i) {
+    // Inside quotes only the closing quote matters.
+    i = quoted ? text.find('"', i) : FindFirstOfTwo(text, i, '"', '>');
+    if (i == npos) return npos;
+    if (text[i] == '>') return i;
+    quoted = !quoted;
   }
-  return npos;
 }
 
 // Where the first "<" + name (case counts) starts. The tags and elements the builders read

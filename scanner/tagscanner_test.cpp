@@ -33,6 +33,23 @@ TEST(FindTagEnd, SkipsQuotedGreaterThan) {
   }
 }
 
+// The tag end is found a block of characters at a time; on random markup, long enough for
+// that, it must be where the literal scan finds it.
+TEST(FindTagEnd, AgreesWithTheLiteralScanOnRandomMarkup) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = RandomMarkup(rng);
+    while (rng() % 3 != 0)
+      text += std::string(rng() % 40, rng() % 2 == 0 ? '"' : 'x') + RandomMarkup(rng);
+    for (const std::string_view name : {"VAR", "EVENT", "COMPONENT"}) {
+      const std::int64_t literal = FindTagEnd(text, name);
+      ASSERT_EQ(OpeningTagEnd(text, name),
+                literal == 0 ? std::string_view::npos : static_cast<std::size_t>(literal - 1))
+          << name << " in " << text;
+    }
+  }
+}
+
 TEST(GetAttribute, Table) {
   struct Case {
     std::string_view text, tag, attr, want;

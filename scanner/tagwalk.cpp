@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "scanner/lanes.h"
@@ -26,12 +29,25 @@ constexpr auto npos = std::string_view::npos;
 // working text holds a marker in exact case) keeps the entries that start before the last
 // exact marker: every marker at or after an entry's start is still in the working text then.
 class Loop {
+  static constexpr std::size_t kMaxTail = 31;
+
  public:
-  Loop(std::string_view text, LoopQuery query)
-      : text_(text),
-        query_(query),
-        marker_(std::string("<").append(query.name)),
-        endSize_(query.form == TagForm::element ? query.name.size() + 3 : 2) {}
+  // The loop writes its entries into out's spans, from the start.
+  void Begin(std::string_view text, LoopQuery query, EntryList& out) {
+    text_ = text;
+    query_ = query;
+    markerSize_ = query.name.size() + 1;
+    endSize_ = query.form == TagForm::element ? query.name.size() + 3 : 2;
+    out_ = &out;
+    out.spans.clear();
+    out.joined.clear();
+    tailSize_ = 0;
+    untouched_ = 0;
+    start_ = 0;
+    lastExact_ = npos;
+    inEntry_ = false;
+    joined_ = markerSize_ - 1 > kMaxTail;  // a name too long for the tail: the loop itself
+  }
 
   void Start(std::size_t at, bool exact) {
     if (exact) lastExact_ = at;
@@ -43,58 +59,72 @@ class Loop {
   void End(std::size_t at) {
     if (joined_ || !inEntry_ || at < start_) return;
     KeepUpTo(start_);
-    spans_.push_back({start_, at + endSize_});
+    out_->spans.push_back({start_, at + endSize_});
     untouched_ = at + endSize_;
     inEntry_ = false;
     joined_ = JoinsAtSeam();
   }
 
-  EntryList Result() {
-    if (joined_) return ListEntries(text_, query_.name, query_.form);
-    EntryList out;
+  void Finish() {
+    if (joined_) {
+      *out_ = ListEntries(text_, query_.name, query_.form);
+      return;
+    }
     if (query_.form == TagForm::element) {
       // No exact marker at or after its start: the loop ends before that entry.
-      const auto kept = std::find_if(spans_.begin(), spans_.end(), [&](const Span& s) {
+      std::vector<Span>& spans = out_->spans;
+      const auto kept = std::find_if(spans.begin(), spans.end(), [&](const Span& s) {
         return lastExact_ == npos || s.begin > lastExact_;
       });
-      spans_.erase(kept, spans_.end());
+      spans.erase(kept, spans.end());
     }
-    out.spans = std::move(spans_);
-    return out;
   }
 
  private:
   // The kept text grows by what stands between the last entry and the next; only its last
   // characters, fewer than a marker has, can begin a marker a deletion joins.
   void KeepUpTo(std::size_t next) {
-    const std::size_t keep = marker_.size() - 1;
+    const std::size_t keep = std::min(markerSize_ - 1, kMaxTail);
     const std::string_view added = text_.substr(untouched_, next - untouched_);
     if (added.size() >= keep) {
-      tail_.assign(added.substr(added.size() - keep));
-    } else {
-      tail_.append(added);
-      if (tail_.size() > keep) tail_.erase(0, tail_.size() - keep);
+      added.substr(added.size() - keep).copy(tail_, keep);
+      tailSize_ = keep;
+      return;
     }
+    const std::size_t drop = tailSize_ + added.size() > keep ? tailSize_ + added.size() - keep : 0;
+    std::memmove(tail_, tail_ + drop, tailSize_ - drop);
+    tailSize_ -= drop;
+    added.copy(tail_ + tailSize_, added.size());
+    tailSize_ += added.size();
+  }
+
+  // The character k of the seam: the kept tail, then the text after the entry just taken.
+  char SeamAt(std::size_t k) const {
+    return k < tailSize_ ? tail_[k] : text_[untouched_ + (k - tailSize_)];
   }
 
   // A marker that starts in the kept tail and goes on after the entry just taken.
   bool JoinsAtSeam() const {
-    if (tail_.empty()) return false;
-    std::string seam = tail_;
-    seam.append(text_.substr(untouched_, marker_.size() - 1));
-    for (std::size_t k = 0; k < tail_.size() && k + marker_.size() <= seam.size(); ++k) {
-      const std::string_view at = std::string_view(seam).substr(k, marker_.size());
-      if (query_.form == TagForm::element ? EqualsFolded(at, marker_) : at == marker_) return true;
+    const std::size_t seamSize = tailSize_ + std::min(markerSize_ - 1, text_.size() - untouched_);
+    const bool folded = query_.form == TagForm::element;
+    for (std::size_t k = 0; k < tailSize_ && k + markerSize_ <= seamSize; ++k) {
+      bool match = SeamAt(k) == '<';
+      for (std::size_t j = 1; match && j < markerSize_; ++j) {
+        const char c = SeamAt(k + j);
+        match = (folded ? UpperChar(c) : c) == query_.name[j - 1];
+      }
+      if (match) return true;
     }
     return false;
   }
 
   std::string_view text_;
-  LoopQuery query_;
-  std::string marker_;
-  std::size_t endSize_;
-  std::vector<Span> spans_;
-  std::string tail_;
+  LoopQuery query_{};
+  std::size_t markerSize_ = 0;
+  std::size_t endSize_ = 0;
+  EntryList* out_ = nullptr;
+  char tail_[kMaxTail] = {};
+  std::size_t tailSize_ = 0;
   std::size_t untouched_ = 0;
   std::size_t start_ = 0;
   std::size_t lastExact_ = npos;
@@ -102,114 +132,228 @@ class Loop {
   bool joined_ = false;
 };
 
-// What a "<" can begin: a loop's marker or closing tag, or an exact text.
+// What a "<" can begin: a loop's marker or closing tag, or an exact text. Its first eight
+// characters are compared as one word, letters of a folded pattern through their lower case.
 struct Pattern {
+  enum class Role { start, end, first, collect };
   std::string text;  // upper case where folded
   bool folded;
-  enum class Role { start, end, first } role;
-  std::size_t index;  // the loop, or the exact text
-};
+  Role role;
+  std::size_t index;       // the loop, or the exact text
+  std::uint64_t head = 0;  // the first characters, lower case where folded
+  std::uint64_t fold = 0;  // 0x20 in each folded letter's byte
+  std::uint64_t keep = 0;  // 0xFF in each byte the head covers
 
-class Walker {
- public:
-  Walker(std::string_view text, std::span<const LoopQuery> queries,
-         std::span<const std::string_view> firsts)
-      : text_(text), firsts_(firsts.size(), npos) {
-    for (const LoopQuery& q : queries) {
-      const std::size_t i = loops_.size();
-      loops_.emplace_back(text, q);
-      const bool element = q.form == TagForm::element;
-      Add({std::string("<").append(q.name), element, Pattern::Role::start, i});
-      if (element) {
-        Add({std::string("</").append(q.name).append(">"), true, Pattern::Role::end, i});
-      } else {
-        selfClosing_.push_back(i);
-      }
+  Pattern(std::string t, bool f, Role r, std::size_t i)
+      : text(std::move(t)), folded(f), role(r), index(i) {
+    unsigned char bytes[8] = {};
+    unsigned char folds[8] = {};
+    unsigned char keeps[8] = {};
+    for (std::size_t k = 0; k < std::min<std::size_t>(8, text.size()); ++k) {
+      const bool letter = folded && text[k] >= 'A' && text[k] <= 'Z';
+      bytes[k] = static_cast<unsigned char>(letter ? text[k] + 32 : text[k]);
+      folds[k] = letter ? 0x20 : 0;
+      keeps[k] = 0xFF;
     }
-    for (std::size_t i = 0; i < firsts.size(); ++i) {
-      Add({std::string(firsts[i]), false, Pattern::Role::first, i});
-    }
+    std::memcpy(&head, bytes, 8);
+    std::memcpy(&fold, folds, 8);
+    std::memcpy(&keep, keeps, 8);
   }
 
-  TagWalk Run() {
-    using namespace lanes;
-    const std::size_t n = text_.size();
-    const bool slashes = !selfClosing_.empty();
-    std::size_t i = 0;
-    for (; i + kLanes < n; i += kLanes) {
-      const Bytes v = Load(text_.data() + i);
-      Bytes hits = Equal(v, '<');
-      if (slashes) hits |= Equal(v, '/') & Equal(Load(text_.data() + i + 1), '>');
-      if (!AnySet(hits)) continue;
-      ForEachSetLane(hits, [&](std::size_t lane) {
-        At(i + lane);
-        return false;
-      });
-    }
-    for (; i < n; ++i) {
-      if (text_[i] == '<' || (slashes && text_[i] == '/' && i + 1 < n && text_[i + 1] == '>')) {
-        At(i);
-      }
-    }
-    TagWalk out;
-    for (Loop& loop : loops_) out.loops.push_back(loop.Result());
-    out.firsts = std::move(firsts_);
-    return out;
+  // Whether the pattern stands at p in where, which holds at least eight characters from p on
+  // (NULs after the end of a padded copy, which no pattern holds); and whether in exact case.
+  bool At(std::string_view where, std::size_t p, bool& exact) const {
+    std::uint64_t word;
+    std::memcpy(&word, where.data() + p, 8);
+    if (((word | fold) & keep) != head) return false;
+    const std::string_view here = where.substr(p, text.size());
+    if (here.size() < text.size()) return false;
+    exact = here == text;
+    return exact || (folded && EqualsFolded(here, text));
   }
-
- private:
-  void Add(Pattern p) {
-    const auto bit = std::uint32_t{1} << patterns_.size();
-    const char second = p.text[1];
-    bySecond_[static_cast<unsigned char>(second)] |= bit;
-    if (p.folded && second >= 'A' && second <= 'Z') {
-      bySecond_[static_cast<unsigned char>(second + 32)] |= bit;
-    }
-    patterns_.push_back(std::move(p));
-  }
-
-  // What stands at p, a "<" or the "/" of a "/>".
-  void At(std::size_t p) {
-    if (text_[p] == '/') {
-      for (const std::size_t loop : selfClosing_) loops_[loop].End(p);
-      return;
-    }
-    if (p + 1 >= text_.size()) return;
-    std::uint32_t candidates = bySecond_[static_cast<unsigned char>(text_[p + 1])];
-    while (candidates != 0) {
-      const auto k = static_cast<std::size_t>(std::countr_zero(candidates));
-      candidates &= candidates - 1;
-      const Pattern& pattern = patterns_[k];
-      const std::string_view here = text_.substr(p, pattern.text.size());
-      const bool exact = here == pattern.text;
-      if (!exact && !(pattern.folded && EqualsFolded(here, pattern.text))) continue;
-      switch (pattern.role) {
-        case Pattern::Role::start:
-          loops_[pattern.index].Start(p, exact);
-          break;
-        case Pattern::Role::end:
-          loops_[pattern.index].End(p);
-          break;
-        case Pattern::Role::first:
-          if (firsts_[pattern.index] == npos) firsts_[pattern.index] = p;
-          break;
-      }
-    }
-  }
-
-  std::string_view text_;
-  std::vector<Loop> loops_;
-  std::vector<std::size_t> selfClosing_;  // the loops that end at "/>"
-  std::vector<Pattern> patterns_;         // at most 32
-  std::array<std::uint32_t, 256> bySecond_{};
-  std::vector<std::size_t> firsts_;
 };
 
 }  // namespace
 
-TagWalk WalkTags(std::string_view text, std::span<const LoopQuery> loops,
-                 std::span<const std::string_view> firsts) {
-  return Walker(text, loops, firsts).Run();
+// The patterns of a walk and, by the character after the "<" (or, after "</", the one after
+// that), which of them can stand at a place.
+struct WalkPlan::Patterns {
+  std::vector<Pattern> all;  // at most 32
+  std::array<std::uint32_t, 256> bySecond{};
+  std::array<std::uint32_t, 256> byThirdAfterSlash{};
+  std::vector<LoopQuery> loops;
+  std::vector<std::size_t> selfClosing;  // the loops that end at "/>"
+  std::size_t firsts = 0;
+  std::size_t collects = 0;
+  bool tagEnds = false;
+
+  void Add(Pattern p) {
+    const auto bit = std::uint32_t{1} << all.size();
+    const bool slash = p.text[1] == '/';
+    auto& table = slash ? byThirdAfterSlash : bySecond;
+    const char c = p.text[slash ? 2 : 1];
+    table[static_cast<unsigned char>(c)] |= bit;
+    if (p.folded && c >= 'A' && c <= 'Z') table[static_cast<unsigned char>(c + 32)] |= bit;
+    all.push_back(std::move(p));
+  }
+};
+
+WalkPlan::WalkPlan(std::span<const LoopQuery> loops, std::span<const std::string_view> firsts,
+                   std::span<const CollectQuery> collects, bool tagEnds)
+    : patterns_(std::make_unique<Patterns>()) {
+  // A walk keeps its loops and its patterns' bits in fixed room.
+  if (loops.size() > 8 || 2 * loops.size() + firsts.size() + collects.size() > 32) {
+    throw std::invalid_argument("a walk looks for too much at once");
+  }
+  Patterns& p = *patterns_;
+  for (const LoopQuery& q : loops) {
+    const std::size_t i = p.loops.size();
+    p.loops.push_back(q);
+    const bool element = q.form == TagForm::element;
+    p.Add(Pattern(std::string("<").append(q.name), element, Pattern::Role::start, i));
+    if (element) {
+      p.Add(Pattern(std::string("</").append(q.name).append(">"), true, Pattern::Role::end, i));
+    } else {
+      p.selfClosing.push_back(i);
+    }
+  }
+  for (std::size_t i = 0; i < firsts.size(); ++i) {
+    p.Add(Pattern(std::string(firsts[i]), false, Pattern::Role::first, i));
+  }
+  for (std::size_t i = 0; i < collects.size(); ++i) {
+    p.Add(Pattern(std::string(collects[i].text), collects[i].folded, Pattern::Role::collect, i));
+  }
+  p.firsts = firsts.size();
+  p.collects = collects.size();
+  p.tagEnds = tagEnds;
+}
+
+WalkPlan::~WalkPlan() = default;
+
+namespace {
+
+class Walker {
+ public:
+  Walker(std::string_view text, const WalkPlan::Patterns& plan, TagWalk* walk, Collected* collected)
+      : text_(text),
+        plan_(plan),
+        walk_(walk),
+        collected_(collected),
+        slashes_(!plan.selfClosing.empty() || plan.tagEnds) {
+    if (walk != nullptr) {
+      walk->loops.resize(plan.loops.size());
+      walk->firsts.assign(plan.firsts, npos);
+      for (std::size_t i = 0; i < plan.loops.size(); ++i) {
+        loops_[i].Begin(text, plan.loops[i], walk->loops[i]);
+      }
+    }
+    if (collected != nullptr) {
+      collected->places.resize(plan.collects);
+      for (std::vector<std::size_t>& places : collected->places) places.clear();
+      collected->tagEnds.clear();
+    }
+  }
+
+  void Run() {
+    Scan();
+    for (std::size_t i = 0; i < plan_.loops.size(); ++i) loops_[i].Finish();
+  }
+
+ private:
+  void Scan() {
+    using namespace lanes;
+    const std::size_t n = text_.size();
+    // Blocks while eight characters follow each lane, so the patterns' heads can be read
+    // there; the last few positions go through a copy padded with NULs.
+    std::size_t i = 0;
+    for (; i + kLanes + 8 <= n; i += kLanes) {
+      const Bytes v = Load(text_.data() + i);
+      Bytes hits = Equal(v, '<');
+      if (slashes_) hits |= Equal(v, '/') & Equal(Load(text_.data() + i + 1), '>');
+      if (!AnySet(hits)) continue;
+      std::uint64_t half[2];
+      Halves(hits, half);
+      for (std::size_t h = 0; h < 2; ++h) {
+        for (std::uint64_t bits = half[h]; bits != 0;) {
+          const auto lane = static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+          At(text_, i + h * 8 + lane, 0);
+          bits &= ~(std::uint64_t{0xFF} << (lane * 8));
+        }
+      }
+    }
+    if (i < n) {
+      std::string padded(text_.substr(i));
+      padded.append(8, '\0');
+      const std::string_view rest(padded.data(), n - i);
+      for (std::size_t k = 0; k < rest.size(); ++k) {
+        if (rest[k] == '<' ||
+            (slashes_ && rest[k] == '/' && k + 1 < rest.size() && rest[k + 1] == '>')) {
+          At(std::string_view(padded.data(), n - i + 8), k, i);
+        }
+      }
+    }
+  }
+
+  // What stands at p in where, a "<" or the "/" of a "/>", eight characters or more before
+  // where's end; where is the text from offset on (the padded copy of its last positions).
+  void At(std::string_view where, std::size_t p, std::size_t offset) {
+    const std::size_t at = offset + p;
+    if (where[p] == '/') {
+      for (const std::size_t loop : plan_.selfClosing) loops_[loop].End(at);
+      if (plan_.tagEnds) collected_->tagEnds.push_back(at);
+      return;
+    }
+    const char second = where[p + 1];
+    std::uint32_t candidates =
+        second == '/' ? plan_.byThirdAfterSlash[static_cast<unsigned char>(where[p + 2])]
+                      : plan_.bySecond[static_cast<unsigned char>(second)];
+    while (candidates != 0) {
+      const auto k = static_cast<std::size_t>(std::countr_zero(candidates));
+      candidates &= candidates - 1;
+      const Pattern& pattern = plan_.all[k];
+      bool exact = false;
+      if (!pattern.At(where, p, exact)) continue;
+      switch (pattern.role) {
+        case Pattern::Role::start:
+          loops_[pattern.index].Start(at, exact);
+          break;
+        case Pattern::Role::end:
+          loops_[pattern.index].End(at);
+          break;
+        case Pattern::Role::first:
+          if (walk_->firsts[pattern.index] == npos) walk_->firsts[pattern.index] = at;
+          break;
+        case Pattern::Role::collect:
+          collected_->places[pattern.index].push_back(2 * at + (exact ? 1 : 0));
+          break;
+      }
+    }
+  }
+
+  static constexpr std::size_t kMaxLoops = 8;
+
+  std::string_view text_;
+  const WalkPlan::Patterns& plan_;
+  TagWalk* walk_;
+  Collected* collected_;
+  std::array<Loop, kMaxLoops> loops_;
+  bool slashes_;
+};
+
+}  // namespace
+
+void WalkTags(std::string_view text, const WalkPlan& plan, TagWalk& into) {
+  Walker(text, *plan.patterns_, &into, nullptr).Run();
+}
+
+TagWalk WalkTags(std::string_view text, const WalkPlan& plan) {
+  TagWalk walk;
+  WalkTags(text, plan, walk);
+  return walk;
+}
+
+void CollectTags(std::string_view text, const WalkPlan& plan, Collected& into) {
+  Walker(text, *plan.patterns_, nullptr, &into).Run();
 }
 
 }  // namespace qvr

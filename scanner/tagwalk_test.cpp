@@ -5,6 +5,7 @@
 #include <array>
 #include <random>
 
+#include "scanner/strings.h"
 #include "testing/randommarkup.h"
 #include "testing/references.h"
 
@@ -23,7 +24,8 @@ constexpr std::array<std::string_view, 4> kFirsts = {"<VAR", "</VAR>", "<COMPONE
 
 // Every loop of one walk against the list loop taken on its own, and against the literal one.
 void CheckWalk(const std::string& text) {
-  const TagWalk walk = WalkTags(text, kLoops, kFirsts);
+  static const WalkPlan kPlan(kLoops, kFirsts);
+  const TagWalk walk = WalkTags(text, kPlan);
   ASSERT_EQ(walk.loops.size(), kLoops.size());
   for (std::size_t k = 0; k < kLoops.size(); ++k) {
     const EntryList want = ListEntries(text, kLoops[k].name, kLoops[k].form);
@@ -40,10 +42,39 @@ void CheckWalk(const std::string& text) {
   }
 }
 
+// Every place of each text, exact or folded, and of "/>", against a search at every place.
+void CheckCollect(const std::string& text) {
+  static constexpr std::array<CollectQuery, 4> kTexts = {
+      {{"<VAR", true}, {"</METHOD>", true}, {"<EVENT", false}, {"</VAR>", true}}};
+  static const WalkPlan kPlan({}, {}, kTexts, true);
+  Collected got;
+  CollectTags(text, kPlan, got);
+  for (std::size_t k = 0; k < kTexts.size(); ++k) {
+    std::vector<std::size_t> want;
+    const std::string_view pattern = kTexts[k].text;
+    for (std::size_t p = 0; p + pattern.size() <= text.size(); ++p) {
+      const std::string_view here = std::string_view(text).substr(p, pattern.size());
+      if (here == pattern) {
+        want.push_back(2 * p + 1);
+      } else if (kTexts[k].folded && EqualsFolded(here, pattern)) {
+        want.push_back(2 * p);
+      }
+    }
+    ASSERT_EQ(got.places[k], want) << pattern << " in " << text;
+  }
+  std::vector<std::size_t> ends;
+  for (std::size_t p = text.find("/>"); p != std::string::npos; p = text.find("/>", p + 1)) {
+    ends.push_back(p);
+  }
+  ASSERT_EQ(got.tagEnds, ends) << text;
+}
+
 TEST(WalkTags, AgreesWithEachListLoopOnRandomMarkup) {
   std::mt19937 rng(20261225);
   for (int round = 0; round < 30000; ++round) {
-    CheckWalk(RandomMarkup(rng));
+    const std::string text = RandomMarkup(rng);
+    CheckWalk(text);
+    CheckCollect(text);
     if (::testing::Test::HasFatalFailure()) return;
   }
 }

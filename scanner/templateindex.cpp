@@ -28,7 +28,8 @@ TemplateIndex IndexTemplate(std::string_view text) {
                                                        {"CONST", TagForm::element},
                                                        {"WEBCOMPONENT", TagForm::emptyTag}}};
   static constexpr std::array<std::string_view, 1> kFirsts = {"<COMPONENT"};
-  TagWalk walk = WalkTags(text, kLoops, kFirsts);
+  static const WalkPlan kPlan(kLoops, kFirsts);
+  TagWalk walk = WalkTags(text, kPlan);
   return {std::move(walk.loops[0]), std::move(walk.loops[1]), std::move(walk.loops[2]),
           std::move(walk.loops[3]), walk.firsts[0]};
 }
@@ -77,7 +78,7 @@ bool HasMainComponent(std::string_view text, const EntryList& components) {
   return stays || crs > 0;
 }
 
-ComponentIndex IndexComponent(std::string_view componentText, Section section) {
+void IndexComponent(std::string_view componentText, Section section, ComponentIndex& index) {
   static constexpr std::array<LoopQuery, 3> kInterface = {{{"EVENT", TagForm::emptyTag},
                                                            {"WEBCOMPONENT", TagForm::emptyTag},
                                                            {"METHOD", TagForm::element}}};
@@ -85,30 +86,57 @@ ComponentIndex IndexComponent(std::string_view componentText, Section section) {
       {{"WEBCOMPONENT", TagForm::emptyTag}, {"METHOD", TagForm::element}}};
   static constexpr std::array<std::string_view, 4> kFirsts = {"<VAR", "</VAR>", "<COMPONENT",
                                                               "</COMPONENT>"};
-  ComponentIndex index{componentText, {}, {}, {}, {}, {}};
+  static const WalkPlan kInterfacePlan(kInterface, {});
+  static const WalkPlan kImplementationPlan(kImplementation, kFirsts);
+  thread_local TagWalk walk;
+  index.text = componentText;
+  index.varContent = {};
+  index.content = {};
   if (section == Section::interface) {
-    TagWalk walk = WalkTags(componentText, kInterface, {});
-    index.events = std::move(walk.loops[0]);
-    index.subcomponents = std::move(walk.loops[1]);
-    index.methods = std::move(walk.loops[2]);
-    return index;
+    WalkTags(componentText, kInterfacePlan, walk);
+    index.events.spans.swap(walk.loops[0].spans);
+    index.events.joined.swap(walk.loops[0].joined);
+    index.subcomponents.spans.swap(walk.loops[1].spans);
+    index.subcomponents.joined.swap(walk.loops[1].joined);
+    index.methods.spans.swap(walk.loops[2].spans);
+    index.methods.joined.swap(walk.loops[2].joined);
+    return;
   }
-  TagWalk walk = WalkTags(componentText, kImplementation, kFirsts);
-  index.subcomponents = std::move(walk.loops[0]);
-  index.methods = std::move(walk.loops[1]);
+  WalkTags(componentText, kImplementationPlan, walk);
+  index.events.spans.clear();
+  index.events.joined.clear();
+  index.subcomponents.spans.swap(walk.loops[0].spans);
+  index.subcomponents.joined.swap(walk.loops[0].joined);
+  index.methods.spans.swap(walk.loops[1].spans);
+  index.methods.joined.swap(walk.loops[1].joined);
   index.varContent = ContentBetween(componentText, walk.firsts[0], walk.firsts[1]);
   index.content = ContentBetween(componentText, walk.firsts[2], walk.firsts[3]);
+}
+
+ComponentIndex IndexComponent(std::string_view componentText, Section section) {
+  ComponentIndex index;
+  IndexComponent(componentText, section, index);
   return index;
 }
 
-MethodIndex IndexMethod(std::string_view element) {
+void IndexMethod(std::string_view element, MethodIndex& index) {
   static constexpr std::array<LoopQuery, 1> kLoops = {{{"WEBCOMPONENT", TagForm::emptyTag}}};
   static constexpr std::array<std::string_view, 4> kFirsts = {"<VAR", "</VAR>", "<METHOD",
                                                               "</METHOD>"};
-  TagWalk walk = WalkTags(element, kLoops, kFirsts);
-  return {element, std::move(walk.loops[0]),
-          ContentBetween(element, walk.firsts[0], walk.firsts[1]),
-          ContentBetween(element, walk.firsts[2], walk.firsts[3])};
+  static const WalkPlan kPlan(kLoops, kFirsts);
+  thread_local TagWalk walk;
+  WalkTags(element, kPlan, walk);
+  index.text = element;
+  index.subcomponents.spans.swap(walk.loops[0].spans);
+  index.subcomponents.joined.swap(walk.loops[0].joined);
+  index.varContent = ContentBetween(element, walk.firsts[0], walk.firsts[1]);
+  index.body = ContentBetween(element, walk.firsts[2], walk.firsts[3]);
+}
+
+MethodIndex IndexMethod(std::string_view element) {
+  MethodIndex index;
+  IndexMethod(element, index);
+  return index;
 }
 
 }  // namespace qvr

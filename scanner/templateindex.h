@@ -83,6 +83,8 @@ struct ComponentIndex {
 };
 enum class Section { interface, implementation };
 ComponentIndex IndexComponent(std::string_view componentText, Section section);
+// The same into index, whose lists keep their room from one component to the next.
+void IndexComponent(std::string_view componentText, Section section, ComponentIndex& index);
 
 // A METHOD element's parts: its WEBCOMPONENT tags, first VAR element and body.
 struct MethodIndex {
@@ -92,6 +94,7 @@ struct MethodIndex {
   std::string_view body;  // between the opening tag and the first "</METHOD>"
 };
 MethodIndex IndexMethod(std::string_view element);
+void IndexMethod(std::string_view element, MethodIndex& index);
 
 template <typename Piece>
 void ForEachOutsidePiece(std::string_view text, const EntryList& components, Piece piece) {

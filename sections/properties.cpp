@@ -7,10 +7,6 @@ namespace qvr {
 
 namespace {
 
-// Lists up to this many entries are searched directly for each name; longer ones through the
-// index, so the lookups stay linear in the list.
-constexpr std::size_t kDirect = 16;
-
 std::uint64_t FoldedHash(std::string_view s) {
   std::uint64_t h = 1469598103934665603u;  // FNV-1a
   for (const char c : s) {
@@ -72,14 +68,22 @@ void AppendType(TextSink& out, std::string_view type) {
 }  // namespace
 
 PropertyEntry SplitPropertyEntry(std::string_view entry) {
-  const std::size_t at = entry.find_first_of(":=");
-  if (at == std::string_view::npos) return {{}, {}, false};
-  return {entry.substr(0, at), entry.substr(at + 1), true};
+  for (std::size_t at = 0; at < entry.size(); ++at) {
+    if (entry[at] == ':' || entry[at] == '=')
+      return {entry.substr(0, at), entry.substr(at + 1), true};
+  }
+  return {{}, {}, false};
 }
 
+// Lists up to kDirect entries keep them and are searched directly for each name; longer ones
+// through the index, so the lookups stay linear in the list.
 PropertyTable::PropertyTable(std::string_view list) : list_(list) {
   std::size_t count = 0;
-  ForEachPropertyEntry(list, [&](std::string_view) { ++count; });
+  ForEachPropertyEntry(list, [&](std::string_view entry) {
+    if (count < kDirect) entries_[count] = SplitPropertyEntry(entry);
+    ++count;
+  });
+  count_ = count;
   if (count <= kDirect) return;
   if (list.size() < UINT32_MAX) {
     IndexEntries(list, count, slots_);
@@ -91,17 +95,10 @@ PropertyTable::PropertyTable(std::string_view list) : list_(list) {
 std::string_view PropertyTable::TypeFor(std::string_view name) const {
   if (!slots_.empty()) return Lookup(list_, slots_, name);
   if (!wideSlots_.empty()) return Lookup(list_, wideSlots_, name);
-  std::string_view type;
-  bool found = false;
-  ForEachPropertyEntry(list_, [&](std::string_view entry) {
-    if (found) return;
-    const PropertyEntry e = SplitPropertyEntry(entry);
-    if (e.typed && EqualsFolded(e.name, name)) {
-      type = e.type;
-      found = true;
-    }
-  });
-  return type;
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (entries_[i].typed && EqualsFolded(entries_[i].name, name)) return entries_[i].type;
+  }
+  return {};
 }
 
 void AppendPropertyFields(TextSink& out, const PropertyTable& table) {

@@ -2,6 +2,7 @@
 // attribute and the list its WEBCOMPONENT tags make.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,8 +13,17 @@
 
 namespace qvr {
 
-// A property list read for its fields and its properties: the list as it stands, and for a
-// long one an index from each name to the first entry that gives it a type. Entries are
+// The name of an entry and whether it gives a type (holds ":" or "="), and that type.
+struct PropertyEntry {
+  std::string_view name;
+  std::string_view type;
+  bool typed;
+};
+PropertyEntry SplitPropertyEntry(std::string_view entry);
+
+// A property list read for its fields and its properties: the list as it stands with, for a
+// short list, its entries, and for a long one an index from each name to the first entry that
+// gives it a type. Entries are
 // separated by ";" and line breaks (the list ends at a NUL); an entry's name is what stands
 // before its first ":" (or "="), and every ":" after it reads as "=".
 class PropertyTable {
@@ -30,6 +40,10 @@ class PropertyTable {
   std::string_view TypeFor(std::string_view name) const;
 
   std::string_view list_;
+  // A short list's entries (the usual case), searched directly for each name.
+  static constexpr std::size_t kDirect = 16;
+  std::array<PropertyEntry, kDirect> entries_{};
+  std::size_t count_ = 0;
   // Open addressing: 1 + the offset of the first typed entry of each name, 0 for a free slot.
   std::vector<std::uint32_t> slots_;
   std::vector<std::uint64_t> wideSlots_;  // the same, for a list of 4 GB or more
@@ -60,16 +74,12 @@ void ForEachPropertyEntry(std::string_view list, Entry entry) {
   }
 }
 
-// The name of an entry and whether it gives a type (holds ":" or "="), and that type.
-struct PropertyEntry {
-  std::string_view name;
-  std::string_view type;
-  bool typed;
-};
-PropertyEntry SplitPropertyEntry(std::string_view entry);
-
 template <typename Line>
 void PropertyTable::ForEachEntry(Line line) const {
+  if (count_ <= kDirect) {
+    for (std::size_t i = 0; i < count_; ++i) line(entries_[i].name, TypeFor(entries_[i].name));
+    return;
+  }
   ForEachPropertyEntry(list_, [&](std::string_view entry) {
     const std::string_view name = SplitPropertyEntry(entry).name;
     line(name, TypeFor(name));

@@ -188,6 +188,35 @@ std::string LiteralLayoutCodeBlocks(std::string_view text) {
   return result + code + markup;
 }
 
+std::string LiteralTranslateBody(std::string_view body) {
+  std::string text = LiteralLayoutCodeBlocks(body);
+  for (const auto& [name, form] :
+       {std::pair{"VAR", TagForm::element}, std::pair{"EVENT", TagForm::emptyTag},
+        std::pair{"METHOD", TagForm::element}, std::pair{"TYPE", TagForm::element},
+        std::pair{"CONST", TagForm::element}}) {
+    text = LiteralListLoop(text, name, form).rest;
+  }
+  std::string out;
+  bool inCode = false;
+  for (const std::string& line : SetText(text)) {
+    const std::string trimmed(TrimView(line));
+    if (trimmed == "<%") {
+      inCode = true;
+    } else if (trimmed == "%>") {
+      inCode = false;
+    } else if (trimmed.empty()) {
+      continue;
+    } else if (inCode) {
+      out += line + "\r\n";
+    } else {
+      out += " Outputstream.write('";
+      for (const char c : line) out += c == '\'' ? std::string("''") : std::string(1, c);
+      out += "');\r\n";
+    }
+  }
+  return out;
+}
+
 std::string LiteralPropertyFields(std::string_view list) {
   const Lines table =
       SetText(ReplaceWhileFound(ReplaceWhileFound(std::string(list), ";", CRLF), ":", "="));

@@ -57,6 +57,11 @@ std::string LiteralPlaceSubcomponentCalls(std::string_view text, const TagTexts&
 std::string LiteralLayoutCodeBlocks(std::string_view text);
 std::string LiteralWrapMarkup(std::string_view text, int width);
 
+// The body translated as the rule reads: laid out literally, each kind of declaration deleted
+// by the literal list loop from what the kinds before it left, the lines split by the line
+// list and passed one by one.
+std::string LiteralTranslateBody(std::string_view body);
+
 // Property fields as the rule makes them: ";" and ":" replaced one at a time, the list split
 // into lines, each name's type looked up with ValueForName.
 std::string LiteralPropertyFields(std::string_view list);
