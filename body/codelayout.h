@@ -93,6 +93,34 @@ void Emit(const std::vector<Piece>& run, Out& out) {
   }
 }
 
+// Passes the layout on with stretches that follow one another joined into one.
+template <typename Out>
+class Joined {
+ public:
+  explicit Joined(Out& out) : out_(out) {}
+  void Text(std::size_t from, std::size_t to) {
+    if (from == to_ && to_ != from_) {
+      to_ = to;
+      return;
+    }
+    Flush();
+    from_ = from;
+    to_ = to;
+  }
+  void Break(std::size_t at, std::string_view chars) {
+    Flush();
+    out_.Break(at, chars);
+  }
+  void Flush() {
+    if (from_ != to_) out_.Text(from_, to_);
+    from_ = to_ = 0;
+  }
+
+ private:
+  Out& out_;
+  std::size_t from_ = 0, to_ = 0;
+};
+
 inline void AddText(std::vector<Piece>& run, std::size_t from, std::size_t to) {
   if (from == to) return;
   if (!run.empty() && !run.back().lineBreak && run.back().to == from) {
@@ -112,8 +140,9 @@ inline void AddText(std::vector<Piece>& run, std::size_t from, std::size_t to) {
 // are never changed and go straight out; a markup run waits to learn whether a code block
 // follows it, which has it wrapped.
 template <typename Out>
-void WalkLayout(std::string_view t, Out& out) {
+void WalkLayout(std::string_view t, Out& target) {
   using layout::AddText;
+  layout::Joined<Out> out(target);
   std::vector<layout::Piece> markup;
   bool inCode = false;
   bool prevCode = false;
@@ -149,6 +178,7 @@ void WalkLayout(std::string_view t, Out& out) {
   }
   // The last run, markup or a block never closed, goes out unwrapped.
   layout::Emit(markup, out);
+  out.Flush();
 }
 
 }  // namespace qvr

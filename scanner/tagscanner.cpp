@@ -1,6 +1,7 @@
 #include "scanner/tagscanner.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -57,26 +58,46 @@ std::string_view OpeningTag(std::string_view text, std::string_view tagName) {
   return text.substr(p, e - p + 1);
 }
 
-std::string_view AttributeView(std::string_view openingTag, std::string_view attrName) {
-  // The key is the upper-case name and "=", built on the stack for the names the builders ask.
-  char small[32];
-  std::string large;
-  std::string_view key;
-  if (attrName.size() < sizeof small) {
-    for (std::size_t i = 0; i < attrName.size(); ++i) small[i] = UpperChar(attrName[i]);
-    small[attrName.size()] = '=';
-    key = std::string_view(small, attrName.size() + 1);
-  } else {
-    large = UpperCase(attrName).append("=");
-    key = large;
-  }
-  const std::size_t at = FindFolded(openingTag, key);
-  if (at == npos) return {};
-  const std::size_t from = at + attrName.size() + 2;  // the character after "=" is passed over
-  if (from >= openingTag.size()) return {};
-  const std::size_t close = openingTag.find('"', from);
+namespace {
+
+// The value whose "=" stands at eq: the character after it is passed over, the value runs to
+// the next double quote; "" without one.
+std::string_view ValueAfter(std::string_view head, std::size_t eq) {
+  const std::size_t from = eq + 2;
+  if (from >= head.size()) return {};
+  const std::size_t close = head.find('"', from);
   if (close == npos) return {};
-  return openingTag.substr(from, close - from);
+  return head.substr(from, close - from);
+}
+
+bool NameBefore(std::string_view head, std::size_t eq, std::string_view name) {
+  return eq >= name.size() && EqualsFolded(head.substr(eq - name.size(), name.size()), name);
+}
+
+}  // namespace
+
+// The first "NAME=" in any case is the first "=" that the name stands before.
+std::string_view AttributeView(std::string_view openingTag, std::string_view attrName) {
+  for (std::size_t eq = openingTag.find('='); eq != npos; eq = openingTag.find('=', eq + 1)) {
+    if (NameBefore(openingTag, eq, attrName)) return ValueAfter(openingTag, eq);
+  }
+  return {};
+}
+
+void ReadAttributes(std::string_view openingTag, std::span<const std::string_view> names,
+                    std::span<std::string_view> values) {
+  std::size_t left = names.size();
+  std::uint32_t found = 0;
+  for (std::size_t k = 0; k < values.size(); ++k) values[k] = {};
+  for (std::size_t eq = openingTag.find('='); eq != npos && left > 0;
+       eq = openingTag.find('=', eq + 1)) {
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      if ((found >> k & 1) != 0 || !NameBefore(openingTag, eq, names[k])) continue;
+      values[k] = ValueAfter(openingTag, eq);
+      found |= std::uint32_t{1} << k;
+      --left;
+    }
+  }
 }
 
 std::string AttributeOf(std::string_view openingTag, std::string_view attrName) {

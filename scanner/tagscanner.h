@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,10 @@ std::string_view OpeningTag(std::string_view text, std::string_view tagName);
 std::string AttributeOf(std::string_view openingTag, std::string_view attrName);
 // The value AttributeOf reads, as a view into openingTag.
 std::string_view AttributeView(std::string_view openingTag, std::string_view attrName);
+// Several attributes of one tag (names in upper case, at most 32) from one look at it: values[k]
+// is AttributeView(openingTag, names[k]).
+void ReadAttributes(std::string_view openingTag, std::span<const std::string_view> names,
+                    std::span<std::string_view> values);
 // The part of text between the first opening tag of name and the first "</NAME>" anywhere in
 // text; empty when either is missing or the closing tag comes first.
 std::string_view ElementContentView(std::string_view text, std::string_view name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 #include "testing/randommarkup.h"
@@ -75,6 +76,30 @@ TEST(GetAttribute, Table) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetAttribute(c.text, c.tag, c.attr), c.want) << c.text << " " << c.attr;
+  }
+}
+
+// Attributes are read by looking at each "=" of the tag once; on random tags they must be what
+// the rule's search for the name and "=" gives, one at a time or several at once.
+TEST(GetAttribute, AgreesWithTheLiteralSearchOnRandomTags) {
+  const std::string_view pieces[] = {"NAME", "name", "FILE",   "PARAMS", "PARAMETERS", "=",
+                                     "\"",   " ",    "x",      "N",      "AME",        "FILENAME",
+                                     "\r\n", ">",    "RETURN", "<EVENT"};
+  static constexpr std::array<std::string_view, 5> kNames = {"NAME", "FILE", "PARAMS", "PARAMETERS",
+                                                             "RETURN"};
+  std::mt19937 rng(12);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = "<EVENT ";
+    for (int i = static_cast<int>(rng() % 20); i > 0; --i)
+      text += pieces[rng() % std::size(pieces)];
+    text += rng() % 4 == 0 ? "" : ">";
+    std::array<std::string_view, 5> values;
+    ReadAttributes(OpeningTag(text, "EVENT"), kNames, values);
+    for (std::size_t k = 0; k < kNames.size(); ++k) {
+      const std::string want = LiteralGetAttribute(text, "EVENT", kNames[k]);
+      ASSERT_EQ(GetAttribute(text, "EVENT", kNames[k]), want) << kNames[k] << " in " << text;
+      ASSERT_EQ(values[k], want) << kNames[k] << " in " << text;
+    }
   }
 }
 

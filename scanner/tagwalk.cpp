@@ -162,7 +162,7 @@ struct Pattern {
 
   // Whether the pattern stands at p in where, which holds at least eight characters from p on
   // (NULs after the end of a padded copy, which no pattern holds); and whether in exact case.
-  bool At(std::string_view where, std::size_t p, bool& exact) const {
+  [[gnu::always_inline]] bool At(std::string_view where, std::size_t p, bool& exact) const {
     std::uint64_t word;
     std::memcpy(&word, where.data() + p, 8);
     if (((word | fold) & keep) != head) return false;
@@ -296,7 +296,7 @@ class Walker {
 
   // What stands at p in where, a "<" or the "/" of a "/>", eight characters or more before
   // where's end; where is the text from offset on (the padded copy of its last positions).
-  void At(std::string_view where, std::size_t p, std::size_t offset) {
+  [[gnu::always_inline]] void At(std::string_view where, std::size_t p, std::size_t offset) {
     const std::size_t at = offset + p;
     if (where[p] == '/') {
       for (const std::size_t loop : plan_.selfClosing) loops_[loop].End(at);

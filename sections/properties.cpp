@@ -123,8 +123,10 @@ std::string ListSubcomponentsOf(EntryTexts webComponentTags) {
   for (const std::string_view tag : webComponentTags) {
     if (!first) out.append(";");
     first = false;
-    const std::string_view head = OpeningTag(tag, "WEBCOMPONENT");
-    out.append(AttributeView(head, "NAME")).append(":").append(AttributeView(head, "CLASS"));
+    static constexpr std::array<std::string_view, 2> kNames = {"NAME", "CLASS"};
+    std::array<std::string_view, 2> values;
+    ReadAttributes(OpeningTag(tag, "WEBCOMPONENT"), kNames, values);
+    out.append(values[0]).append(":").append(values[1]);
   }
   return out;
 }

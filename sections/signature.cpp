@@ -1,5 +1,7 @@
 #include "sections/signature.h"
 
+#include <array>
+
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 
@@ -10,9 +12,11 @@ bool IsFunction(const Signature& signature) { return !TrimView(signature.returnT
 }  // namespace
 
 Signature ReadSignature(std::string_view text, std::string_view tagName) {
-  const std::string_view head = OpeningTag(text, tagName);
-  return {AttributeView(head, "NAME"), AttributeView(head, "PARAMETERS"),
-          AttributeView(head, "PARAMS"), AttributeView(head, "RETURN")};
+  static constexpr std::array<std::string_view, 4> kNames = {"NAME", "PARAMETERS", "PARAMS",
+                                                             "RETURN"};
+  std::array<std::string_view, 4> values;
+  ReadAttributes(OpeningTag(text, tagName), kNames, values);
+  return {values[0], values[1], values[2], values[3]};
 }
 
 std::string_view KindOf(const Signature& signature) {

@@ -1,5 +1,7 @@
 #include "sections/subcomponents.h"
 
+#include <array>
+
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 
@@ -16,11 +18,13 @@ std::string BuildSubcomponentExecute(std::string_view tag) {
 }
 
 void AppendSubcomponentCreate(TextSink& out, std::string_view tag) {
-  const std::string_view head = OpeningTag(tag, "WEBCOMPONENT");
-  const std::string_view name = AttributeView(head, "NAME");
+  static constexpr std::array<std::string_view, 2> kNames = {"NAME", "CLASS"};
+  std::array<std::string_view, 2> values;
+  ReadAttributes(OpeningTag(tag, "WEBCOMPONENT"), kNames, values);
+  const std::string_view name = values[0];
   out.append(CRLF);
   out.append("{CREATE WEBCOMPONENT: ").AppendValue(name).append("}");
-  out.append("f").AppendValue(name).append(" := ").AppendValue(AttributeView(head, "CLASS"));
+  out.append("f").AppendValue(name).append(" := ").AppendValue(values[1]);
   out.append(".create(self);").append(CRLF);
   out.append("f").AppendValue(name).append(".Start ;").append(CRLF);
 }
