@@ -240,8 +240,12 @@ class Declarations {
   }
 
   // The deletions so far and this kind's, as one sorted list of disjoint stretches.
-  void Merge(const std::vector<Span>& taken) {
+  void Merge(std::vector<Span>& taken) {
     if (taken.empty()) return;
+    if (deleted_.empty()) {
+      deleted_.swap(taken);
+      return;
+    }
     std::vector<Span>& merged = merged_;
     merged.clear();
     merged.reserve(deleted_.size() + taken.size());

@@ -21,16 +21,21 @@ constexpr std::string_view kMainOpening = "<COMPONENT CLASS=\"";
 constexpr std::string_view kMainProperties = "\" PROPERTIES=\"\">";
 constexpr std::string_view kMainClosing = "</COMPONENT>";
 
-// Calls each(className, componentText) for every class of the unit, in order: the component
-// elements, then the implicit main component.
+// Calls each(i, className, componentText, whole) for every class of the unit, in order: the
+// component elements, then the implicit main component; whole for an element that stands in
+// one piece in the template.
 template <typename Each>
 void ForEachComponent(std::string_view text, const TemplateIndex& index, std::string_view main,
                       Each each) {
-  for (std::size_t i = 0; i < index.components.size(); ++i) {
+  const std::size_t count = index.components.size();
+  for (std::size_t i = 0; i < count; ++i) {
     const std::string_view component = index.components.Text(text, i);
-    each(AttributeView(OpeningTag(component, "COMPONENT"), "CLASS"), component);
+    const bool whole =
+        component.data() >= text.data() && component.data() < text.data() + text.size();
+    each(i, AttributeView(OpeningTag(component, "COMPONENT"), "CLASS"), component, whole);
   }
-  if (!main.empty()) each(AttributeView(OpeningTag(main, "COMPONENT"), "CLASS"), main);
+  if (!main.empty())
+    each(count, AttributeView(OpeningTag(main, "COMPONENT"), "CLASS"), main, false);
 }
 
 }  // namespace
@@ -44,9 +49,9 @@ std::string WrapMainComponent(std::string_view className, std::string_view text)
 }
 
 // Each part goes to the sink as it is made. The template is walked once for what the unit
-// takes from all of it, then each component once for its part of the interface and once for
-// its part of the implementation: a component's index is dropped once its part is written,
-// so a template of a million components costs no more than their places.
+// takes from all of it, then each component once, for its part of the interface; its part of
+// the implementation needs only the places kept from that walk. A template of a million
+// components costs no more than their places.
 void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templateText) {
   const TemplateIndex index = IndexTemplate(templateText);
   out.append("unit QVR_WC").AppendValue(baseName).append(" ;").append(CRLF);
@@ -76,22 +81,28 @@ void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templa
 
   if (!index.components.empty() || !main.empty()) out.append("type").append(CRLF);
   ComponentIndex component;  // each component's in turn
-  ForEachComponent(templateText, index, main, [&](std::string_view name, std::string_view text) {
-    IndexComponent(text, Section::interface, component);
-    out.append("{Events: ").AppendValue(name).append("}").append(CRLF);
-    AppendEventTypes(out, {text, component.events});
-    out.append(CRLF).append(CRLF);
-    out.append("{Component Definition: ").AppendValue(name).append("}").append(CRLF);
-    AppendClassDeclaration(out, name, component);
-    out.append(CRLF);
-  });
+  KeptIndexes kept(index.components.size() + 1);
+  ForEachComponent(
+      templateText, index, main,
+      [&](std::size_t, std::string_view name, std::string_view text, bool whole) {
+        IndexComponent(text, Section::interface, component);
+        kept.Keep(component, whole);
+        out.append("{Events: ").AppendValue(name).append("}").append(CRLF);
+        AppendEventTypes(out, {text, component.events});
+        out.append(CRLF).append(CRLF);
+        out.append("{Component Definition: ").AppendValue(name).append("}").append(CRLF);
+        AppendClassDeclaration(out, name, component);
+        out.append(CRLF);
+      });
   out.append(CRLF).append("implementation").append(CRLF);
-  ForEachComponent(templateText, index, main, [&](std::string_view name, std::string_view text) {
-    IndexComponent(text, Section::implementation, component);
-    out.append("{Component Implementation: ").AppendValue(name).append("}").append(CRLF);
-    AppendClassImplementation(out, name, component);
-    out.append(CRLF);
-  });
+  ForEachComponent(
+      templateText, index, main,
+      [&](std::size_t i, std::string_view name, std::string_view text, bool) {
+        kept.Implementation(i, text, component);
+        out.append("{Component Implementation: ").AppendValue(name).append("}").append(CRLF);
+        AppendClassImplementation(out, name, component);
+        out.append(CRLF);
+      });
   out.append(CRLF).append("end.").append(CRLF);
 }
 

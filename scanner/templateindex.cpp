@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "scanner/search.h"
 #include "scanner/tagwalk.h"
 
 namespace qvr {
@@ -86,7 +87,7 @@ void IndexComponent(std::string_view componentText, Section section, ComponentIn
       {{"WEBCOMPONENT", TagForm::emptyTag}, {"METHOD", TagForm::element}}};
   static constexpr std::array<std::string_view, 4> kFirsts = {"<VAR", "</VAR>", "<COMPONENT",
                                                               "</COMPONENT>"};
-  static const WalkPlan kInterfacePlan(kInterface, {});
+  static const WalkPlan kInterfacePlan(kInterface, std::span(kFirsts).first(2));
   static const WalkPlan kImplementationPlan(kImplementation, kFirsts);
   thread_local TagWalk walk;
   index.text = componentText;
@@ -100,6 +101,7 @@ void IndexComponent(std::string_view componentText, Section section, ComponentIn
     index.subcomponents.joined.swap(walk.loops[1].joined);
     index.methods.spans.swap(walk.loops[2].spans);
     index.methods.joined.swap(walk.loops[2].joined);
+    index.varContent = ContentBetween(componentText, walk.firsts[0], walk.firsts[1]);
     return;
   }
   WalkTags(componentText, kImplementationPlan, walk);
@@ -117,6 +119,51 @@ ComponentIndex IndexComponent(std::string_view componentText, Section section) {
   ComponentIndex index;
   IndexComponent(componentText, section, index);
   return index;
+}
+
+void KeptIndexes::Keep(const ComponentIndex& index, bool whole) {
+  const std::size_t size = index.text.size();
+  if (!whole || !index.subcomponents.joined.empty() || !index.methods.joined.empty() ||
+      size >= kWalkAgain || records_.size() >= kWalkAgain ||
+      subcomponents_.size() + index.subcomponents.size() >= kWalkAgain ||
+      methods_.size() + index.methods.size() >= kWalkAgain) {
+    records_.push_back({static_cast<std::uint32_t>(subcomponents_.size()),
+                        static_cast<std::uint32_t>(methods_.size()), kWalkAgain, kWalkAgain});
+    return;
+  }
+  subcomponents_.insert(subcomponents_.end(), index.subcomponents.spans.begin(),
+                        index.subcomponents.spans.end());
+  methods_.insert(methods_.end(), index.methods.spans.begin(), index.methods.spans.end());
+  const auto from = static_cast<std::uint32_t>(index.varContent.data() - index.text.data());
+  const bool var = !index.varContent.empty();
+  records_.push_back({static_cast<std::uint32_t>(subcomponents_.size()),
+                      static_cast<std::uint32_t>(methods_.size()), var ? from : 0,
+                      var ? from + static_cast<std::uint32_t>(index.varContent.size()) : 0});
+}
+
+void KeptIndexes::Implementation(std::size_t i, std::string_view text, ComponentIndex& into) const {
+  const Record& r = records_[i];
+  if (r.varFrom == kWalkAgain) {
+    IndexComponent(text, Section::implementation, into);
+    return;
+  }
+  const std::uint32_t subsFrom = i == 0 ? 0 : records_[i - 1].subcomponentsEnd;
+  const std::uint32_t methodsFrom = i == 0 ? 0 : records_[i - 1].methodsEnd;
+  into.text = text;
+  into.events = {};  // the interface's alone: its room goes
+  into.subcomponents.spans.assign(subcomponents_.begin() + subsFrom,
+                                  subcomponents_.begin() + r.subcomponentsEnd);
+  into.subcomponents.joined.clear();
+  into.methods.spans.assign(methods_.begin() + methodsFrom, methods_.begin() + r.methodsEnd);
+  into.methods.joined.clear();
+  into.varContent = text.substr(r.varFrom, r.varTo - r.varFrom);
+  // A whole entry's only closing tag is its last, so the first one in exact case is there or
+  // nowhere; its first marker in exact case is at its start, or further in when it starts in
+  // another case.
+  constexpr std::string_view kClosing = "</COMPONENT>";
+  const std::size_t tag = text.starts_with("<COMPONENT") ? 0 : Find(text, "<COMPONENT");
+  const std::size_t close = text.ends_with(kClosing) ? text.size() - kClosing.size() : npos;
+  into.content = ContentBetween(text, tag, close);
 }
 
 void IndexMethod(std::string_view element, MethodIndex& index) {

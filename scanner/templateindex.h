@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -73,8 +74,8 @@ std::vector<Span> OutsideSpans(std::size_t size, const EntryList& components);
 bool HasMainComponent(std::string_view text, const EntryList& components);
 
 // The parts of one component a section of the unit reads: the interface its EVENT and
-// WEBCOMPONENT tags and METHOD elements, the implementation its WEBCOMPONENT tags and METHOD
-// elements, its first VAR element and its content.
+// WEBCOMPONENT tags, METHOD elements and first VAR element, the implementation its
+// WEBCOMPONENT tags, METHOD elements, first VAR element and content.
 struct ComponentIndex {
   std::string_view text;  // the component text: offsets below are into it
   EntryList events, subcomponents, methods;
@@ -85,6 +86,30 @@ enum class Section { interface, implementation };
 ComponentIndex IndexComponent(std::string_view componentText, Section section);
 // The same into index, whose lists keep their room from one component to the next.
 void IndexComponent(std::string_view componentText, Section section, ComponentIndex& index);
+
+// What the implementation reads of each component, kept from its walk for the interface so
+// that it is walked once: the places of its WEBCOMPONENT tags and METHOD elements and of its
+// first VAR element's content, a few bytes a component besides them. A component the loop
+// joined, a list with joined entries or a component too large for the offsets kept is walked
+// again instead.
+class KeptIndexes {
+ public:
+  explicit KeptIndexes(std::size_t components) { records_.reserve(components); }
+  // Keeps what index (the interface's) gives; whole when the text is one entry of the list
+  // loop as it stands in the template, whose only closing tag is its last.
+  void Keep(const ComponentIndex& index, bool whole);
+  // The implementation's index of the i-th component kept, whose text is text.
+  void Implementation(std::size_t i, std::string_view text, ComponentIndex& into) const;
+
+ private:
+  struct Record {
+    std::uint32_t subcomponentsEnd, methodsEnd;  // in the lists below
+    std::uint32_t varFrom, varTo;  // the VAR content, in the component; kWalkAgain: walk it
+  };
+  static constexpr std::uint32_t kWalkAgain = UINT32_MAX;
+  std::vector<Span> subcomponents_, methods_;
+  std::vector<Record> records_;
+};
 
 // A METHOD element's parts: its WEBCOMPONENT tags, first VAR element and body.
 struct MethodIndex {
