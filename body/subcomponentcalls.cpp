@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -117,13 +118,22 @@ struct MarkerGroup {
   }
 };
 
-// First p in [from, limit) where text holds the two characters of pair; limit when none.
+// First p in [from, limit) where text holds the two characters of pair ("<%" or "%>"); limit
+// when none. Both hold a "%", which markup seldom holds: the search goes from one "%" to the
+// next. The pair may end one character past limit, and the search goes no further: the limit
+// is the next tag marker, and searching on to the end for every marker could cost the text.
 std::size_t NextPair(std::string_view text, std::size_t from, std::size_t limit,
                      std::string_view pair) {
-  // The pair may end one character past limit, and the search goes no further: the limit is
-  // the next tag marker, and searching on to the end for every marker could cost the text.
-  const std::size_t at = Find(text.substr(0, limit + 1), pair, from);
-  return at == std::string_view::npos ? limit : at;
+  const bool opening = pair[0] == '<';
+  const std::size_t stop = std::min(limit + 1, text.size());  // a "%" may stand up to here
+  for (std::size_t j = opening ? from + 1 : from; j < stop; ++j) {
+    const void* hit = std::memchr(text.data() + j, '%', stop - j);
+    if (hit == nullptr) break;
+    j = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+    if (opening && text[j - 1] == '<') return j - 1;
+    if (!opening && j + 1 < stop && text[j + 1] == '>') return j;
+  }
+  return limit;
 }
 
 }  // namespace

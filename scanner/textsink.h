@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -20,18 +21,18 @@ class TextSink {
   enum class Values { normalized, asWritten };
 
   // Collects the whole text.
-  explicit TextSink(Values values = Values::normalized)
-      : normalize_(values == Values::normalized) {}
+  explicit TextSink(Values values = Values::normalized);
   // Hands the text to drain whenever the buffer holds bufferSize bytes, and an append of that
   // size or more straight through.
   TextSink(std::size_t bufferSize, Drain drain, void* target);
   TextSink(const TextSink&) = delete;
   TextSink& operator=(const TextSink&) = delete;
 
+  // Most pieces are short and fit: they are copied with no more than a test.
   TextSink& append(std::string_view text) {
-    if (text.size() >= room_) return AppendLarge(text);
-    buffer_.append(text);
-    room_ -= text.size();
+    if (text.size() > static_cast<std::size_t>(end_ - next_)) return AppendOutOfRoom(text);
+    std::memcpy(next_, text.data(), text.size());
+    next_ += text.size();
     return *this;
   }
   TextSink& push_back(char c) { return append(std::string_view(&c, 1)); }
@@ -39,20 +40,27 @@ class TextSink {
   // normalised template only a value that begins with the LF of a line break holds one (the
   // character passed over after "=" being its CR), and no value ends with a lone CR, so this
   // is what normalising the whole unit would make of it.
-  TextSink& AppendValue(std::string_view value);
+  TextSink& AppendValue(std::string_view value) {
+    for (const char c : value) {
+      if (c == '\r' || c == '\n') return AppendBrokenValue(value);
+    }
+    return append(value);
+  }
 
   // Hands on what the buffer holds (nothing when collecting).
   void Flush();
   // The text collected so far; only when collecting.
-  const std::string& Text() const { return buffer_; }
-  std::string Take() { return std::move(buffer_); }
+  std::string_view Text() const { return {buffer_.data(), Used()}; }
+  std::string Take();
 
  private:
-  TextSink& AppendLarge(std::string_view text);
+  std::size_t Used() const { return static_cast<std::size_t>(next_ - buffer_.data()); }
+  TextSink& AppendOutOfRoom(std::string_view text);
+  TextSink& AppendBrokenValue(std::string_view value);
 
-  std::string buffer_;
-  std::size_t room_ = static_cast<std::size_t>(-1);  // appends below this go into the buffer
-  std::size_t capacity_ = 0;                         // the buffer's bound; 0 when collecting
+  std::string buffer_;  // its bytes up to next_ are the text; the rest is room
+  char* next_ = nullptr;
+  char* end_ = nullptr;
   Drain drain_ = nullptr;
   void* target_ = nullptr;
   bool normalize_ = true;

@@ -58,7 +58,7 @@ TEST(TextSink, DrainsThroughABoundedBuffer) {
   }
   EXPECT_EQ(drained.text, want);
   for (const std::size_t size : drained.sizes) EXPECT_GT(size, 0u);
-  EXPECT_EQ(drained.sizes, (std::vector<std::size_t>{3, 6, 12, 6}));
+  EXPECT_EQ(drained.sizes, (std::vector<std::size_t>{8, 1, 12, 6}));
 }
 
 }  // namespace
