@@ -325,24 +325,36 @@ class BodyLines {
     }
   }
 
-  // A piece of the current line; one that goes on where the last one stops joins it.
+  // A piece of the current line; one that goes on where the last one stops joins it. Most
+  // lines are one stretch of the body, held as it grows; the list holds those cut apart.
   void Add(std::size_t from, std::size_t to) {
-    if (!line_.empty() && line_.back().data() + line_.back().size() == t_.data() + from) {
-      line_.back() = std::string_view(line_.back().data(), line_.back().size() + (to - from));
-    } else {
-      line_.push_back(t_.substr(from, to - from));
+    if (pieceFrom_ == pieceTo_) {
+      pieceFrom_ = from;
+    } else if (from != pieceTo_) {
+      line_.push_back(t_.substr(pieceFrom_, pieceTo_ - pieceFrom_));
+      pieceFrom_ = from;
     }
+    pieceTo_ = to;
   }
 
   void EndLine() {
-    if (!line_.empty()) pass_.Line(line_);
+    if (pieceFrom_ == pieceTo_) return;
+    const std::string_view last = t_.substr(pieceFrom_, pieceTo_ - pieceFrom_);
+    pieceFrom_ = pieceTo_ = 0;
+    if (line_.empty()) {
+      pass_.Line(last);
+      return;
+    }
+    line_.push_back(last);
+    pass_.Line(line_);
     line_.clear();
   }
 
   std::string_view t_;
   const std::vector<Span>& deleted_;
   LinePass& pass_;
-  std::vector<std::string_view>& line_;
+  std::vector<std::string_view>& line_;  // the stretches before the last one
+  std::size_t pieceFrom_ = 0, pieceTo_ = 0;  // the last stretch of the current line
   std::size_t cursor_ = 0;
   bool ended_ = false;
 };
