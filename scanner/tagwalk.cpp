@@ -282,13 +282,12 @@ class Walker {
       }
     }
     if (i < n) {
-      std::string padded(text_.substr(i));
-      padded.append(8, '\0');
-      const std::string_view rest(padded.data(), n - i);
-      for (std::size_t k = 0; k < rest.size(); ++k) {
-        if (rest[k] == '<' ||
-            (slashes_ && rest[k] == '/' && k + 1 < rest.size() && rest[k + 1] == '>')) {
-          At(std::string_view(padded.data(), n - i + 8), k, i);
+      char padded[kLanes + 16] = {};
+      const std::size_t rest = n - i;
+      std::memcpy(padded, text_.data() + i, rest);
+      for (std::size_t k = 0; k < rest; ++k) {
+        if (padded[k] == '<' || (slashes_ && padded[k] == '/' && k + 1 < rest && padded[k + 1] == '>')) {
+          At(std::string_view(padded, rest + 8), k, i);
         }
       }
     }
