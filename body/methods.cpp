@@ -24,6 +24,27 @@ bool IsLifeCycleName(std::string_view name) {
   return false;
 }
 
+// The body with the sub-components its element names run in place. Tags that all lie in the
+// body are the list loop's entries over the body too, so they are placed where they stand.
+void AppendMethodBody(TextSink& out, std::string_view element, const MethodIndex& method) {
+  const std::vector<Span>& tags = method.subcomponents.spans;
+  if (tags.empty()) {
+    AppendTranslatedBody(out, method.body);
+    return;
+  }
+  if (method.subcomponents.joined.empty() && !method.body.empty()) {
+    const auto from = static_cast<std::size_t>(method.body.data() - element.data());
+    if (tags.front().begin >= from && tags.back().end <= from + method.body.size()) {
+      std::vector<Span> inBody(tags);
+      for (Span& tag : inBody) tag = {tag.begin - from, tag.end - from};
+      AppendTranslatedBody(out, PlaceListedCalls(method.body, inBody));
+      return;
+    }
+  }
+  const EntryTexts listed(element, method.subcomponents);
+  AppendTranslatedBody(out, PlaceSubcomponentCalls(method.body, listed.Views()));
+}
+
 // The method's implementation appended to out: heading, var section, and the body with the
 // sub-components the element names run in place. Whether a tag stands in code is decided by
 // the body alone, as its layout decides it: a "<%" in the opening tag opens no code block.
@@ -34,12 +55,7 @@ void AppendMethodImplementation(TextSink& out, std::string_view className, std::
   IndexMethod(element, method);
   AppendVarBlock(out, method.varContent);
   out.append("begin").append(CRLF);
-  if (method.subcomponents.empty()) {
-    AppendTranslatedBody(out, method.body);
-  } else {
-    const EntryTexts tags(element, method.subcomponents);
-    AppendTranslatedBody(out, PlaceSubcomponentCalls(method.body, tags.Views()));
-  }
+  AppendMethodBody(out, element, method);
   out.append(CRLF);
   out.append("end;").append(CRLF).append(CRLF);
 }

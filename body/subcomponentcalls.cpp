@@ -9,6 +9,7 @@
 #include "body/codelayout.h"
 #include "scanner/search.h"
 #include "scanner/strings.h"
+#include "scanner/tagscanner.h"
 #include "sections/subcomponents.h"
 
 namespace qvr {
@@ -199,6 +200,33 @@ std::string PlaceSubcomponentCalls(std::string_view text,
     }
   }
   out.append(text.substr(copied));
+  return out;
+}
+
+// The left-to-right walk meets a listed tag at the start of each entry and, between entries, no
+// marker at all (the loop's next entry starts at the first marker after the one before, and
+// markers inside an entry are passed over with it); so only the block state between entries
+// is walked.
+std::string PlaceListedCalls(std::string_view text, std::span<const Span> tags) {
+  std::string out;
+  out.reserve(text.size() + tags.size() * 8);
+  bool inCode = false;
+  std::size_t from = 0;
+  for (const Span& tag : tags) {
+    for (std::size_t i = from;;) {
+      const std::size_t flip =
+          NextPair(text, i, tag.begin, inCode ? kCodeBlockClose : kCodeBlockOpen);
+      if (flip == tag.begin) break;
+      inCode = !inCode;
+      i = flip + 1;
+    }
+    out.append(text.substr(from, tag.begin - from));
+    out.append(inCode ? CRLF : kCodeBlockOpen);
+    AppendSubcomponentExecute(out, text.substr(tag.begin, tag.end - tag.begin));
+    out.append(inCode ? CRLF : kCodeBlockClose);
+    from = tag.end;
+  }
+  out.append(text.substr(from));
   return out;
 }
 

@@ -1,9 +1,12 @@
 // Sub-component calls placed where their tags stand in a body, before it is translated.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "scanner/tagscanner.h"
 
 namespace qvr {
 
@@ -14,5 +17,9 @@ namespace qvr {
 // "<WEBCOMPONENT" and holds "/>" only at its end; a text of another shape is never found.
 std::string PlaceSubcomponentCalls(std::string_view text,
                                    const std::vector<std::string_view>& tags);
+// The same when the tags are the list loop's entries over text itself, none joined, as places
+// in text: then each of them is an occurrence that is replaced, and there is no other, so no
+// search is needed.
+std::string PlaceListedCalls(std::string_view text, std::span<const Span> tags);
 
 }  // namespace qvr

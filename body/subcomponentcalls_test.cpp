@@ -84,8 +84,13 @@ TEST(PlaceSubcomponentCalls, AgreesWithTheLiteralWalkOnRandomText) {
     std::string text;
     for (int i = length(random); i > 0; --i) text += pieces[pick(random)];
     const TagTexts tags = ListEmptyTags(text, "WEBCOMPONENT");
-    ASSERT_EQ(PlaceSubcomponentCalls(text, Views(tags)), LiteralPlaceSubcomponentCalls(text, tags))
-        << text;
+    const std::string want = LiteralPlaceSubcomponentCalls(text, tags);
+    ASSERT_EQ(PlaceSubcomponentCalls(text, Views(tags)), want) << text;
+    // From the list loop's places, when it joined none.
+    const EntryList listed = ListEntries(text, "WEBCOMPONENT", TagForm::emptyTag);
+    if (listed.joined.empty()) {
+      ASSERT_EQ(PlaceListedCalls(text, listed.spans), want) << text;
+    }
   }
 }
 

@@ -353,7 +353,7 @@ class BodyLines {
   std::string_view t_;
   const std::vector<Span>& deleted_;
   LinePass& pass_;
-  std::vector<std::string_view>& line_;  // the stretches before the last one
+  std::vector<std::string_view>& line_;      // the stretches before the last one
   std::size_t pieceFrom_ = 0, pieceTo_ = 0;  // the last stretch of the current line
   std::size_t cursor_ = 0;
   bool ended_ = false;

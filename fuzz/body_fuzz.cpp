@@ -42,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(placed == qvr::LiteralPlaceSubcomponentCalls(text, tags),
             "calls placed as the literal walk places them");
   }
+  const qvr::EntryList listed = qvr::ListEntries(text, "WEBCOMPONENT", qvr::TagForm::emptyTag);
+  if (listed.joined.empty()) {
+    Require(qvr::PlaceListedCalls(text, listed.spans) == placed,
+            "calls placed from the list loop's places as from the tags");
+  }
   for (const std::string_view body : {text, std::string_view(placed)}) {
     const std::string statements = qvr::TranslateBody(body);
     CheckStatements(statements);

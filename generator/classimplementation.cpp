@@ -43,7 +43,9 @@ void AppendExecute(TextSink& out, std::string_view className, const ComponentInd
     AppendTranslatedBody(out, c.content);
   } else {
     const std::string body =
-        PlaceSubcomponentCalls(c.text, EntryTexts(c.text, c.subcomponents).Views());
+        c.subcomponents.joined.empty()
+            ? PlaceListedCalls(c.text, c.subcomponents.spans)
+            : PlaceSubcomponentCalls(c.text, EntryTexts(c.text, c.subcomponents).Views());
     AppendTranslatedBody(out, ElementContentView(body, "COMPONENT"));
   }
   out.append("end;").append(CRLF);

@@ -14,7 +14,13 @@ std::string_view NameOf(std::string_view tag) {
 }  // namespace
 
 std::string BuildSubcomponentExecute(std::string_view tag) {
-  return std::string("f").append(NameOf(tag)).append(".execute;");
+  std::string out;
+  AppendSubcomponentExecute(out, tag);
+  return out;
+}
+
+void AppendSubcomponentExecute(std::string& out, std::string_view tag) {
+  out.append("f").append(NameOf(tag)).append(".execute;");
 }
 
 void AppendSubcomponentCreate(TextSink& out, std::string_view tag) {
