@@ -164,10 +164,12 @@ class Declarations {
                                                             {"<CONST", true},
                                                             {"</CONST>", true}}};
     // Nothing is deleted while no marker stands in exact case (a deletion alone could join
-    // one, and there is none).
-    static const WalkPlan kPlan({}, {}, kTexts, true);
+    // one, and there is none). Places take room: a body dense in markers is left to the rule.
+    static const WalkPlan kPlan({}, {}, kTexts);
     Collected& found = found_;
+    found.limit = t.size() / 8 + 64;
     CollectTags(t, kPlan, found);
+    if (found.overflowed) return false;
     const auto anyExact = [](const std::vector<std::size_t>& places) {
       return std::any_of(places.begin(), places.end(), [](std::size_t p) { return p % 2 == 1; });
     };
@@ -175,15 +177,10 @@ class Declarations {
         !anyExact(found.places[5]) && !anyExact(found.places[7])) {
       return true;
     }
-    // Places of closing tags come as 2 * place (+ 1), of "/>" as they are.
-    for (const std::size_t k : {std::size_t{1}, std::size_t{4}, std::size_t{6}, std::size_t{8}}) {
-      for (std::size_t& p : found.places[k]) p /= 2;
-    }
-    return Kind(found.places[0], found.places[1], 6, true) &&
-           Kind(found.places[2], found.tagEnds, 2, false) &&
-           Kind(found.places[3], found.places[4], 9, true) &&
-           Kind(found.places[5], found.places[6], 7, true) &&
-           Kind(found.places[7], found.places[8], 8, true);
+    return Element(found.places[0], found.places[1], 6) && Events(found.places[2]) &&
+           Element(found.places[3], found.places[4], 9) &&
+           Element(found.places[5], found.places[6], 7) &&
+           Element(found.places[7], found.places[8], 8);
   }
 
   const std::vector<Span>& Deleted() const { return deleted_; }
@@ -196,12 +193,36 @@ class Declarations {
     return cursor == deleted_.size() || deleted_[cursor].begin >= at + size;
   }
 
-  // One kind's list loop: starts (2 * place, + 1 in exact case), the places of its ends and
-  // their size, and whether it lists elements (which it takes from a marker in any case while
-  // one in exact case follows) or self-closing tags.
-  bool Kind(const std::vector<std::size_t>& starts, const std::vector<std::size_t>& ends,
-            std::size_t endSize, bool element) {
-    const std::size_t markerSize = element ? endSize - 2 : 6;
+  // An element kind's list loop over the places of its markers and closing tags (each 2 *
+  // place, + 1 in exact case; a closing tag's size), which it takes from a marker in any case
+  // while one in exact case follows.
+  bool Element(const std::vector<std::size_t>& starts, const std::vector<std::size_t>& ends,
+               std::size_t endSize) {
+    std::size_t e = 0, cursor = 0;
+    return Kind(starts, endSize - 2, endSize, true, [&](std::size_t s) {
+      while (e < ends.size() && (ends[e] / 2 < s || !Alive(ends[e] / 2, endSize, cursor))) ++e;
+      return e == ends.size() ? npos : ends[e] / 2;
+    });
+  }
+
+  // The EVENT tags' list loop: each from its marker to the first "/>" after it that an earlier
+  // kind has not deleted, found as it is needed.
+  bool Events(const std::vector<std::size_t>& starts) {
+    std::size_t cursor = 0;
+    return Kind(starts, 6, 2, false, [&](std::size_t from) {
+      for (;;) {
+        const std::size_t at = qvr::Find(t_, "/>", from);
+        if (at == npos || Alive(at, 2, cursor)) return at;
+        from = std::max(at + 1, deleted_[cursor].end);
+      }
+    });
+  }
+
+  // One kind's list loop: the places of its markers, their size and the size of an end, and
+  // nextEnd(s), the first end at or after s that the earlier kinds left.
+  template <typename NextEnd>
+  bool Kind(const std::vector<std::size_t>& starts, std::size_t markerSize, std::size_t endSize,
+            bool element, NextEnd nextEnd) {
     std::size_t lastExact = npos;
     std::size_t cursor = 0;
     for (const std::size_t s : starts) {
@@ -209,15 +230,14 @@ class Declarations {
     }
     std::vector<Span>& taken = taken_;
     taken.clear();
-    std::size_t startCursor = 0, endCursor = 0, next = 0;
-    std::size_t e = 0;
+    std::size_t startCursor = 0, next = 0;
     for (const std::size_t s2 : starts) {
       const std::size_t s = s2 / 2;
       if (s < next || !Alive(s, markerSize, startCursor)) continue;
       if (lastExact == npos || s > lastExact) break;  // the loop test fails: no more entries
-      while (e < ends.size() && (ends[e] < s || !Alive(ends[e], endSize, endCursor))) ++e;
-      if (e == ends.size()) break;  // no end: the loop stops
-      const Span entry{s, ends[e] + endSize};
+      const std::size_t end = nextEnd(s);
+      if (end == npos) break;  // no end: the loop stops
+      const Span entry{s, end + endSize};
       if (!SafeSeam(entry)) return false;
       if (!element && std::memchr(t_.data() + s, '>', entry.end - 2 - s) != nullptr) return false;
       if (!element && std::memchr(t_.data() + s, '%', entry.end - 2 - s) != nullptr) return false;

@@ -185,7 +185,6 @@ struct WalkPlan::Patterns {
   std::vector<std::size_t> selfClosing;  // the loops that end at "/>"
   std::size_t firsts = 0;
   std::size_t collects = 0;
-  bool tagEnds = false;
 
   void Add(Pattern p) {
     const auto bit = std::uint32_t{1} << all.size();
@@ -199,7 +198,7 @@ struct WalkPlan::Patterns {
 };
 
 WalkPlan::WalkPlan(std::span<const LoopQuery> loops, std::span<const std::string_view> firsts,
-                   std::span<const CollectQuery> collects, bool tagEnds)
+                   std::span<const CollectQuery> collects)
     : patterns_(std::make_unique<Patterns>()) {
   // A walk keeps its loops and its patterns' bits in fixed room.
   if (loops.size() > 8 || 2 * loops.size() + firsts.size() + collects.size() > 32) {
@@ -225,7 +224,6 @@ WalkPlan::WalkPlan(std::span<const LoopQuery> loops, std::span<const std::string
   }
   p.firsts = firsts.size();
   p.collects = collects.size();
-  p.tagEnds = tagEnds;
 }
 
 WalkPlan::~WalkPlan() = default;
@@ -239,7 +237,7 @@ class Walker {
         plan_(plan),
         walk_(walk),
         collected_(collected),
-        slashes_(!plan.selfClosing.empty() || plan.tagEnds) {
+        slashes_(!plan.selfClosing.empty()) {
     if (walk != nullptr) {
       walk->loops.resize(plan.loops.size());
       walk->firsts.assign(plan.firsts, npos);
@@ -250,7 +248,8 @@ class Walker {
     if (collected != nullptr) {
       collected->places.resize(plan.collects);
       for (std::vector<std::size_t>& places : collected->places) places.clear();
-      collected->tagEnds.clear();
+      collected->overflowed = false;
+      left_ = collected->limit;
     }
   }
 
@@ -286,7 +285,8 @@ class Walker {
       const std::size_t rest = n - i;
       std::memcpy(padded, text_.data() + i, rest);
       for (std::size_t k = 0; k < rest; ++k) {
-        if (padded[k] == '<' || (slashes_ && padded[k] == '/' && k + 1 < rest && padded[k + 1] == '>')) {
+        if (padded[k] == '<' ||
+            (slashes_ && padded[k] == '/' && k + 1 < rest && padded[k + 1] == '>')) {
           At(std::string_view(padded, rest + 8), k, i);
         }
       }
@@ -299,7 +299,6 @@ class Walker {
     const std::size_t at = offset + p;
     if (where[p] == '/') {
       for (const std::size_t loop : plan_.selfClosing) loops_[loop].End(at);
-      if (plan_.tagEnds) collected_->tagEnds.push_back(at);
       return;
     }
     const char second = where[p + 1];
@@ -323,6 +322,11 @@ class Walker {
           if (walk_->firsts[pattern.index] == npos) walk_->firsts[pattern.index] = at;
           break;
         case Pattern::Role::collect:
+          if (left_ == 0) {
+            collected_->overflowed = true;
+            break;
+          }
+          --left_;
           collected_->places[pattern.index].push_back(2 * at + (exact ? 1 : 0));
           break;
       }
@@ -335,6 +339,7 @@ class Walker {
   const WalkPlan::Patterns& plan_;
   TagWalk* walk_;
   Collected* collected_;
+  std::size_t left_ = 0;  // places still to keep
   std::array<Loop, kMaxLoops> loops_;
   bool slashes_;
 };

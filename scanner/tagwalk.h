@@ -30,7 +30,7 @@ struct CollectQuery {
 class WalkPlan {
  public:
   WalkPlan(std::span<const LoopQuery> loops, std::span<const std::string_view> firsts,
-           std::span<const CollectQuery> collects = {}, bool tagEnds = false);
+           std::span<const CollectQuery> collects = {});
   ~WalkPlan();
   WalkPlan(const WalkPlan&) = delete;
   WalkPlan& operator=(const WalkPlan&) = delete;
@@ -60,10 +60,11 @@ struct Collected {
   // Per text, every place it stands, in order, as 2 * place + 1 where it stands in exact case
   // and 2 * place where only ignoring case.
   std::vector<std::vector<std::size_t>> places;
-  std::vector<std::size_t> tagEnds;  // every "/>", when asked for
+  // At most this many places in all are kept; past it, overflowed is set and the rest left.
+  std::size_t limit = static_cast<std::size_t>(-1);
+  bool overflowed = false;
 };
-// The places of the plan's texts, and of every "/>" when it asks for them, filled into into's
-// lists afresh.
+// The places of the plan's texts, filled into into's lists afresh, up to into's limit.
 void CollectTags(std::string_view text, const WalkPlan& plan, Collected& into);
 
 }  // namespace qvr

@@ -42,11 +42,11 @@ void CheckWalk(const std::string& text) {
   }
 }
 
-// Every place of each text, exact or folded, and of "/>", against a search at every place.
+// Every place of each text, exact or folded, against a search at every place.
 void CheckCollect(const std::string& text) {
   static constexpr std::array<CollectQuery, 4> kTexts = {
       {{"<VAR", true}, {"</METHOD>", true}, {"<EVENT", false}, {"</VAR>", true}}};
-  static const WalkPlan kPlan({}, {}, kTexts, true);
+  static const WalkPlan kPlan({}, {}, kTexts);
   Collected got;
   CollectTags(text, kPlan, got);
   for (std::size_t k = 0; k < kTexts.size(); ++k) {
@@ -62,11 +62,17 @@ void CheckCollect(const std::string& text) {
     }
     ASSERT_EQ(got.places[k], want) << pattern << " in " << text;
   }
-  std::vector<std::size_t> ends;
-  for (std::size_t p = text.find("/>"); p != std::string::npos; p = text.find("/>", p + 1)) {
-    ends.push_back(p);
+  // With a limit, the places up to it are kept and the overflow is told.
+  Collected capped;
+  capped.limit = 3;
+  CollectTags(text, kPlan, capped);
+  std::size_t kept = 0, all = 0;
+  for (std::size_t k = 0; k < kTexts.size(); ++k) {
+    kept += capped.places[k].size();
+    all += got.places[k].size();
   }
-  ASSERT_EQ(got.tagEnds, ends) << text;
+  ASSERT_EQ(kept, std::min<std::size_t>(all, 3)) << text;
+  ASSERT_EQ(capped.overflowed, all > 3) << text;
 }
 
 TEST(WalkTags, AgreesWithEachListLoopOnRandomMarkup) {
