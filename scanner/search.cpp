@@ -135,20 +135,6 @@ std::size_t CountLoneLineBreaks(std::string_view text) {
   return count;
 }
 
-std::size_t FindFirstOfTwo(std::string_view text, std::size_t from, char a, char b) {
-  const std::size_t n = text.size();
-  std::size_t i = from;
-  for (; i + kLanes <= n; i += kLanes) {
-    const Bytes v = Load(text.data() + i);
-    const std::size_t lane = FirstSetLane(Equal(v, a) | Equal(v, b));
-    if (lane != kLanes) return i + lane;
-  }
-  for (; i < n; ++i) {
-    if (text[i] == a || text[i] == b) return i;
-  }
-  return std::string_view::npos;
-}
-
 std::size_t FindLastOfTwo(std::string_view text, char a, char b) {
   std::size_t end = text.size();
   for (; end >= kLanes; end -= kLanes) {

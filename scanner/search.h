@@ -12,8 +12,6 @@ std::size_t FindLineBreakOrNul(std::string_view text, std::size_t from);
 bool OnlyCrLfPairs(std::string_view text);
 // How many CRs stand without an LF after them and LFs without a CR before them.
 std::size_t CountLoneLineBreaks(std::string_view text);
-// Position of the first a or b in text from `from` on, or npos.
-std::size_t FindFirstOfTwo(std::string_view text, std::size_t from, char a, char b);
 // Position of the last a or b in text, or npos.
 std::size_t FindLastOfTwo(std::string_view text, char a, char b);
 // hay.find(pattern, from), quicker on markup, where the first character of a tag is common.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "scanner/lanes.h"
 #include "scanner/search.h"
 #include "scanner/strings.h"
 
@@ -24,14 +25,34 @@ std::string ClosingTag(std::string_view name) {
 
 // Index of the ">" ending the tag whose "<" is at p, or npos.
 std::size_t TagEndFrom(std::string_view text, std::size_t p) {
+  using namespace lanes;
   bool quoted = false;
-  for (std::size_t i = p + 1;; ++i) {
-    // Inside quotes only the closing quote matters.
-    i = quoted ? text.find('"', i) : FindFirstOfTwo(text, i, '"', '>');
-    if (i == npos) return npos;
-    if (text[i] == '>') return i;
-    quoted = !quoted;
+  std::size_t i = p + 1;
+  // A block at a time, stopping only at its quotes and ">".
+  for (; i + kLanes <= text.size(); i += kLanes) {
+    const Bytes v = Load(text.data() + i);
+    const Bytes special = Equal(v, '"') | Equal(v, '>');
+    if (!AnySet(special)) continue;
+    std::size_t end = npos;
+    ForEachSetLane(special, [&](std::size_t lane) {
+      if (text[i + lane] == '"') {
+        quoted = !quoted;
+        return false;
+      }
+      if (quoted) return false;
+      end = i + lane;
+      return true;
+    });
+    if (end != npos) return end;
   }
+  for (; i < text.size(); ++i) {
+    if (text[i] == '"') {
+      quoted = !quoted;
+    } else if (!quoted && text[i] == '>') {
+      return i;
+    }
+  }
+  return npos;
 }
 
 // Where the first "<" + name (case counts) starts. The tags and elements the builders read
