@@ -26,21 +26,27 @@ std::string_view EntryAt(std::string_view list, std::size_t offset) {
   return list.substr(offset, e - offset);
 }
 
-// Puts the first typed entry of each name into the table (slots hold 1 + its offset).
+// Puts the first typed entry of each name into the table: a slot holds 1 + its offset (0 for a
+// free slot) and the upper half of its name's hash, which spares most comparisons of names.
 template <typename Slot>
 void IndexEntries(std::string_view list, std::size_t count, std::vector<Slot>& slots) {
   std::size_t size = 16;
   while (size < 2 * count) size *= 2;
-  slots.assign(size, 0);
+  slots.assign(size, Slot{});
   ForEachPropertyEntry(list, [&](std::string_view entry) {
     const PropertyEntry e = SplitPropertyEntry(entry);
     if (!e.typed) return;
-    for (std::size_t k = FoldedHash(e.name) & (size - 1);; k = (k + 1) & (size - 1)) {
-      if (slots[k] == 0) {
-        slots[k] = static_cast<Slot>(entry.data() - list.data()) + 1;
+    const std::uint64_t hash = FoldedHash(e.name);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t k = hash & (size - 1);; k = (k + 1) & (size - 1)) {
+      if (slots[k].at == 0) {
+        slots[k] = {static_cast<decltype(Slot::at)>(entry.data() - list.data() + 1), tag};
         return;
       }
-      if (EqualsFolded(SplitPropertyEntry(EntryAt(list, slots[k] - 1)).name, e.name)) return;
+      if (slots[k].tag == tag &&
+          EqualsFolded(SplitPropertyEntry(EntryAt(list, slots[k].at - 1)).name, e.name)) {
+        return;
+      }
     }
   });
 }
@@ -49,8 +55,11 @@ template <typename Slot>
 std::string_view Lookup(std::string_view list, const std::vector<Slot>& slots,
                         std::string_view name) {
   const std::size_t size = slots.size();
-  for (std::size_t k = FoldedHash(name) & (size - 1); slots[k] != 0; k = (k + 1) & (size - 1)) {
-    const PropertyEntry e = SplitPropertyEntry(EntryAt(list, slots[k] - 1));
+  const std::uint64_t hash = FoldedHash(name);
+  const auto tag = static_cast<std::uint32_t>(hash >> 32);
+  for (std::size_t k = hash & (size - 1); slots[k].at != 0; k = (k + 1) & (size - 1)) {
+    if (slots[k].tag != tag) continue;
+    const PropertyEntry e = SplitPropertyEntry(EntryAt(list, slots[k].at - 1));
     if (EqualsFolded(e.name, name)) return e.type;
   }
   return {};

@@ -44,9 +44,15 @@ class PropertyTable {
   static constexpr std::size_t kDirect = 16;
   std::array<PropertyEntry, kDirect> entries_{};
   std::size_t count_ = 0;
-  // Open addressing: 1 + the offset of the first typed entry of each name, 0 for a free slot.
-  std::vector<std::uint32_t> slots_;
-  std::vector<std::uint64_t> wideSlots_;  // the same, for a list of 4 GB or more
+  // Open addressing: 1 + the offset of the first typed entry of each name (0 for a free slot)
+  // and part of the name's hash.
+  template <typename Offset>
+  struct Slot {
+    Offset at;
+    std::uint32_t tag;
+  };
+  std::vector<Slot<std::uint32_t>> slots_;
+  std::vector<Slot<std::uint64_t>> wideSlots_;  // the same, for a list of 4 GB or more
 };
 
 // The storage field and the published property of every entry.
