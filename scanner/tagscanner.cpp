@@ -57,6 +57,13 @@ class Kept {
   void ForEachPiece(Piece piece) const {
     for (const std::string_view p : pieces_) piece(p);
   }
+  // Where kept's character at index lies in the text its pieces view.
+  std::size_t OffsetIn(std::string_view text, std::size_t index) const {
+    std::size_t k = pieces_.size();
+    std::size_t start = size_;
+    while (k > 0 && start > index) start -= pieces_[--k].size();
+    return static_cast<std::size_t>(pieces_[k].data() - text.data()) + (index - start);
+  }
   // Appends the characters from position from to the end to out.
   void AppendFrom(std::size_t from, std::string& out) const {
     std::size_t k = pieces_.size();
@@ -127,6 +134,7 @@ struct Start {
 struct LoopOutput {
   TagTexts* entries = nullptr;
   ExtractionViews* views = nullptr;
+  std::vector<Span>* spans = nullptr;
   std::string* rest = nullptr;
   std::string* inPlace = nullptr;
 };
@@ -141,6 +149,9 @@ bool TakeExtraction(Working& w, Start start, std::string_view end, Find find,
   const std::size_t kt = find(w.text, end, start.inKept ? w.q : start.at);
   if (kt == npos) return false;
   const std::size_t stop = kt + end.size();
+  if (out.spans != nullptr) {
+    out.spans->push_back({start.inKept ? w.kept.OffsetIn(w.text, start.at) : start.at, stop});
+  }
   if (start.inKept) {
     if (out.entries != nullptr || out.views != nullptr) {
       std::string x;
@@ -208,7 +219,7 @@ std::string_view OpeningTag(std::string_view text, std::string_view tagName) {
   return text.substr(p, e - p + 1);
 }
 
-std::string AttributeOf(std::string_view openingTag, std::string_view attrName) {
+std::string_view AttributeView(std::string_view openingTag, std::string_view attrName) {
   const std::string_view head = openingTag;
   const std::size_t q = FindFolded(head, UpperCase(attrName).append("="));
   if (q == npos) return {};
@@ -216,7 +227,11 @@ std::string AttributeOf(std::string_view openingTag, std::string_view attrName) 
   if (from >= head.size()) return {};
   const std::size_t close = head.find('"', from);
   if (close == npos) return {};
-  return std::string(head.substr(from, close - from));
+  return head.substr(from, close - from);
+}
+
+std::string AttributeOf(std::string_view openingTag, std::string_view attrName) {
+  return std::string(AttributeView(openingTag, attrName));
 }
 
 std::string GetAttribute(std::string_view text, std::string_view tagName,
@@ -310,40 +325,52 @@ void EmptyTagLoop(std::string_view text, std::string_view name, const LoopOutput
 
 Extraction ExtractElements(std::string_view text, std::string_view name) {
   Extraction out;
-  ElementLoop(text, name, {&out.entries, nullptr, &out.rest, nullptr});
+  ElementLoop(text, name, {&out.entries, nullptr, nullptr, &out.rest, nullptr});
   return out;
 }
 
 Extraction ExtractEmptyTags(std::string_view text, std::string_view name) {
   Extraction out;
-  EmptyTagLoop(text, name, {&out.entries, nullptr, &out.rest, nullptr});
+  EmptyTagLoop(text, name, {&out.entries, nullptr, nullptr, &out.rest, nullptr});
   return out;
 }
 
 TagTexts ListElements(std::string_view text, std::string_view name) {
   TagTexts entries;
-  ElementLoop(text, name, {&entries, nullptr, nullptr, nullptr});
+  ElementLoop(text, name, {&entries, nullptr, nullptr, nullptr, nullptr});
   return entries;
 }
 
 TagTexts ListEmptyTags(std::string_view text, std::string_view name) {
   TagTexts entries;
-  EmptyTagLoop(text, name, {&entries, nullptr, nullptr, nullptr});
+  EmptyTagLoop(text, name, {&entries, nullptr, nullptr, nullptr, nullptr});
   return entries;
+}
+
+std::vector<Span> ListElementSpans(std::string_view text, std::string_view name) {
+  std::vector<Span> spans;
+  ElementLoop(text, name, {nullptr, nullptr, &spans, nullptr, nullptr});
+  return spans;
+}
+
+std::vector<Span> ListEmptyTagSpans(std::string_view text, std::string_view name) {
+  std::vector<Span> spans;
+  EmptyTagLoop(text, name, {nullptr, nullptr, &spans, nullptr, nullptr});
+  return spans;
 }
 
 ExtractionViews ExtractElementViews(std::string_view text, std::string_view name) {
   ExtractionViews out;
-  ElementLoop(text, name, {nullptr, &out, &out.rest, nullptr});
+  ElementLoop(text, name, {nullptr, &out, nullptr, &out.rest, nullptr});
   return out;
 }
 
 void DeleteElements(std::string& text, std::string_view name) {
-  ElementLoop(text, name, {nullptr, nullptr, nullptr, &text});
+  ElementLoop(text, name, {nullptr, nullptr, nullptr, nullptr, &text});
 }
 
 void DeleteEmptyTags(std::string& text, std::string_view name) {
-  EmptyTagLoop(text, name, {nullptr, nullptr, nullptr, &text});
+  EmptyTagLoop(text, name, {nullptr, nullptr, nullptr, nullptr, &text});
 }
 
 }  // namespace qvr
