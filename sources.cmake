@@ -21,4 +21,19 @@ set(QVR_SOURCES
   generator/unit.cpp
   driver/unitpath.cpp
   driver/files.cpp
+  checker/positions.cpp
+  checker/findings.cpp
+  checker/nearmiss.cpp
+  checker/pascal.cpp
+  checker/model.cpp
+  checker/tags.cpp
+  checker/bodies.cpp
+  checker/elements.cpp
+  checker/attributes.cpp
+  checker/members.cpp
+  checker/codeblocks.cpp
+  checker/varelements.cpp
+  checker/typeconst.cpp
+  checker/unitnames.cpp
+  checker/check.cpp
 )
