@@ -126,7 +126,23 @@ void CheckForm(const TemplateModel& model, std::string_view openingTag, const Wr
   }
 }
 
+// An attribute the tag does not read, written where a needed one is missing: the check of
+// the missing one tells of it.
+const WrittenAttribute* SlipOf(const std::vector<WrittenAttribute>& attributes, Tag tag,
+                               std::string_view needed) {
+  for (const WrittenAttribute& a : attributes) {
+    if (a.form != Form::kStrayValue && NearMiss(a.name, AttributesOf(tag)) == needed) return &a;
+  }
+  return nullptr;
+}
+
+bool IsNeeded(Tag tag, std::string_view attribute) {
+  return std::any_of(kNeeded.begin(), kNeeded.end(),
+                     [&](const Needed& n) { return n.tag == tag && n.attribute == attribute; });
+}
+
 void CheckUnknown(const TemplateModel& model, Tag tag, const WrittenAttribute& a,
+                  const std::vector<WrittenAttribute>& attributes, std::string_view openingTag,
                   Findings& findings) {
   const std::span<const std::string_view> known = AttributesOf(tag);
   // A name that ends in a known one ("FILENAME") is read as that one; the check of the known
@@ -139,6 +155,10 @@ void CheckUnknown(const TemplateModel& model, Tag tag, const WrittenAttribute& a
   std::string message =
       std::string(NameOf(tag)) + " has no attribute " + std::string(a.name) + ": ";
   const std::string_view meant = NearMiss(a.name, known);
+  if (!meant.empty() && IsNeeded(tag, meant) && Find(attributes, meant) == nullptr &&
+      TrimView(AttributeView(openingTag, meant)).empty()) {
+    return;
+  }
   if (!meant.empty()) {
     message += "did you mean " + std::string(meant) + "? The generator ignores it";
   } else if (known.empty()) {
@@ -159,11 +179,18 @@ void CheckNeeded(const TemplateModel& model, Tag tag, std::string_view openingTa
     if (a != nullptr && read.data() != a->value.data()) continue;  // read from elsewhere
     const std::string attribute(n.attribute);
     if (TrimView(read).empty()) {
-      const std::string what = a == nullptr ? " has no " + attribute : " has an empty " + attribute;
-      findings.Error(model.OffsetOf(a == nullptr ? openingTag.substr(1) : a->name),
-                     "missing-attribute",
+      std::string what = a == nullptr ? " has no " + attribute : " has an empty " + attribute;
+      std::string value(Example(n.attribute));
+      std::string_view place = a == nullptr ? openingTag.substr(1) : a->name;
+      if (const WrittenAttribute* slip =
+              a == nullptr ? SlipOf(attributes, tag, n.attribute) : nullptr) {
+        what = " has " + std::string(slip->name) + " where " + attribute + " is needed";
+        value = std::string(slip->value);
+        place = slip->name;
+      }
+      findings.Error(model.OffsetOf(place), "missing-attribute",
                      std::string(NameOf(tag)) + " tag" + what + ": " + std::string(n.without) +
-                         "; write " + attribute + "=\"" + std::string(Example(n.attribute)) + "\"");
+                         "; write " + attribute + "=" + Quoted(value));
       continue;
     }
     const bool qualified = tag == Tag::kWebComponent && n.attribute == "CLASS";
@@ -253,19 +280,27 @@ std::vector<WrittenAttribute> ReadAttributes(std::string_view openingTag, Tag ta
   return out;
 }
 
-void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openingTag,
-                     Findings& findings) {
-  const std::vector<WrittenAttribute> attributes = ReadAttributes(openingTag, tag);
-  for (const WrittenAttribute& a : attributes) {
+std::size_t RunOnInto(std::string_view written, Tag tag, std::string& message) {
+  for (const WrittenAttribute& a : ReadAttributes(written, tag)) {
     if (a.form != Form::kGood) continue;
     const std::size_t at = RunOnAt(a.value);
     if (at == std::string_view::npos) continue;
-    const std::string_view next = a.value.substr(at + 1);
-    findings.Error(model.OffsetOf(a.value.data() + at), "attribute-syntax",
-                   "the value of " + std::string(a.name) + " runs on into " + Quoted(next) +
-                       ": a closing double quote is missing before it");
-    return;  // what the generator reads of this tag from here on is no use to tell
+    message = "the value of " + std::string(a.name) + " runs on into " +
+              Quoted(a.value.substr(at + 1)) + ": a closing double quote is missing before it";
+    return static_cast<std::size_t>(a.value.data() + at - written.data());
   }
+  return std::string_view::npos;
+}
+
+void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openingTag,
+                     Findings& findings) {
+  std::string runOn;
+  if (const std::size_t at = RunOnInto(openingTag, tag, runOn); at != std::string_view::npos) {
+    // What the generator reads of this tag from here on is no use to tell.
+    findings.Error(model.OffsetOf(openingTag.data() + at), "attribute-syntax", std::move(runOn));
+    return;
+  }
+  const std::vector<WrittenAttribute> attributes = ReadAttributes(openingTag, tag);
   const std::span<const std::string_view> known = AttributesOf(tag);
   std::vector<const WrittenAttribute*> seen;
   for (std::size_t i = 0; i < attributes.size(); ++i) {
@@ -279,7 +314,7 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
     const auto k = std::find_if(known.begin(), known.end(),
                                 [&](std::string_view name) { return EqualsFolded(name, a.name); });
     if (k == known.end()) {
-      CheckUnknown(model, tag, a, findings);
+      CheckUnknown(model, tag, a, attributes, openingTag, findings);
       continue;
     }
     const auto first = std::find_if(seen.begin(), seen.end(), [&](const WrittenAttribute* s) {

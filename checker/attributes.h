@@ -38,6 +38,11 @@ std::span<const std::string_view> AttributesOf(Tag tag);
 void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openingTag,
                      Findings& findings);
 
+// A tag the generator reads no attributes from, since its double quotes do not pair up:
+// where a value runs on into the next attribute, when one does; npos otherwise. written is
+// the tag from its "<" up to where it seems to end.
+std::size_t RunOnInto(std::string_view written, Tag tag, std::string& message);
+
 // Whether the opening tag at `from` (up to limit) writes one of the tag's attributes in upper
 // case: a tag in another letter case that is meant as the template's own.
 bool WritesAttributeInUpperCase(std::string_view text, const TagMark& mark, std::size_t limit);

@@ -40,12 +40,23 @@ bool StartsWithTag(std::string_view text, Tag tag) {
            (after >= '0' && after <= '9') || after == '_' || after == '-');
 }
 
+// A tag whose quotes do not pair up, where a value runs on into the next attribute.
+bool RunOn(const TemplateModel& model, std::string_view written, Tag tag, Findings& findings) {
+  std::string message;
+  const std::size_t at = RunOnInto(written, tag, message);
+  if (at == std::string_view::npos) return false;
+  findings.Error(model.OffsetOf(written.data() + at), "attribute-syntax", std::move(message));
+  return true;
+}
+
 // An element the list loop takes: its opening tag, with its attributes.
 void CheckElementTag(const TemplateModel& model, std::string_view element, Tag tag,
                      Findings& findings) {
   if (!StartsWithTag(element, tag)) return;  // another case or a longer name: reported apart
   const std::string_view opening = OpeningTag(element, NameOf(tag));
   if (opening.empty()) {
+    const std::string_view written = element.substr(0, element.find('>') + 1);
+    if (RunOn(model, written, tag, findings)) return;
     findings.Error(model.OffsetOf(element), "unterminated-tag",
                    std::string(NameOf(tag)) +
                        " tag never ends: no \">\" follows outside double quotes, so the "
@@ -63,6 +74,7 @@ void CheckSelfClosingTag(const TemplateModel& model, std::string_view tagText, T
   const std::string name(NameOf(tag));
   const std::string_view opening = OpeningTag(tagText, name);
   if (opening.empty()) {
+    if (RunOn(model, tagText, tag, findings)) return;
     findings.Error(model.OffsetOf(tagText), "unterminated-tag",
                    "the double quotes of this " + name +
                        " tag do not pair up before its "

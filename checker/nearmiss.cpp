@@ -37,6 +37,7 @@ std::string_view NearMiss(std::string_view name, std::span<const std::string_vie
   std::string_view best;
   std::size_t bestDistance = 0;
   for (const std::string_view k : known) {
+    if (k.size() < 3) continue;  // every short name is a slip of another
     const std::size_t allowed = k.size() <= 5 ? 1 : 2;
     const std::size_t d = EditDistance(name, k, allowed);
     if (d == 0) return {};
