@@ -1,0 +1,24 @@
+// What QVRCheck prints for a template, for the checker's tests: the findings of the template
+// text as the lines of its output.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checker/check.h"
+
+namespace qvr::testing {
+
+inline std::string CheckOutput(std::string_view text, std::string_view path = "page.tpl",
+                               const std::vector<std::string>* siblings = nullptr) {
+  return FormatFindings(path, CheckTemplate(path, text, siblings));
+}
+
+// A table of templates and what the checker prints for each.
+struct CheckCase {
+  std::string_view text;
+  std::string_view want;
+};
+
+}  // namespace qvr::testing
