@@ -168,7 +168,8 @@ void CheckMarks(std::string_view text, const std::vector<TagMark>& marks, Listed
                              : closed[t] && lastClosing[t] > m.offset;
       if (taken) {
         findings.Error(m.offset, "tag-prefix",
-                       Quoted(written) + " is read as a " + name +
+                       Quoted(written) + " is read as " + (m.tag == Tag::kEvent ? "an " : "a ") +
+                           name +
                            " tag: tag names match as prefixes; write markup tags in lower case");
       }
     } else if (m.spelling == Spelling::kOtherCase && m.tag != Tag::kVar) {
