@@ -2,9 +2,13 @@
 // cannot drift from the program.
 //
 // Fence convention in docs/template-language.md and README.md:
-//   ```template [PATH]   a template file; PATH (default page.tpl, may hold directories) is
+//   ```template [PATH] [check=NAME,...] [beside=FILE,...]
+//                        a template file; PATH (default page.tpl, may hold directories) is
 //                        where it is written in a scratch directory before the generator runs
 //                        on it. The block's lines, each ended by a line break, are the file.
+//                        QVRCheck runs on it too and must give findings of exactly the checks
+//                        that check= names, none without it; beside= names templates (empty)
+//                        that the example assumes beside it, such as the one a FILE names.
 //   ```pascal            lines that the unit of the template above must contain: contiguous,
 //                        exact, in this order.
 //   ```pascal whole      the whole unit, line for line.
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "testing/programs.h"
@@ -41,7 +46,16 @@ struct Example {
   std::string path = "page.tpl";
   std::string text;
   std::vector<Check> checks;
+  std::set<std::string> findings;  // the checks QVRCheck reports for it
+  std::vector<std::string> beside;
 };
+
+std::vector<std::string> SplitList(std::string_view list) {
+  std::vector<std::string> out;
+  std::istringstream in{std::string(list)};
+  for (std::string item; std::getline(in, item, ',');) out.push_back(item);
+  return out;
+}
 
 struct Block {
   int line = 0;
@@ -123,7 +137,18 @@ Document ParseDocument(const std::vector<std::string>& lines) {
     if (kind == "template") {
       Example e;
       e.line = lineNo;
-      if (info.size() > 1) e.path = info[1];
+      for (std::size_t w = 1; w < info.size(); ++w) {
+        const std::string& word = info[w];
+        if (word.starts_with("check=")) {
+          for (const std::string& c : SplitList(word.substr(6))) e.findings.insert(c);
+        } else if (word.starts_with("beside=")) {
+          e.beside = SplitList(word.substr(7));
+        } else if (w == 1) {
+          e.path = word;
+        } else {
+          problem(lineNo, "unknown word " + word + " after template");
+        }
+      }
       for (const std::string& b : body) e.text += ExpandBlanks(b) + "\n";
       doc.examples.push_back(std::move(e));
       current = doc.examples.size() - 1;
@@ -212,6 +237,49 @@ Document Load(const std::string& relative) {
   return ParseDocument(ReadLines(path));
 }
 
+// The checks named in brackets at the end of QVRCheck's finding lines.
+std::set<std::string> ChecksIn(const std::string& output) {
+  std::set<std::string> checks;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(": note: ") != std::string::npos || !line.ends_with("]")) continue;
+    const std::size_t open = line.rfind('[');
+    if (open != std::string::npos) checks.insert(line.substr(open + 1, line.size() - open - 2));
+  }
+  return checks;
+}
+
+std::string Names(const std::set<std::string>& checks) {
+  std::string out;
+  for (const std::string& c : checks) out += (out.empty() ? "" : ",") + c;
+  return out.empty() ? "none" : out;
+}
+
+// Every template of a document checked: those that show a rule that surprises name the checks
+// that report it, all others are well formed and give no finding at all.
+void CheckFindings(const std::string& docName, const Document& doc) {
+  for (const Example& e : doc.examples) {
+    SCOPED_TRACE(docName + ":" + std::to_string(e.line) + " (template " + e.path + ")");
+    ScratchDir dir;
+    const fs::path tpl = dir / e.path;
+    fs::create_directories(tpl.parent_path());
+    WriteFile(tpl, e.text);
+    for (const std::string& other : e.beside) WriteFile(tpl.parent_path() / other, "");
+    const RunResult r = RunChecker(dir, Quote(e.path));
+    EXPECT_EQ(Names(ChecksIn(r.out)), Names(e.findings)) << r.out << r.err;
+    const bool errors = r.out.find(": error: ") != std::string::npos;
+    EXPECT_EQ(r.exitCode, errors ? 1 : 0) << r.out << r.err;
+  }
+}
+
+TEST(DocExamples, GuideTemplatesGiveTheFindingsTheyName) {
+  CheckFindings("docs/template-language.md", Load("docs/template-language.md"));
+}
+
+TEST(DocExamples, ReadmeTemplatesGiveTheFindingsTheyName) {
+  CheckFindings("README.md", Load("README.md"));
+}
+
 TEST(DocExamples, GuideExamplesGiveTheUnitsShown) {
   const Document doc = Load("docs/template-language.md");
   EXPECT_FALSE(doc.examples.empty());
@@ -283,6 +351,8 @@ TEST(DocExamples, ConventionFaultsAreReported) {
       {{"```template", "a", "```"}, "line 1: template without a pascal block"},
       {{"```template", "a ", "```", "```pascal", "x", "```"}, "line 2: plain trailing blank"},
       {{"```template", "a", "```", "```pascal", "x"}, "line 4: fence never closed"},
+      {{"```template a.tpl b.tpl", "a", "```", "```pascal", "x", "```"},
+       "line 1: unknown word b.tpl after template"},
   };
   for (const Case& c : cases) {
     const Document doc = ParseDocument(c.lines);
@@ -293,11 +363,13 @@ TEST(DocExamples, ConventionFaultsAreReported) {
 }
 
 TEST(DocExamples, BlocksAreReadAsWritten) {
-  const Document doc = ParseDocument({"```template pages/a.tpl", "x␣", "```", "```text", "y", "```",
-                                      "```pascal whole", "u␣;", "```"});
+  const Document doc = ParseDocument({"```template pages/a.tpl check=b,c beside=d.tpl", "x␣", "```",
+                                      "```text", "y", "```", "```pascal whole", "u␣;", "```"});
   ASSERT_TRUE(doc.problems.empty());
   ASSERT_EQ(doc.examples.size(), 1u);
   EXPECT_EQ(doc.examples[0].path, "pages/a.tpl");
+  EXPECT_EQ(doc.examples[0].findings, (std::set<std::string>{"b", "c"}));
+  EXPECT_EQ(doc.examples[0].beside, std::vector<std::string>{"d.tpl"});
   EXPECT_EQ(doc.examples[0].text, "x \n");
   ASSERT_EQ(doc.examples[0].checks.size(), 1u);
   EXPECT_TRUE(doc.examples[0].checks[0].whole);
