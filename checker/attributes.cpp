@@ -60,7 +60,9 @@ std::size_t RunOnAt(std::string_view value) {
   std::size_t i = value.size() - 1;
   while (i > 0 && IsIdentifierChar(value[i - 1])) --i;
   if (i == value.size() - 1 || i == 0 || !IsBlank(value[i - 1])) return std::string_view::npos;
-  return i - 1;
+  std::size_t end = i - 1;  // where the value meant ends: before the blanks
+  while (end > 0 && IsBlank(value[end - 1])) --end;
+  return end;
 }
 
 // Where the generator found the attribute's name, told by what it stands in.
@@ -285,8 +287,10 @@ std::size_t RunOnInto(std::string_view written, Tag tag, std::string& message) {
     if (a.form != Form::kGood) continue;
     const std::size_t at = RunOnAt(a.value);
     if (at == std::string_view::npos) continue;
-    message = "the value of " + std::string(a.name) + " runs on into " +
-              Quoted(a.value.substr(at + 1)) + ": a closing double quote is missing before it";
+    std::string_view next = a.value.substr(at);
+    while (IsBlank(next.front())) next.remove_prefix(1);
+    message = "the value of " + std::string(a.name) + " runs on into " + Quoted(next) +
+              ": a closing double quote is missing before it";
     return static_cast<std::size_t>(a.value.data() + at - written.data());
   }
   return std::string_view::npos;

@@ -25,6 +25,14 @@ struct Range {
   std::size_t begin, end;
 };
 
+// A place on the LF of a line break is shown on the line it ends, at the break's CR: a value
+// can begin there when the character the generator passes over after "=" is the CR.
+std::size_t OnItsLine(std::string_view text, std::size_t offset) {
+  const bool onLf =
+      offset > 0 && offset < text.size() && text[offset] == '\n' && text[offset - 1] == '\r';
+  return onLf ? offset - 1 : offset;
+}
+
 // Where the template's stretches of a component text stand: views into the model's texts.
 Range PlaceOf(const TemplateModel& model, std::string_view inside) {
   return {model.OffsetOf(inside), model.OffsetOf(inside.data() + inside.size() - 1) + 1};
@@ -236,7 +244,12 @@ CheckResult CheckTemplate(std::string_view path, std::string_view bytes,
   std::sort(listed.events.begin(), listed.events.end(), byBegin);
   std::sort(listed.subcomponents.begin(), listed.subcomponents.end(), byBegin);
   CheckMarks(text, marks, listed, findings);
-  return {std::move(findings).Sorted(), LineStarts(text)};
+  std::vector<Finding> sorted = std::move(findings).Sorted();
+  for (Finding& f : sorted) {
+    f.offset = OnItsLine(text, f.offset);
+    for (Note& n : f.notes) n.offset = OnItsLine(text, n.offset);
+  }
+  return {std::move(sorted), LineStarts(text)};
 }
 
 std::string FormatFindings(std::string_view path, const CheckResult& result) {
