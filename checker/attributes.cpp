@@ -21,8 +21,6 @@ constexpr std::array<std::string_view, 4> kMemberAttributes = {"NAME", "PARAMETE
 
 using Form = WrittenAttribute::Form;
 
-std::string Quoted(std::string_view s) { return std::string("\"").append(s).append("\""); }
-
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 // The attributes the unit cannot do without, and what it gets without them.
@@ -307,12 +305,15 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
   const std::vector<WrittenAttribute> attributes = ReadAttributes(openingTag, tag);
   const std::span<const std::string_view> known = AttributesOf(tag);
   std::vector<const WrittenAttribute*> seen;
+  bool strayTold = false;  // one stray value a tag is enough to tell
   for (std::size_t i = 0; i < attributes.size(); ++i) {
     const WrittenAttribute& a = attributes[i];
     if (a.form == Form::kStrayValue) {
-      if (i > 0 && attributes[i - 1].form == Form::kNoValue) continue;
-      findings.Error(model.OffsetOf(a.value.data() - 1), "attribute-syntax",
-                     "a value without an attribute name: is a name or an \"=\" missing?");
+      if (strayTold || (i > 0 && attributes[i - 1].form == Form::kNoValue)) continue;
+      strayTold = true;
+      findings.Warning(model.OffsetOf(a.value.data() - 1), "attribute-syntax",
+                       "a value without an attribute name, which the generator ignores: is a "
+                       "name or an \"=\" missing?");
       continue;
     }
     const auto k = std::find_if(known.begin(), known.end(),

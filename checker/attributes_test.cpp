@@ -48,8 +48,8 @@ TEST(AttributeSyntax, Table) {
       {"<COMPONENT CLASS=\"TA\"><METHOD NAME>x</METHOD></COMPONENT>\n",
        "page.tpl:1:31: error: NAME has no value: write NAME=\"...\" [attribute-syntax]\n"},
       {"<COMPONENT CLASS=\"TA\"><EVENT NAME=\"OnBuy\" \"x\"/></COMPONENT>\n",
-       "page.tpl:1:43: error: a value without an attribute name: is a name or an \"=\" missing? "
-       "[attribute-syntax]\n"},
+       "page.tpl:1:43: warning: a value without an attribute name, which the generator ignores: "
+       "is a name or an \"=\" missing? [attribute-syntax]\n"},
       // A forgotten closing quote: the value runs on into the next attribute.
       {"<COMPONENT CLASS=\"TA\"><EVENT NAME=\"OnBuy PARAMS=\"a: Integer\"/></COMPONENT>\n",
        "page.tpl:1:41: error: the value of NAME runs on into \"PARAMS=\": a closing double quote "

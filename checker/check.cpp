@@ -19,8 +19,6 @@ namespace qvr {
 
 namespace {
 
-std::string Quoted(std::string_view s) { return std::string("\"").append(s).append("\""); }
-
 struct Range {
   std::size_t begin, end;
 };
@@ -133,15 +131,17 @@ void CheckComponent(const TemplateModel& model, const ComponentText& c, const Co
   }
   const std::string_view content = ExecuteContent(c);
   if (!content.empty()) {
-    CheckBody(model, content, c.main ? "" : "the COMPONENT element ends here", findings);
-    CheckHtmlVar(model, content, b.methods, findings);
+    const std::vector<Span> vars = ListElementSpans(content, "VAR");
+    CheckBody(model, content, c.main ? "" : "the COMPONENT element ends here", vars, findings);
+    CheckHtmlVar(model, content, vars, b.methods, findings);
   }
   for (const MethodText& m : b.methods) {
     CheckElementTag(model, m.element, Tag::kMethod, findings);
     const std::string_view body = ElementContentView(m.element, "METHOD");
     if (body.empty()) continue;
-    CheckBody(model, body, "the METHOD element ends here", findings);
-    CheckHtmlVar(model, body, {}, findings);
+    const std::vector<Span> vars = ListElementSpans(body, "VAR");
+    CheckBody(model, body, "the METHOD element ends here", vars, findings);
+    CheckHtmlVar(model, body, vars, {}, findings);
   }
 }
 
@@ -181,7 +181,7 @@ void CheckMarks(std::string_view text, const std::vector<TagMark>& marks, Listed
                            " tag: tag names match as prefixes; write markup tags in lower case");
       }
     } else if (m.spelling == Spelling::kOtherCase && m.tag != Tag::kVar) {
-      const std::string meant = "<" + name;
+      const std::string meant = std::string("<").append(name);
       if (std::binary_search(listed.otherCase.begin(), listed.otherCase.end(), m.offset)) {
         findings.Error(m.offset, "tag-case",
                        Quoted(written) + " is taken for a " + name +
@@ -197,7 +197,8 @@ void CheckMarks(std::string_view text, const std::vector<TagMark>& marks, Listed
       }
     } else if (m.spelling == Spelling::kSlip && IsSelfClosing(m.tag)) {
       findings.Warning(m.offset, "unknown-tag",
-                       "unknown tag " + Quoted(written) + ": did you mean " + Quoted("<" + name) +
+                       "unknown tag " + Quoted(written) + ": did you mean " +
+                           Quoted(std::string("<").append(name)) +
                            "? The generator writes it into the page as "
                            "markup");
     } else if (m.spelling == Spelling::kExact && IsSelfClosing(m.tag)) {

@@ -6,6 +6,8 @@
 
 #include "body/codelayout.h"
 #include "checker/pascal.h"
+#include "scanner/search.h"
+#include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 
 namespace qvr {
@@ -17,8 +19,6 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 bool IsWordChar(char c) { return IsIdentifierChar(c) || static_cast<unsigned char>(c) >= 0x80; }
 
-std::string Quoted(std::string_view s) { return std::string("\"").append(s).append("\""); }
-
 // The stretches of the body the translator does not walk as text: the declarations it cuts
 // out, and the sub-component tags it runs in place. Sorted by begin, overlapping merged.
 struct Stretch {
@@ -26,12 +26,12 @@ struct Stretch {
   bool runs;  // a sub-component tag, which runs between the markup around it
 };
 
-std::vector<Stretch> StretchesOf(std::string_view content) {
+std::vector<Stretch> StretchesOf(std::string_view content, const std::vector<Span>& vars) {
   std::vector<Stretch> all;
   const auto add = [&](const std::vector<Span>& spans, bool runs) {
     for (const Span& s : spans) all.push_back({s.begin, s.end, runs});
   };
-  add(ListElementSpans(content, "VAR"), false);
+  add(vars, false);
   add(ListEmptyTagSpans(content, "EVENT"), false);
   add(ListElementSpans(content, "METHOD"), false);
   add(ListElementSpans(content, "TYPE"), false);
@@ -65,106 +65,149 @@ std::string_view WordAfter(std::string_view content, std::size_t begin) {
   return content.substr(begin, end - begin);
 }
 
+// The next place of a pattern from a position on, for positions that only grow: a search
+// is made again only once the last place found is passed, so a walk costs one pass.
+class NextPlace {
+ public:
+  NextPlace(std::string_view text, std::string_view pattern) : text_(text), pattern_(pattern) {}
+  std::size_t From(std::size_t from) {
+    if (!found_ || (at_ != std::string_view::npos && at_ < from)) {
+      at_ = Find(text_, pattern_, from);
+      found_ = true;
+    }
+    return at_ == std::string_view::npos ? text_.size() : at_;
+  }
+
+ private:
+  std::string_view text_, pattern_;
+  std::size_t at_ = 0;
+  bool found_ = false;
+};
+
 class BodyWalk {
  public:
   BodyWalk(const TemplateModel& model, std::string_view content, Findings& findings)
-      : model_(model), content_(content), findings_(findings) {}
+      : model_(model),
+        content_(content),
+        findings_(findings),
+        opens_(content, kCodeBlockOpen),
+        closes_(content, kCodeBlockClose) {}
 
-  void Run(std::string_view end) {
-    const std::vector<Stretch> stretches = StretchesOf(content_);
+  void Run(const std::vector<Stretch>& stretches, std::string_view end) {
+    const std::size_t n = content_.size();
     std::size_t next = 0;
-    for (std::size_t i = 0; i < content_.size();) {
-      if (next < stretches.size() && i == stretches[next].begin) {
+    for (std::size_t i = 0; i < n;) {
+      while (next < stretches.size() && stretches[next].end <= i) ++next;
+      const std::size_t stretch = next < stretches.size() ? stretches[next].begin : n;
+      if (i >= stretch) {
         if (!inCode_ && stretches[next].runs) EndMarkupRun();
-        i = stretches[next++].end;
+        i = stretches[next].end;
         continue;
       }
-      while (next < stretches.size() && stretches[next].begin < i) ++next;
-      Step(i);
-      ++i;
+      i = inCode_ ? Code(i, stretch) : Markup(i, stretch);
     }
     if (inCode_ && codeHasText_) {
       Finding& f = findings_.Error(At(open_), "unclosed-code-block",
                                    "code block is never closed: no \"%>\" follows before the "
                                    "end of its body, so everything after it is copied as code; "
                                    "write \"%>\" where the code ends");
-      if (!end.empty()) f.notes.push_back({At(content_.size()), std::string(end)});
+      if (!end.empty()) f.notes.push_back({At(n), std::string(end)});
     }
   }
 
  private:
   std::size_t At(std::size_t i) const { return model_.OffsetOf(content_.data() + i); }
-  bool At(std::size_t i, std::string_view marker) const {
-    return content_.compare(i, marker.size(), marker) == 0;
+
+  // Markup from i up to the next code block, line break or stretch; where the walk goes on.
+  std::size_t Markup(std::size_t i, std::size_t stretch) {
+    const std::size_t open = std::min(opens_.From(i), stretch);
+    const std::size_t lineBreak = std::min(FindLineBreakOrNul(content_, i), open);
+    MarkupRun(i, lineBreak);
+    if (lineBreak < open) {
+      LineBreak();
+      const bool pair = content_[lineBreak] == '\r' && lineBreak + 1 < content_.size() &&
+                        content_[lineBreak + 1] == '\n';
+      return lineBreak + (pair ? 2 : 1);
+    }
+    if (open == stretch) return stretch;
+    Open(open);
+    return open + 1;  // the "%" can begin the closing marker too
   }
 
-  // The layout's step at i: the opening marker is looked for first, then the closing one.
-  void Step(std::size_t i) {
-    if (!inCode_ && At(i, kCodeBlockOpen)) {
-      inCode_ = true;
-      open_ = i;
-      codeHasText_ = false;
-      nestedSeen_ = false;
-      EndMarkupRun();
-      if (At(i + 2, "=")) CodeExpression(i);
-    } else if (inCode_ && i > open_ && At(i, kCodeBlockOpen) && !nestedSeen_) {
-      nestedSeen_ = true;
-      findings_
-          .Error(At(open_), "unclosed-code-block",
-                 "code block is not closed before the next \"<%\": code blocks do not nest, so "
-                 "the text between is copied as code; write \"%>\" where the code ends")
-          .notes.push_back({At(i), "the next code block opens here"});
+  // Code from i up to its "%>" or the next stretch. The layout looks for "%>" from the
+  // opening "%" on, so "<%>" opens and closes a block.
+  std::size_t Code(std::size_t i, std::size_t stretch) {
+    const std::size_t close = closes_.From(std::max(i, open_ + 1));
+    const std::size_t end = std::min(close, stretch);
+    const std::size_t from = std::max(i, open_ + 2);
+    if (from < end) {
+      const std::string_view code = content_.substr(from, end - from);
+      if (!codeHasText_) codeHasText_ = !TrimView(code).empty();
+      const std::size_t nested = nestedSeen_ ? std::string_view::npos : code.find(kCodeBlockOpen);
+      if (nested != std::string_view::npos) Nested(from + nested);
     }
-    if (inCode_ && At(i, kCodeBlockClose)) {
-      inCode_ = false;
-      return;
-    }
-    if (inCode_) {
-      if (i > open_ + 1 && !IsBlank(content_[i])) codeHasText_ = true;
-      return;
-    }
-    Markup(i);
+    if (end == stretch && stretch <= close) return stretch;
+    inCode_ = false;
+    EndMarkupRun();
+    return close + 2;
   }
 
-  void CodeExpression(std::size_t i) {
-    const std::size_t close = content_.find(kCodeBlockClose, i + 3);
-    std::string_view expression = content_.substr(
-        i + 3, close == std::string_view::npos ? std::string_view::npos : close - i - 3);
-    while (!expression.empty() && IsBlank(expression.front())) expression.remove_prefix(1);
-    while (!expression.empty() && IsBlank(expression.back())) expression.remove_suffix(1);
+  void Open(std::size_t at) {
+    inCode_ = true;
+    open_ = at;
+    codeHasText_ = nestedSeen_ = false;
+    EndMarkupRun();
+    if (content_.compare(at + 2, 1, "=") == 0) CodeExpression(at);
+  }
+
+  void Nested(std::size_t at) {
+    nestedSeen_ = true;
+    findings_
+        .Error(At(open_), "unclosed-code-block",
+               "code block is not closed before the next \"<%\": code blocks do not nest, so "
+               "the text between is copied as code; write \"%>\" where the code ends")
+        .notes.push_back({At(at), "the next code block opens here"});
+  }
+
+  void CodeExpression(std::size_t at) {
+    const std::size_t close = closes_.From(at + 1);
+    std::string_view expression =
+        TrimView(content_.substr(at + 3, close - std::min(close, at + 3)));
     std::string write = "<% Outputstream.write(...); %>";
     if (!expression.empty() && expression.size() <= 60 &&
         expression.find_first_of("\r\n") == std::string_view::npos) {
       write = "<% Outputstream.write(" + std::string(expression) + "); %>";
     }
-    findings_.Error(At(i), "code-expression",
+    findings_.Error(At(at), "code-expression",
                     "\"<%=\" is not part of the template language: the \"=\" is copied into the "
                     "code; write " +
                         Quoted(write));
   }
 
-  // A markup character: a line break that the page loses between two words is reported.
-  void Markup(std::size_t i) {
-    const char c = content_[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && At(i + 1, "\n")) return;  // the LF ends the line
-      if (lineHasText_) pending_ = IsWordChar(lastChar_) ? lineEnd_ : kNone;
-      lineHasText_ = leadingBlank_ = false;
-      lastChar_ = c;
-      return;
-    }
-    if (IsBlank(c)) {
-      if (!lineHasText_) leadingBlank_ = true;
-      lastChar_ = c;
-      return;
-    }
-    if (!lineHasText_ && pending_ != kNone) {
-      if (!leadingBlank_ && IsWordChar(c)) JoinedLines(pending_, i);
+  // Markup of one line, from `from` to `to`: a line break that the page loses between two
+  // words is reported where the first line's text ends.
+  void MarkupRun(std::size_t from, std::size_t to) {
+    if (from >= to) return;
+    const std::string_view run = content_.substr(from, to - from);
+    if (!lineHasText_) {
+      std::size_t first = 0;
+      while (first < run.size() && IsBlank(run[first])) ++first;
+      if (first > 0) leadingBlank_ = true;
+      if (first == run.size()) return;
+      if (pending_ != kNone && !leadingBlank_ && IsWordChar(run[first])) {
+        JoinedLines(pending_, from + first);
+      }
       pending_ = kNone;
+      lineHasText_ = true;
     }
-    lineHasText_ = true;
-    lastChar_ = c;
-    lineEnd_ = i + 1;
+    lastChar_ = run.back();
+    if (!IsBlank(lastChar_)) lineEnd_ = to;
+  }
+
+  void LineBreak() {
+    if (lineHasText_) pending_ = IsWordChar(lastChar_) ? lineEnd_ : kNone;
+    lineHasText_ = leadingBlank_ = false;
+    lastChar_ = '\n';
   }
 
   void JoinedLines(std::size_t lineEnd, std::size_t next) {
@@ -187,6 +230,7 @@ class BodyWalk {
   const TemplateModel& model_;
   std::string_view content_;
   Findings& findings_;
+  NextPlace opens_, closes_;
   bool inCode_ = false;
   std::size_t open_ = 0;      // the "<" of the code block being read
   bool codeHasText_ = false;  // it holds more than blanks
@@ -201,8 +245,8 @@ class BodyWalk {
 }  // namespace
 
 void CheckBody(const TemplateModel& model, std::string_view content, std::string_view end,
-               Findings& findings) {
-  BodyWalk(model, content, findings).Run(end);
+               const std::vector<Span>& vars, Findings& findings) {
+  BodyWalk(model, content, findings).Run(StretchesOf(content, vars), end);
 }
 
 }  // namespace qvr

@@ -16,8 +16,6 @@ struct Scope {
   bool slipSeen = false;       // a misspelt opening tag, whose closing tag closes nothing
 };
 
-std::string Quoted(std::string_view s) { return std::string("\"").append(s).append("\""); }
-
 std::string Closing(Tag tag) { return std::string("</").append(NameOf(tag)).append(">"); }
 
 // What the element loses when its content is not read.
@@ -79,7 +77,7 @@ void Stray(Findings& findings, std::string_view text, const TagMark& closing) {
 }
 
 void UnknownTag(Findings& findings, std::string_view text, const TagMark& mark) {
-  std::string meant = mark.closing ? Closing(mark.tag) : "<" + std::string(NameOf(mark.tag));
+  std::string meant = mark.closing ? Closing(mark.tag) : std::string("<").append(NameOf(mark.tag));
   findings.Warning(mark.offset, "unknown-tag",
                    "unknown tag " + Quoted(WrittenTag(text, mark)) + ": did you mean " +
                        Quoted(meant) + "? The generator writes it into the page as markup");

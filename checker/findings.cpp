@@ -15,6 +15,13 @@ void AppendPlace(std::string& out, std::string_view path,
 
 }  // namespace
 
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kLongest = 60;
+  std::string out("\"");
+  if (text.size() <= kLongest) return out.append(text).append("\"");
+  return out.append(text.substr(0, kLongest - 3)).append("...\"");
+}
+
 Finding& Findings::Error(std::size_t offset, std::string_view check, std::string message) {
   return list_.emplace_back(
       Finding{Severity::kError, offset, std::string(check), std::move(message), {}});

@@ -39,6 +39,10 @@ class Findings {
   std::vector<Finding> list_;
 };
 
+// Text of the template in a message, between double quotes; a long one is cut short, so a
+// message stays one readable line.
+std::string Quoted(std::string_view text);
+
 // "PATH:LINE:COLUMN: error: MESSAGE [check]", then a "PATH:LINE:COLUMN: note: MESSAGE" line
 // per note, each line ended by LF.
 std::string FormatFinding(std::string_view path, const std::vector<std::size_t>& lineStarts,

@@ -18,8 +18,6 @@ constexpr std::array<std::string_view, 7> kLifeCycleNames = {
 
 constexpr std::string_view kMainClass = "_QVRMain";
 
-std::string Quoted(std::string_view s) { return std::string("\"").append(s).append("\""); }
-
 bool IsLifeCycleName(std::string_view name) {
   for (const std::string_view n : kLifeCycleNames) {
     if (EqualsFolded(name, n)) return true;

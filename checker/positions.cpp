@@ -8,11 +8,12 @@ namespace qvr {
 
 std::vector<std::size_t> LineStarts(std::string_view text) {
   std::vector<std::size_t> starts{0};
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') continue;
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    starts.push_back(i + 1);
+  for (std::size_t i = FindLineBreakOrNul(text, 0); i < text.size();
+       i = FindLineBreakOrNul(text, i)) {
+    const char c = text[i++];
+    if (c == '\0') continue;  // a NUL is a character of its line here
+    if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
+    starts.push_back(i);
   }
   return starts;
 }

@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::string_view kUnitPrefix = "QVR_WC";
 
-std::string Quoted(std::string_view s) { return std::string("\"").append(s).append("\""); }
-
 std::string UnitOf(std::string_view baseName) { return std::string(kUnitPrefix).append(baseName); }
 
 // The base name with every character a unit name cannot hold made "_".

@@ -78,10 +78,11 @@ void CheckVarElements(const TemplateModel& model, const Bodies& bodies,
 }
 
 void CheckHtmlVar(const TemplateModel& model, std::string_view content,
-                  const std::vector<MethodText>& methods, Findings& findings) {
+                  const std::vector<Span>& vars, const std::vector<MethodText>& methods,
+                  Findings& findings) {
   std::size_t nextVar = 0;  // the next VAR element's marker, searched only when passed
   bool searched = false;
-  for (const Span& s : ListElementSpans(content, "VAR")) {
+  for (const Span& s : vars) {
     if (content.compare(s.begin, kVarMarker.size(), kVarMarker) == 0) continue;
     const std::size_t at = model.OffsetOf(content.data() + s.begin);
     // The methods are cut out of a component's body with their own <var> elements.

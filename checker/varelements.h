@@ -17,9 +17,10 @@ void CheckVarElements(const TemplateModel& model, const Bodies& bodies,
                       const std::vector<std::vector<ElementPlace>>& vars, Findings& findings);
 
 // HTML's <var> in a body, cut out of the page where a VAR element follows it; content is the
-// body and methods the method elements of a component body (which the generator cuts out
-// with it), empty for a method's body.
+// body, vars its VAR elements as the list loop takes them, and methods the method elements of
+// a component body (which the generator cuts out with it), empty for a method's body.
 void CheckHtmlVar(const TemplateModel& model, std::string_view content,
-                  const std::vector<MethodText>& methods, Findings& findings);
+                  const std::vector<Span>& vars, const std::vector<MethodText>& methods,
+                  Findings& findings);
 
 }  // namespace qvr
