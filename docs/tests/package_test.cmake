@@ -1,5 +1,6 @@
-# cpack builds a Debian package; unpacked into a temporary root, it holds the program, its man
-# page and the guide, and the program there makes the same units as the built one.
+# cpack builds a Debian package; unpacked into a temporary root, it holds the programs, their
+# man pages and the guide; the generator there makes the same units as the built one, and the
+# checker there finds nothing in the examples.
 include("${CMAKE_CURRENT_LIST_DIR}/testlib.cmake")
 
 fresh_dir("${WORK_DIR}")
@@ -18,14 +19,18 @@ if(NOT rc EQUAL 0 OR NOT fields MATCHES "Package: qvrpreprocessor" OR
 endif()
 
 run(dpkg-deb -x "${debs}" "${WORK_DIR}/root")
-expect_files("${WORK_DIR}/root" usr/bin/QVRPreprocessor usr/share/man/man1/QVRPreprocessor.1
+expect_files("${WORK_DIR}/root" usr/bin/QVRPreprocessor usr/bin/QVRCheck
+             usr/share/man/man1/QVRPreprocessor.1 usr/share/man/man1/QVRCheck.1
              usr/share/doc/qvrpreprocessor/template-language.md)
 
 example_templates(templates)
 reference_units("${WORK_DIR}/reference" ${templates})
 file(COPY ${templates} DESTINATION "${WORK_DIR}/run")
+set(names)
 foreach(template IN LISTS templates)
   get_filename_component(name "${template}" NAME)
+  list(APPEND names "${name}")
   run("${WORK_DIR}/root/usr/bin/QVRPreprocessor" "${name}" WORKING_DIRECTORY "${WORK_DIR}/run")
 endforeach()
 expect_same_units("${WORK_DIR}/reference" "${WORK_DIR}/run")
+expect_clean_check("${WORK_DIR}/root/usr/bin/QVRCheck" "${WORK_DIR}/run" ${names})

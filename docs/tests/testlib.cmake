@@ -1,7 +1,8 @@
 # Shared by the scripts of this folder. CTest runs each as
-#   cmake -DQVR_BINARY=... -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=... -P script.cmake
+#   cmake -DQVR_BINARY=... -DQVR_CHECK_BINARY=... -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=...
+#         -P script.cmake
 
-foreach(var QVR_BINARY SOURCE_DIR BUILD_DIR WORK_DIR)
+foreach(var QVR_BINARY QVR_CHECK_BINARY SOURCE_DIR BUILD_DIR WORK_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} not set")
   endif()
@@ -80,4 +81,29 @@ function(expect_files root)
       message(FATAL_ERROR "missing ${root}/${file}")
     endif()
   endforeach()
+endfunction()
+
+# Runs a command that must fail with exit code 1 and print `expected` (a regular expression) on
+# standard output or standard error.
+function(expect_failure expected)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${WORK_DIR}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REPLACE ";" " " command "${ARGN}")
+  if(rc EQUAL 0 OR NOT "${out}${err}" MATCHES "${expected}")
+    message(FATAL_ERROR "${command}: exit ${rc}, expected a failure printing ${expected}\n"
+                        "${out}${err}")
+  endif()
+endfunction()
+
+# A template with one error for the checker, and the line the checker prints for it.
+set(QVR_FAULTY_TEMPLATE "<COMPONENT><p>no class</p></COMPONENT>\n")
+set(QVR_FAULTY_FINDING "faulty.tpl:1:2: error: COMPONENT tag has no CLASS")
+
+# Runs a checker on templates in dir: it must exit with 0 and print nothing.
+function(expect_clean_check checker dir)
+  execute_process(COMMAND "${checker}" ${ARGN} WORKING_DIRECTORY "${dir}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
+    message(FATAL_ERROR "${checker} in ${dir}: exit ${rc}\n${out}${err}")
+  endif()
 endfunction()
