@@ -245,7 +245,10 @@ std::vector<WrittenAttribute> ReadAttributes(std::string_view openingTag, Tag ta
     const char c = r[i];
     if (c == '"' || c == '\'') {
       const auto [value, next] = quoted(i);
-      out.push_back({{}, value, Form::kStrayValue});
+      // A run of stray values is one mistake; the first of them tells it.
+      if (out.empty() || out.back().form != Form::kStrayValue) {
+        out.push_back({{}, value, Form::kStrayValue});
+      }
       i = next;
       continue;
     }
@@ -280,8 +283,11 @@ std::vector<WrittenAttribute> ReadAttributes(std::string_view openingTag, Tag ta
   return out;
 }
 
-std::size_t RunOnInto(std::string_view written, Tag tag, std::string& message) {
-  for (const WrittenAttribute& a : ReadAttributes(written, tag)) {
+namespace {
+
+std::size_t RunOnIn(const std::vector<WrittenAttribute>& attributes, std::string_view written,
+                    std::string& message) {
+  for (const WrittenAttribute& a : attributes) {
     if (a.form != Form::kGood) continue;
     const std::size_t at = RunOnAt(a.value);
     if (at == std::string_view::npos) continue;
@@ -294,15 +300,21 @@ std::size_t RunOnInto(std::string_view written, Tag tag, std::string& message) {
   return std::string_view::npos;
 }
 
+}  // namespace
+
+std::size_t RunOnInto(std::string_view written, Tag tag, std::string& message) {
+  return RunOnIn(ReadAttributes(written, tag), written, message);
+}
+
 void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openingTag,
                      Findings& findings) {
+  const std::vector<WrittenAttribute> attributes = ReadAttributes(openingTag, tag);
   std::string runOn;
-  if (const std::size_t at = RunOnInto(openingTag, tag, runOn); at != std::string_view::npos) {
+  if (const std::size_t at = RunOnIn(attributes, openingTag, runOn); at != std::string_view::npos) {
     // What the generator reads of this tag from here on is no use to tell.
     findings.Error(model.OffsetOf(openingTag.data() + at), "attribute-syntax", std::move(runOn));
     return;
   }
-  const std::vector<WrittenAttribute> attributes = ReadAttributes(openingTag, tag);
   const std::span<const std::string_view> known = AttributesOf(tag);
   std::vector<const WrittenAttribute*> seen;
   bool strayTold = false;  // one stray value a tag is enough to tell

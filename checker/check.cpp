@@ -217,7 +217,7 @@ void CheckMarks(std::string_view text, const std::vector<TagMark>& marks, Listed
 }  // namespace
 
 CheckResult CheckTemplate(std::string_view path, std::string_view bytes,
-                          const std::vector<std::string>* siblings) {
+                          const FilesBeside* beside) {
   const TemplateModel model(NormalizeLineBreaks(bytes));
   const std::string_view text = model.text;
   Findings findings;
@@ -240,7 +240,7 @@ CheckResult CheckTemplate(std::string_view path, std::string_view bytes,
     CheckComponent(model, model.components[c], bodies.Components()[c], unit, listed, findings);
   }
   CheckVarElements(model, bodies, vars, findings);
-  CheckUses(path, model, siblings, findings);
+  CheckUses(path, model, beside, findings);
   const auto byBegin = [](const Range& a, const Range& b) { return a.begin < b.begin; };
   std::sort(listed.events.begin(), listed.events.end(), byBegin);
   std::sort(listed.subcomponents.begin(), listed.subcomponents.end(), byBegin);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checker/findings.h"
+#include "checker/unitnames.h"
 
 namespace qvr {
 
@@ -17,9 +18,8 @@ struct CheckResult {
 };
 
 // path as given on the command line (it gives the unit's name); bytes the file's bytes;
-// siblings the names of the files beside it, or nullptr when they are not known.
-CheckResult CheckTemplate(std::string_view path, std::string_view bytes,
-                          const std::vector<std::string>* siblings);
+// beside the files beside it, or nullptr when they are not known.
+CheckResult CheckTemplate(std::string_view path, std::string_view bytes, const FilesBeside* beside);
 
 // Every finding's lines, in order.
 std::string FormatFindings(std::string_view path, const CheckResult& result);

@@ -91,7 +91,8 @@ class BodyWalk {
         content_(content),
         findings_(findings),
         opens_(content, kCodeBlockOpen),
-        closes_(content, kCodeBlockClose) {}
+        closes_(content, kCodeBlockClose),
+        lineBreak_(FindLineBreakOrNul(content, 0)) {}
 
   void Run(const std::vector<Stretch>& stretches, std::string_view end) {
     const std::size_t n = content_.size();
@@ -121,7 +122,8 @@ class BodyWalk {
   // Markup from i up to the next code block, line break or stretch; where the walk goes on.
   std::size_t Markup(std::size_t i, std::size_t stretch) {
     const std::size_t open = std::min(opens_.From(i), stretch);
-    const std::size_t lineBreak = std::min(FindLineBreakOrNul(content_, i), open);
+    if (lineBreak_ < i) lineBreak_ = FindLineBreakOrNul(content_, i);
+    const std::size_t lineBreak = std::min(lineBreak_, open);
     MarkupRun(i, lineBreak);
     if (lineBreak < open) {
       LineBreak();
@@ -231,6 +233,7 @@ class BodyWalk {
   std::string_view content_;
   Findings& findings_;
   NextPlace opens_, closes_;
+  std::size_t lineBreak_;  // the next CR or LF from where it was last looked for
   bool inCode_ = false;
   std::size_t open_ = 0;      // the "<" of the code block being read
   bool codeHasText_ = false;  // it holds more than blanks

@@ -10,10 +10,11 @@ constexpr std::size_t kNoMark = static_cast<std::size_t>(-1);
 
 // One element name in one scope, as the walk goes.
 struct Scope {
-  std::size_t open = kNoMark;  // index of the opening mark of the element being read
-  bool openRunsOn = false;     // opened by a name that runs on ("<VARIANT")
-  int absorbed = 0;            // inner openings whose closing tag ends the outer element
-  bool slipSeen = false;       // a misspelt opening tag, whose closing tag closes nothing
+  std::size_t open = kNoMark;         // index of the opening mark of the element being read
+  bool openRunsOn = false;            // opened by a name that runs on ("<VARIANT")
+  int absorbed = 0;                   // inner openings whose closing tag ends the outer element
+  bool slipSeen = false;              // a misspelt opening tag, whose closing tag closes nothing
+  std::size_t lastClosing = kNoMark;  // the offset of the last closing tag, of any spelling
 };
 
 std::string Closing(Tag tag) { return std::string("</").append(NameOf(tag)).append(">"); }
@@ -49,6 +50,12 @@ void Nested(Findings& findings, const TagMark& inner, const TagMark& outer) {
                  " element: elements do not nest, so the outer one ends at the first " +
                  Quoted(Closing(inner.tag)) + std::string(HowToNest(inner.tag)))
       .notes.push_back({outer.offset, "the outer " + name + " element opens here"});
+}
+
+void NeverClosed(Findings& findings, const TagMark& opening) {
+  findings.Error(opening.offset, "unclosed-element",
+                 std::string(NameOf(opening.tag)) + " element is never closed: no " +
+                     Quoted(Closing(opening.tag)) + " follows");
 }
 
 void NotClosedBy(Findings& findings, std::string_view text, const TagMark& closing,
@@ -112,10 +119,22 @@ std::vector<std::vector<ElementPlace>> CheckElementPairs(std::string_view text,
   std::vector<std::vector<ElementPlace>> vars(static_cast<std::size_t>(bodies.Count()));
   std::vector<std::vector<Scope>> scopes(
       kTagNames.size(), std::vector<Scope>(static_cast<std::size_t>(std::max(1, bodies.Count()))));
+  // Where the last closing tag of each element and scope stands: an opening tag after it is
+  // never closed, not nested in the one before.
+  std::vector<int> keys(marks.size(), -1);
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const TagMark& m = marks[i];
     if (IsSelfClosing(m.tag)) continue;
-    const int key = ScopeOf(m, bodies);
+    keys[i] = ScopeOf(m, bodies);
+    if (keys[i] >= 0 && m.closing) {
+      scopes[static_cast<std::size_t>(m.tag)][static_cast<std::size_t>(keys[i])].lastClosing =
+          m.offset;
+    }
+  }
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    const TagMark& m = marks[i];
+    if (IsSelfClosing(m.tag)) continue;
+    const int key = keys[i];
     if (key < 0) continue;
     Scope& s = scopes[static_cast<std::size_t>(m.tag)][static_cast<std::size_t>(key)];
     if (!m.closing) {
@@ -128,8 +147,12 @@ std::vector<std::vector<ElementPlace>> CheckElementPairs(std::string_view text,
           s.open = i;
           s.openRunsOn = runsOn;
         } else if (!runsOn && !s.openRunsOn) {
-          Nested(findings, m, marks[s.open]);
-          ++s.absorbed;
+          if (s.lastClosing != kNoMark && s.lastClosing > m.offset) {
+            Nested(findings, m, marks[s.open]);
+            ++s.absorbed;
+          } else {
+            NeverClosed(findings, m);
+          }
         }
       }
       continue;
@@ -162,12 +185,7 @@ std::vector<std::vector<ElementPlace>> CheckElementPairs(std::string_view text,
   }
   for (std::size_t t = 0; t < scopes.size(); ++t) {
     for (const Scope& s : scopes[t]) {
-      if (s.open == kNoMark || s.openRunsOn) continue;
-      const TagMark& opening = marks[s.open];
-      const std::string name(NameOf(opening.tag));
-      findings.Error(
-          opening.offset, "unclosed-element",
-          name + " element is never closed: no " + Quoted(Closing(opening.tag)) + " follows");
+      if (s.open != kNoMark && !s.openRunsOn) NeverClosed(findings, marks[s.open]);
     }
   }
   return vars;

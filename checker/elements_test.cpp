@@ -38,6 +38,13 @@ TEST(UnclosedElement, Table) {
        "page.tpl:1:38: error: \"</VAR\" does not close the VAR element: write \"</VAR>\", in upper "
        "case and without blanks [unclosed-element]\n"
        "page.tpl:1:23: note: the VAR element opens here\n"},
+      // With no closing tag after them, two openings are two elements never closed, not one
+      // inside the other.
+      {"<COMPONENT CLASS=\"TA\">\n<METHOD NAME=\"A\">a\n<METHOD NAME=\"B\">b\n</COMPONENT>\n",
+       "page.tpl:2:1: error: METHOD element is never closed: no \"</METHOD>\" follows "
+       "[unclosed-element]\n"
+       "page.tpl:3:1: error: METHOD element is never closed: no \"</METHOD>\" follows "
+       "[unclosed-element]\n"},
       // A name that runs on ("<VARIANT") is not reported unclosed: nothing takes it.
       {"<p><VARIANT>x</p>\n", ""},
   });

@@ -1,7 +1,6 @@
 #include "checker/unitnames.h"
 
 #include <algorithm>
-#include <optional>
 #include <unordered_map>
 
 #include "checker/nearmiss.h"
@@ -28,57 +27,8 @@ std::string Mended(std::string_view baseName) {
   return out;
 }
 
-// What is beside the template, for FILE values: base names of templates, and unit files.
-class Siblings {
- public:
-  Siblings(const std::vector<std::string>& names, std::string_view self) {
-    for (const std::string& n : names) {
-      if (n == self) continue;
-      const std::string_view base = BaseName(n);
-      if (base.starts_with(kUnitPrefix) && n.ends_with(".pas")) {
-        units_.emplace_back(base.substr(kUnitPrefix.size()));
-      } else {
-        templates_.emplace_back(base, n);
-      }
-    }
-    std::sort(units_.begin(), units_.end());
-    std::sort(templates_.begin(), templates_.end());
-  }
-
-  // "" when FILE names a template or unit beside it; else what to tell.
-  std::string Missing(std::string_view file) const {
-    if (std::binary_search(units_.begin(), units_.end(), file)) return {};
-    const auto it = std::lower_bound(templates_.begin(), templates_.end(),
-                                     std::pair<std::string_view, std::string_view>{file, {}});
-    if (it != templates_.end() && it->first == file) return {};
-    std::string message = "FILE " + Quoted(file) +
-                          " names no template beside this one, so its unit " + UnitOf(file) +
-                          " will not be found unless it is made elsewhere";
-    for (const auto& [base, name] : templates_) {
-      if (EqualsFolded(base, file)) {
-        return message + ": did you mean " + Quoted(base) + " (" + std::string(name) +
-               ")? The compiler looks for the unit file in the case FILE gives";
-      }
-    }
-    std::vector<std::string_view> bases;
-    for (const auto& t : templates_) bases.push_back(t.first);
-    const std::string_view near = NearMiss(file, bases);
-    if (!near.empty()) {
-      const auto n = std::lower_bound(templates_.begin(), templates_.end(),
-                                      std::pair<std::string_view, std::string_view>{near, {}});
-      return message + ": did you mean " + Quoted(near) + " (" + std::string(n->second) + ")?";
-    }
-    return message;
-  }
-
- private:
-  std::vector<std::string> units_;
-  std::vector<std::pair<std::string_view, std::string_view>> templates_;  // base name, file
-};
-
 void CheckFile(std::string_view path, const TemplateModel& model, std::string_view file,
-               const Siblings* siblings, std::unordered_map<std::string, std::string>& told,
-               Findings& findings) {
+               const FilesBeside* beside, Findings& findings) {
   const std::size_t at = model.OffsetOf(file);
   if (!IsDottedIdentifier(UnitOf(file))) {
     findings.Error(at, "file-name",
@@ -93,10 +43,9 @@ void CheckFile(std::string_view path, const TemplateModel& model, std::string_vi
                    "a unit cannot use itself; leave FILE out");
     return;
   }
-  if (siblings == nullptr) return;
-  const auto [it, fresh] = told.try_emplace(std::string(file));
-  if (fresh) it->second = siblings->Missing(file);
-  if (!it->second.empty()) findings.Warning(at, "missing-template", it->second);
+  if (beside == nullptr) return;
+  const std::string missing = beside->Missing(file, FileNamePart(path));
+  if (!missing.empty()) findings.Warning(at, "missing-template", missing);
 }
 
 }  // namespace
@@ -113,8 +62,59 @@ void CheckUnitName(std::string_view path, Findings& findings) {
                      mended);
 }
 
-void CheckUses(std::string_view path, const TemplateModel& model,
-               const std::vector<std::string>* siblings, Findings& findings) {
+FilesBeside::FilesBeside(std::vector<std::string> names) : names_(std::move(names)) {
+  for (const std::string& n : names_) {
+    const std::string_view base = BaseName(n);
+    if (base.starts_with(kUnitPrefix) && n.ends_with(".pas")) {
+      units_.push_back(base.substr(kUnitPrefix.size()));
+    } else {
+      templates_.emplace_back(base, n);
+    }
+  }
+  std::sort(units_.begin(), units_.end());
+  std::sort(templates_.begin(), templates_.end());
+}
+
+const FilesBeside::Look& FilesBeside::LookFor(std::string_view file) const {
+  const auto [it, fresh] = looked_.try_emplace(std::string(file));
+  if (!fresh) return it->second;
+  Look& look = it->second;
+  using Entry = std::pair<std::string_view, std::string_view>;
+  const auto at = std::lower_bound(templates_.begin(), templates_.end(), Entry{file, {}});
+  look.found = std::binary_search(units_.begin(), units_.end(), file) ||
+               (at != templates_.end() && at->first == file);
+  if (look.found) return look;
+  for (const auto& [base, name] : templates_) {
+    if (EqualsFolded(base, file)) {
+      look.near = {base, name};
+      look.caseOnly = true;
+      return look;
+    }
+  }
+  std::vector<std::string_view> bases;
+  bases.reserve(templates_.size());
+  for (const auto& t : templates_) bases.push_back(t.first);
+  if (const std::string_view near = NearMiss(file, bases); !near.empty()) {
+    look.near = *std::lower_bound(templates_.begin(), templates_.end(), Entry{near, {}});
+  }
+  return look;
+}
+
+std::string FilesBeside::Missing(std::string_view file, std::string_view self) const {
+  const Look& look = LookFor(file);
+  if (look.found) return {};
+  std::string message = "FILE " + Quoted(file) +
+                        " names no template beside this one, so its unit " + UnitOf(file) +
+                        " will not be found unless it is made elsewhere";
+  if (look.near.second.empty() || look.near.second == self) return message;
+  message +=
+      ": did you mean " + Quoted(look.near.first) + " (" + std::string(look.near.second) + ")?";
+  if (look.caseOnly) message += " The compiler looks for the unit file in the case FILE gives";
+  return message;
+}
+
+void CheckUses(std::string_view path, const TemplateModel& model, const FilesBeside* beside,
+               Findings& findings) {
   const std::string_view text = model.text;
   // The units the clause names, by their upper-case spelling: first the generator's own and
   // the sub-components', then those of USES, each of which must be new.
@@ -125,9 +125,6 @@ void CheckUses(std::string_view path, const TemplateModel& model,
   };
   std::unordered_map<std::string, Named> named{{"CLASSES", {0, By::kGenerator}},
                                                {"QVRBASE", {0, By::kGenerator}}};
-  std::optional<Siblings> beside;
-  if (siblings != nullptr) beside.emplace(*siblings, FileNamePart(path));
-  std::unordered_map<std::string, std::string> told;
   for (const std::string_view tag : WholeEntries(text, ListEmptyTagSpans(text, "WEBCOMPONENT"))) {
     const std::string_view file = AttributeView(OpeningTag(tag, "WEBCOMPONENT"), "FILE");
     if (TrimView(file).empty()) continue;
@@ -136,7 +133,7 @@ void CheckUses(std::string_view path, const TemplateModel& model,
              .second) {
       continue;
     }
-    CheckFile(path, model, file, beside ? &*beside : nullptr, told, findings);
+    CheckFile(path, model, file, beside, findings);
   }
 
   const std::string_view first = OpeningTag(text, "COMPONENT");

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -131,12 +132,12 @@ std::optional<std::string> ReadBytes(const std::string& path, std::string& reaso
   return bytes;
 }
 
-// The names of the files in each directory, listed once per run.
+// The files of each directory, listed once per run for all its templates.
 class Directories {
  public:
-  const std::vector<std::string>* FilesBeside(std::string_view templatePath) {
-    std::string dir(qvr::DirectoryPart(templatePath));
-    if (dir.empty()) dir = ".";
+  const qvr::FilesBeside* FilesBeside(std::string_view templatePath) {
+    const std::string_view part = qvr::DirectoryPart(templatePath);
+    const std::string dir(part.empty() ? std::string_view(".") : part);
     auto [it, fresh] = listed_.try_emplace(dir);
     if (fresh) {
       std::error_code error;
@@ -145,13 +146,13 @@ class Directories {
            entry.increment(error)) {
         names.push_back(entry->path().filename().string());
       }
-      if (!error) it->second = std::move(names);
+      if (!error) it->second = std::make_unique<qvr::FilesBeside>(std::move(names));
     }
-    return it->second ? &*it->second : nullptr;
+    return it->second.get();
   }
 
  private:
-  std::map<std::string, std::optional<std::vector<std::string>>> listed_;
+  std::map<std::string, std::unique_ptr<qvr::FilesBeside>> listed_;
 };
 
 }  // namespace

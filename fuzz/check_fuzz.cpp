@@ -13,8 +13,7 @@ using qvr::fuzz::Require;
 namespace {
 
 // A position of the bytes themselves: a line they hold, a column up to one past its end.
-bool IsInside(std::string_view bytes, const std::vector<std::size_t>& rawLines,
-              qvr::Position p) {
+bool IsInside(std::string_view bytes, const std::vector<std::size_t>& rawLines, qvr::Position p) {
   if (p.line < 1 || p.line > rawLines.size() || p.column < 1) return false;
   const std::size_t start = rawLines[p.line - 1];
   std::size_t end = start;
@@ -26,7 +25,7 @@ bool IsInside(std::string_view bytes, const std::vector<std::size_t>& rawLines,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes = qvr::fuzz::AsText(data, size);
-  const std::vector<std::string> beside = {"fuzz.tpl", "cart.tpl", "QVR_WCmenu.pas", "a"};
+  const qvr::FilesBeside beside({"fuzz.tpl", "cart.tpl", "QVR_WCmenu.pas", "a"});
   const qvr::CheckResult result = qvr::CheckTemplate("fuzz.tpl", bytes, &beside);
   const std::vector<std::size_t> rawLines = qvr::LineStarts(bytes);
   for (const qvr::Finding& f : result.findings) {

@@ -10,9 +10,12 @@
 
 namespace qvr::testing {
 
+// siblings: the names of the files beside the template, when they are known.
 inline std::string CheckOutput(std::string_view text, std::string_view path = "page.tpl",
                                const std::vector<std::string>* siblings = nullptr) {
-  return FormatFindings(path, CheckTemplate(path, text, siblings));
+  if (siblings == nullptr) return FormatFindings(path, CheckTemplate(path, text, nullptr));
+  const FilesBeside beside(*siblings);
+  return FormatFindings(path, CheckTemplate(path, text, &beside));
 }
 
 // A table of templates and what the checker prints for each.
