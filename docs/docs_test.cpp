@@ -12,6 +12,8 @@
 //   ```pascal            lines that the unit of the template above must contain: contiguous,
 //                        exact, in this order.
 //   ```pascal whole      the whole unit, line for line.
+//   ```checker           what QVRCheck prints for the template above, line for line; such a
+//                        template needs no pascal block.
 // "␣" stands for one blank in both kinds of block; a blank that ends a line must be written so
 // (a plain trailing blank is refused, since editors strip them unseen). A pascal block belongs
 // to the last template above it under the same heading; one without a template fails, and so
@@ -48,6 +50,7 @@ struct Example {
   std::vector<Check> checks;
   std::set<std::string> findings;  // the checks QVRCheck reports for it
   std::vector<std::string> beside;
+  std::optional<std::vector<std::string>> printed;  // what QVRCheck prints, when shown
 };
 
 std::vector<std::string> SplitList(std::string_view list) {
@@ -125,7 +128,7 @@ Document ParseDocument(const std::vector<std::string>& lines) {
     }
     i = j;
     const std::string kind = info.empty() ? "" : info[0];
-    if (kind != "template" && kind != "pascal") {
+    if (kind != "template" && kind != "pascal" && kind != "checker") {
       doc.others.push_back({lineNo, kind, body});
       continue;
     }
@@ -155,7 +158,11 @@ Document ParseDocument(const std::vector<std::string>& lines) {
       continue;
     }
     if (current == kNone) {
-      problem(lineNo, "pascal block without a template above it under its heading");
+      problem(lineNo, kind + " block without a template above it under its heading");
+      continue;
+    }
+    if (kind == "checker") {
+      doc.examples[current].printed = body;
       continue;
     }
     Check c;
@@ -165,7 +172,7 @@ Document ParseDocument(const std::vector<std::string>& lines) {
     doc.examples[current].checks.push_back(std::move(c));
   }
   for (const Example& e : doc.examples) {
-    if (e.checks.empty()) problem(e.line, "template without a pascal block");
+    if (e.checks.empty() && !e.printed) problem(e.line, "template without a pascal block");
   }
   return doc;
 }
@@ -237,6 +244,12 @@ Document Load(const std::string& relative) {
   return ParseDocument(ReadLines(path));
 }
 
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
 // The checks named in brackets at the end of QVRCheck's finding lines.
 std::set<std::string> ChecksIn(const std::string& output) {
   std::set<std::string> checks;
@@ -267,6 +280,9 @@ void CheckFindings(const std::string& docName, const Document& doc) {
     for (const std::string& other : e.beside) WriteFile(tpl.parent_path() / other, "");
     const RunResult r = RunChecker(dir, Quote(e.path));
     EXPECT_EQ(Names(ChecksIn(r.out)), Names(e.findings)) << r.out << r.err;
+    if (e.printed) {
+      EXPECT_EQ(r.out, Joined(*e.printed)) << docName << ": QVRCheck prints otherwise";
+    }
     const bool errors = r.out.find(": error: ") != std::string::npos;
     EXPECT_EQ(r.exitCode, errors ? 1 : 0) << r.out << r.err;
   }
@@ -288,12 +304,6 @@ TEST(DocExamples, GuideExamplesGiveTheUnitsShown) {
 
 TEST(DocExamples, ReadmeExamplesGiveTheUnitsShown) {
   CheckExamples("README.md", Load("README.md"));
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\n";
-  return out;
 }
 
 const Block* FindBlock(const Document& doc, std::string_view kind, std::string_view holding) {
@@ -349,6 +359,7 @@ TEST(DocExamples, ConventionFaultsAreReported) {
       {{"```template", "a", "```", "## Next", "```pascal", "x", "```"},
        "line 5: pascal block without a template"},
       {{"```template", "a", "```"}, "line 1: template without a pascal block"},
+      {{"```checker", "x", "```"}, "line 1: checker block without a template"},
       {{"```template", "a ", "```", "```pascal", "x", "```"}, "line 2: plain trailing blank"},
       {{"```template", "a", "```", "```pascal", "x"}, "line 4: fence never closed"},
       {{"```template a.tpl b.tpl", "a", "```", "```pascal", "x", "```"},
