@@ -7,13 +7,8 @@
 namespace qvr {
 namespace {
 
-using testing::CheckCase;
-using testing::CheckOutput;
+using testing::ExpectOutputs;
 using Form = WrittenAttribute::Form;
-
-void ExpectOutputs(const std::vector<CheckCase>& cases) {
-  for (const CheckCase& c : cases) EXPECT_EQ(CheckOutput(c.text), c.want) << c.text;
-}
 
 TEST(ReadAttributes, TakesEachAsWritten) {
   const std::vector<WrittenAttribute> got =

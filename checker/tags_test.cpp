@@ -7,12 +7,7 @@
 namespace qvr {
 namespace {
 
-using testing::CheckCase;
-using testing::CheckOutput;
-
-void ExpectOutputs(const std::vector<CheckCase>& cases) {
-  for (const CheckCase& c : cases) EXPECT_EQ(CheckOutput(c.text), c.want) << c.text;
-}
+using testing::ExpectOutputs;
 
 TEST(ScanTags, FindsEveryNamingOfATag) {
   const std::vector<TagMark> marks =

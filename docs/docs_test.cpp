@@ -214,14 +214,20 @@ std::optional<fs::path> WrittenUnit(const ScratchDir& dir) {
   return found;
 }
 
+// The example's template at its path in dir, with the (empty) templates it assumes beside it.
+void WriteExample(const ScratchDir& dir, const Example& e) {
+  const fs::path tpl = dir / e.path;
+  fs::create_directories(tpl.parent_path());
+  WriteFile(tpl, e.text);
+  for (const std::string& other : e.beside) WriteFile(tpl.parent_path() / other, "");
+}
+
 void CheckExamples(const std::string& docName, const Document& doc) {
   for (const std::string& p : doc.problems) ADD_FAILURE() << docName << " " << p;
   for (const Example& e : doc.examples) {
     SCOPED_TRACE(docName + ":" + std::to_string(e.line) + " (template " + e.path + ")");
     ScratchDir dir;
-    const fs::path tpl = dir / e.path;
-    fs::create_directories(tpl.parent_path());
-    WriteFile(tpl, e.text);
+    WriteExample(dir, e);
     const RunResult r = RunGenerator(dir, Quote(e.path));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::optional<fs::path> unitPath = WrittenUnit(dir);
@@ -274,10 +280,7 @@ void CheckFindings(const std::string& docName, const Document& doc) {
   for (const Example& e : doc.examples) {
     SCOPED_TRACE(docName + ":" + std::to_string(e.line) + " (template " + e.path + ")");
     ScratchDir dir;
-    const fs::path tpl = dir / e.path;
-    fs::create_directories(tpl.parent_path());
-    WriteFile(tpl, e.text);
-    for (const std::string& other : e.beside) WriteFile(tpl.parent_path() / other, "");
+    WriteExample(dir, e);
     const RunResult r = RunChecker(dir, Quote(e.path));
     EXPECT_EQ(Names(ChecksIn(r.out)), Names(e.findings)) << r.out << r.err;
     if (e.printed) {

@@ -2,6 +2,8 @@
 // text as the lines of its output.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,5 +25,9 @@ struct CheckCase {
   std::string_view text;
   std::string_view want;
 };
+
+inline void ExpectOutputs(const std::vector<CheckCase>& cases) {
+  for (const CheckCase& c : cases) EXPECT_EQ(CheckOutput(c.text), c.want) << c.text;
+}
 
 }  // namespace qvr::testing
