@@ -7,11 +7,10 @@
 namespace qvr {
 namespace {
 
-using testing::CheckCase;
-using testing::CheckOutput;
+using testing::ExpectOutputs;
 
 TEST(ConstBeforeType, Table) {
-  const CheckCase cases[] = {
+  ExpectOutputs({
       {"<COMPONENT CLASS=\"TA\">\n<TYPE>TMode = (mRead, mWrite);</TYPE>\n"
        "<CONST>Default: TMode = mRead;</CONST>\n</COMPONENT>\n",
        "page.tpl:3:17: error: TMode is declared in a TYPE element, but the unit's const section "
@@ -29,8 +28,7 @@ TEST(ConstBeforeType, Table) {
       {"<TYPE>TMode = (mRead, mWrite);\nconst\n  Default: TMode = mRead;</TYPE>\n"
        "<CONST>Caption = 'TMode'; { TMode }</CONST>\n",
        ""},
-  };
-  for (const CheckCase& c : cases) EXPECT_EQ(CheckOutput(c.text), c.want) << c.text;
+  });
 }
 
 }  // namespace
