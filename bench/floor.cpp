@@ -66,10 +66,11 @@ bool WriteAll(int fd, std::string_view bytes) {
 bool Replace(const std::string& path, std::string_view bytes) {
   mode_t mode = 0666;
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || ::access(path.c_str(), W_OK) != 0)
-      return Fail("cannot create", path);
-    mode = st.st_mode & 07777;
+  const bool exists = ::lstat(path.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return Fail("cannot create", path);
+  if (exists && S_ISREG(st.st_mode)) {
+    if (::access(path.c_str(), W_OK) != 0) return Fail("cannot create", path);
+    mode = st.st_mode & 0777;
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);

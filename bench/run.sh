@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Whole-process benchmark: the generator against the floor (the same reads, writes and renames,
-# no work) on every corpus, and the checker beside them, alternating, after a warm-up. Prints a
-# Markdown report.
+# Whole-process benchmark: the generator against two floors (the same reads, writes and renames,
+# no work; one a C++ program, one a plain C program) on every corpus, and the checker beside
+# them, alternating, after a warm-up. Prints a Markdown report.
 #
 #   bench/run.sh [--quick] [--runs N] [--warmup N] [--record] [--micro] [--keep DIR]
 #                [--generator PATH --tools DIR [--checker PATH]]
@@ -39,7 +39,8 @@ if [ -z "$generator" ] || [ -z "$tools" ]; then
   build_cmd="cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_BENCH=ON && cmake --build build/bench"
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_BENCH=ON >/dev/null
   cmake --build "$build" -j "$(nproc)" \
-    --target QVRPreprocessor QVRCheck qvr_corpus qvr_floor qvr_benchrun qvr_micro >/dev/null
+    --target QVRPreprocessor QVRCheck qvr_corpus qvr_floor qvr_floor_c qvr_benchrun qvr_micro \
+    >/dev/null
   generator="$build/QVRPreprocessor" tools="$build/bench"
 fi
 checker=${checker:-$(dirname "$generator")/QVRCheck}
@@ -57,23 +58,24 @@ corpus_args=()
 "$tools/qvr_corpus" write "$work" "${corpus_args[@]}"
 
 # One row per corpus: name files bytes largest gen_median floor_median gen_peak_kib unit_bytes
-# what gen_min floor_min check_median check_peak_kib
+# what gen_min floor_min c_floor_median c_floor_min check_median check_peak_kib
 rows="$work/rows.tsv"
 : >"$rows"
 while IFS=$'\t' read -r name files bytes largest what; do
   templates=("$work/$name"/*.tpl)
-  # One line each: the generator, the floor, the checker (which exits with 1 on errors: the
-  # corpora are not meant to compile).
-  out=$("$tools/qvr_benchrun" "$runs" "$warmup" "$generator" "$tools/qvr_floor" "?$checker" \
-          -- "${templates[@]}" </dev/null)
+  # One line per program: the generator, the floor, the C floor, the checker (which exits
+  # with 1 on errors: the corpora are not meant to compile).
+  out=$("$tools/qvr_benchrun" "$runs" "$warmup" "$generator" "$tools/qvr_floor" \
+          "$tools/qvr_floor_c" "?$checker" -- "${templates[@]}" </dev/null)
   mapfile -t timing <<<"$out"
   read -r gen_med gen_min _ gen_peak <<<"${timing[0]}"
   read -r floor_med floor_min _ _ <<<"${timing[1]}"
-  read -r check_med _ _ check_peak <<<"${timing[2]}"
+  read -r c_floor_med c_floor_min _ _ <<<"${timing[2]}"
+  read -r check_med _ _ check_peak <<<"${timing[3]}"
   unit_bytes=$("$tools/qvr_corpus" check "$work/$name")
-  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$files" "$bytes" \
-    "$largest" "$gen_med" "$floor_med" "$gen_peak" "$unit_bytes" "$what" "$gen_min" "$floor_min" \
-    "$check_med" "$check_peak" >>"$rows"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$files" \
+    "$bytes" "$largest" "$gen_med" "$floor_med" "$gen_peak" "$unit_bytes" "$what" "$gen_min" \
+    "$floor_min" "$c_floor_med" "$c_floor_min" "$check_med" "$check_peak" >>"$rows"
 done <"$work/corpora.tsv"
 
 report="$work/report.md"
@@ -84,15 +86,16 @@ report="$work/report.md"
   echo "Compiler: $(c++ --version | head -1)  "
   echo "Load average before the run: $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null)  "
   echo "Commands: \`bench/run.sh$([ $quick = 1 ] && echo ' --quick')\`" \
-       "($runs runs after $warmup warm-up rounds, generator and floor alternating;" \
-       "${build_cmd:+build: \`$build_cmd\`; }runner: \`qvr_benchrun $runs $warmup QVRPreprocessor qvr_floor ?QVRCheck -- TEMPLATE...\`)"
+       "($runs runs after $warmup warm-up rounds, generator and floors alternating;" \
+       "${build_cmd:+build: \`$build_cmd\`; }runner: \`qvr_benchrun $runs $warmup QVRPreprocessor qvr_floor qvr_floor_c ?QVRCheck -- TEMPLATE...\`)"
   echo
-  echo "| corpus | files | MB in | generator s | floor s | generator / floor | same, of the minima | MB/s | s per MB | peak RSS MB | unit / template | checker s | checker / generator | checker peak RSS MB |"
-  echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+  echo "| corpus | files | MB in | generator s | floor s | C floor s | generator / floor | same, of the minima | generator / C floor | same, of the minima | MB/s | s per MB | peak RSS MB | unit / template | checker s | checker / generator | checker peak RSS MB |"
+  echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
   awk -F'\t' '{
     mb = $3 / 1048576
-    printf "| %s | %d | %.2f | %.4f | %.4f | %.2f | %.2f | %.0f | %.4f | %.1f | %.2f | %.4f | %.2f | %.1f |\n",
-      $1, $2, mb, $5, $6, $5 / $6, $10 / $11, mb / $5, $5 / mb, $7 / 1024, $8 / $3, $12, $12 / $5, $13 / 1024
+    printf "| %s | %d | %.2f | %.4f | %.4f | %.4f | %.2f | %.2f | %.2f | %.2f | %.0f | %.4f | %.1f | %.2f | %.4f | %.2f | %.1f |\n",
+      $1, $2, mb, $5, $6, $12, $5 / $6, $10 / $11, $5 / $12, $10 / $13, mb / $5, $5 / mb, $7 / 1024, $8 / $3,
+      $14, $14 / $5, $15 / 1024
   }' "$rows"
   echo
   echo "Seconds are medians; the minima, least disturbed by other work on the machine, are given"
@@ -109,13 +112,16 @@ report="$work/report.md"
     echo
     awk -F'\t' '
       function verdict(ok) { return ok ? "met" : "**missed**" }
-      { n[$1] = $3; g[$1] = $5; f[$1] = $6; rss[$1] = $7 * 1024; big[$1] = $4; order[NR] = $1; ch[$1] = $12 }
+      { n[$1] = $3; g[$1] = $5; f[$1] = $6; cf[$1] = $12; rss[$1] = $7 * 1024; big[$1] = $4; order[NR] = $1
+        ch[$1] = $14 }
       END {
         split("large 3 many 2 typical 2", t, " ")
         for (i = 1; i <= 6; i += 2) {
           r = g[t[i]] / f[t[i]]
           printf "- %s: generator / floor = %.2f (target <= %s): %s\n", t[i], r, t[i+1], verdict(r <= t[i+1])
         }
+        r = g["typical"] / cf["typical"]
+        printf "- start-up: typical generator / C floor = %.2f (target <= 1.3): %s\n", r, verdict(r <= 1.3)
         s = g["scale-8mb"] / g["scale-1mb"]
         printf "- scaling: time(8 MB) / time(1 MB) = %.2f (target <= 8.8): %s\n", s, verdict(s <= 8.8)
         base = g["large"] / n["large"]
@@ -144,11 +150,13 @@ report="$work/report.md"
 # runs each command in a block).
 if [ $quick = 0 ] && command -v hyperfine >/dev/null && [ -d "$work/large" ]; then
   hyperfine -N --warmup 2 --runs 10 --export-csv "$work/hyperfine.csv" \
-    "$generator $work/large/large.tpl" "$tools/qvr_floor $work/large/large.tpl" >/dev/null 2>&1 &&
+    "$generator $work/large/large.tpl" "$tools/qvr_floor $work/large/large.tpl" \
+    "$tools/qvr_floor_c $work/large/large.tpl" >/dev/null 2>&1 &&
   {
     echo
     echo "Cross-check with hyperfine, large corpus (median seconds):" \
-      "$(awk -F, 'NR > 1 { printf "%s%s %.4f", (NR > 2 ? ", " : ""), (NR == 2 ? "generator" : "floor"), $4 }' "$work/hyperfine.csv")"
+      "$(awk -F, 'BEGIN { split("generator,floor,C floor", name, ",") }
+                  NR > 1 { printf "%s%s %.4f", (NR > 2 ? ", " : ""), name[NR - 1], $4 }' "$work/hyperfine.csv")"
   } >>"$report"
 fi
 

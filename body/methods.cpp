@@ -25,18 +25,19 @@ bool IsLifeCycleName(std::string_view name) {
 }
 
 // The method's implementation appended to out: heading, var section, and the body with the
-// sub-components it names run in place (without any, the body is read where it stands).
+// sub-components the element names run in place. Whether a tag stands in code is decided by
+// the body alone, as its layout decides it: a "<%" in the opening tag opens no code block.
 void AppendMethodImplementation(std::string& out, std::string_view className,
                                 std::string_view element) {
   out.append(BuildMethodHeader(className, element)).append(CRLF);
   out.append(BuildVarBlock(element));
   out.append("begin").append(CRLF);
+  const std::string_view body = ElementContentView(element, "METHOD");
   const TagTexts tags = ListEmptyTags(element, "WEBCOMPONENT");
   if (tags.empty()) {
-    AppendTranslatedBody(out, ElementContentView(element, "METHOD"));
+    AppendTranslatedBody(out, body);
   } else {
-    const std::string placed = PlaceSubcomponentCalls(element, tags);
-    AppendTranslatedBody(out, ElementContentView(placed, "METHOD"));
+    AppendTranslatedBody(out, PlaceSubcomponentCalls(body, tags));
   }
   out.append(CRLF);
   out.append("end;").append(CRLF).append(CRLF);

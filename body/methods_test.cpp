@@ -103,5 +103,30 @@ TEST(BuildMethodImplementations, SubcomponentsRunWhereTheirTagsStand) {
             "\r\nend;\r\n\r\n");
 }
 
+// What a method's implementation holds between "begin" and the empty line before "end;".
+std::string TranslatedBodyOf(const std::string& implementation) {
+  const std::size_t begin = implementation.find("begin\r\n") + 7;
+  return implementation.substr(begin, implementation.rfind("\r\nend;") - begin);
+}
+
+// The body is the content after the opening tag, and only the body's own code blocks decide
+// whether a tag stands in code.
+TEST(BuildMethodImplementations, OpeningTagTakesNoPartInTheBody) {
+  struct Case {
+    const char* what;
+    std::string element;
+    std::string body;
+  } cases[] = {
+      {"<% in an attribute opens no code block",
+       R"(<METHOD NAME="a<%b">x<WEBCOMPONENT NAME="Cart"/></METHOD>)",
+       " Outputstream.write('x');\r\nfCart.execute;\r\n"},
+      {"<% in a bare opening tag", R"(<METHOD"<%"><WEBCOMPONENT/></METHOD>)", "f.execute;\r\n"},
+      {"an opening tag that never ends leaves no body", R"(<METHOD<WEBCOMPONENT"/>e</METHOD>)", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TranslatedBodyOf(BuildMethodImplementations("T", c.element)), c.body) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace qvr

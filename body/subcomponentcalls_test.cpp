@@ -62,6 +62,17 @@ TEST(PlaceSubcomponentCalls, MarkersSharingOneTagEnd) {
             many.substr(0, 500 * 14) + "<%fc.execute;%><%\r\nfc.execute;\r\n");
 }
 
+// The tags are taken in one scan from the left, each decided in the text with the earlier ones
+// replaced; tag by tag, T would be replaced twice and the second tag, which ends in T, would
+// be left as markup.
+TEST(PlaceSubcomponentCalls, OneScanNotTagByTag) {
+  const std::string t = R"(<WEBCOMPONENT NAME="a"/>)";
+  const std::string text = t + "<WEBCOMPONENT " + t;
+  const TagTexts tags = ListEmptyTags(text, "WEBCOMPONENT");
+  ASSERT_EQ(tags, (TagTexts{t, "<WEBCOMPONENT " + t}));
+  EXPECT_EQ(PlaceSubcomponentCalls(text, tags), "<%fa.execute;%><%fa.execute;%>");
+}
+
 // Left to right, one character at a time: a listed tag starting here is replaced and skipped,
 // otherwise the character updates the block state and is copied.
 std::string LiteralPlace(std::string_view text, const TagTexts& tags) {

@@ -26,25 +26,23 @@ void ListVarDeclarations(std::string_view text, TagTexts& list) {
   list.push_back(ReplaceAll(content, ";", CRLF));
 }
 
-// One line per declaration. A lone declaration is written even when it is empty (the
-// element holds just ";"); among several, blank pieces are dropped.
+// One line per declaration; pieces that are blank declare nothing and are dropped, and a
+// section without a declaration left would not compile, so then there is none.
 std::string BuildVarBlock(std::string_view text) {
   const std::string content = VarContent(text);
   if (content.empty()) return {};
   const std::string_view declarations(content.data(), content.size() - 1);  // without the final ";"
-  const bool single = declarations.find(';') == std::string_view::npos;
-  std::string out("var");
-  out.append(CRLF);
+  std::string lines;
   std::size_t from = 0;
   for (;;) {
     const std::size_t semi = declarations.find(';', from);
-    const std::string_view piece = declarations.substr(from, semi - from);
-    const std::string declaration = DeleteCrLfPairs(piece);
-    if (single || !TrimView(declaration).empty()) out.append(BuildDeclarationLine(declaration));
+    const std::string declaration = DeleteCrLfPairs(declarations.substr(from, semi - from));
+    if (!TrimView(declaration).empty()) lines.append(BuildDeclarationLine(declaration));
     if (semi == std::string_view::npos) break;
     from = semi + 1;
   }
-  return out;
+  if (lines.empty()) return {};
+  return std::string("var").append(CRLF).append(lines);
 }
 
 }  // namespace qvr

@@ -239,7 +239,7 @@ CheckResult CheckTemplate(std::string_view path, std::string_view bytes,
   for (std::size_t c = 0; c < model.components.size(); ++c) {
     CheckComponent(model, model.components[c], bodies.Components()[c], unit, listed, findings);
   }
-  CheckVarElements(model, bodies, vars, findings);
+  CheckVarElements(bodies, vars, findings);
   CheckUses(path, model, beside, findings);
   const auto byBegin = [](const Range& a, const Range& b) { return a.begin < b.begin; };
   std::sort(listed.events.begin(), listed.events.end(), byBegin);

@@ -13,15 +13,6 @@ namespace {
 
 constexpr std::string_view kVarMarker = "<VAR";
 
-// The declarations a VAR element holds, as the var builder reads them: its content, blanks
-// and ";" aside.
-bool DeclaresNothing(std::string_view text, const ElementPlace& e) {
-  const std::string_view element = text.substr(e.open, e.close + 6 - e.open);
-  const std::string_view content = ElementContentView(element, "VAR");
-  return std::all_of(content.begin(), content.end(),
-                     [](char c) { return c == ';' || static_cast<unsigned char>(c) <= ' '; });
-}
-
 void Ignored(Findings& findings, const ElementPlace& var, const ElementPlace& first) {
   findings
       .Error(var.open, "ignored-var",
@@ -32,9 +23,8 @@ void Ignored(Findings& findings, const ElementPlace& var, const ElementPlace& fi
 
 }  // namespace
 
-void CheckVarElements(const TemplateModel& model, const Bodies& bodies,
-                      const std::vector<std::vector<ElementPlace>>& vars, Findings& findings) {
-  const std::string_view text = model.text;
+void CheckVarElements(const Bodies& bodies, const std::vector<std::vector<ElementPlace>>& vars,
+                      Findings& findings) {
   for (std::size_t c = 0; c < bodies.Components().size(); ++c) {
     const int component = static_cast<int>(c);
     const auto& own = vars[static_cast<std::size_t>(bodies.OwnBody(component))];
@@ -66,13 +56,6 @@ void CheckVarElements(const TemplateModel& model, const Bodies& bodies,
     }
     for (std::size_t k = 1; k < own.size(); ++k) {
       if (own[k].exactClose) Ignored(findings, own[k], own[0]);
-    }
-  }
-  for (const auto& body : vars) {
-    for (const ElementPlace& e : body) {
-      if (e.exactClose && DeclaresNothing(text, e)) {
-        findings.Warning(e.open, "empty-var", "VAR element declares nothing: remove it");
-      }
     }
   }
 }

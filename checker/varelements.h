@@ -1,5 +1,5 @@
-// VAR elements: which one gives a body its var section, the ones that declare nothing, and
-// HTML's <var> where the list loop takes it for one.
+// VAR elements: which one gives a body its var section, and HTML's <var> where the list loop
+// takes it for one.
 #pragma once
 
 #include <string_view>
@@ -13,8 +13,8 @@
 namespace qvr {
 
 // vars holds the VAR elements of each body, as CheckElementPairs gives them.
-void CheckVarElements(const TemplateModel& model, const Bodies& bodies,
-                      const std::vector<std::vector<ElementPlace>>& vars, Findings& findings);
+void CheckVarElements(const Bodies& bodies, const std::vector<std::vector<ElementPlace>>& vars,
+                      Findings& findings);
 
 // HTML's <var> in a body, cut out of the page where a VAR element follows it; content is the
 // body, vars its VAR elements as the list loop takes them, and methods the method elements of

@@ -41,13 +41,6 @@ TEST(IgnoredVar, Table) {
   });
 }
 
-TEST(EmptyVar, Table) {
-  ExpectOutputs({
-      {"<COMPONENT CLASS=\"TA\"><VAR> ; \n</VAR>x</COMPONENT>\n",
-       "page.tpl:1:23: warning: VAR element declares nothing: remove it [empty-var]\n"},
-  });
-}
-
 TEST(HtmlVar, Table) {
   ExpectOutputs({
       {"<COMPONENT CLASS=\"TA\">\n<p>Set <var>n</var> to 1.</p>\n<VAR>i: Integer</VAR>\n"

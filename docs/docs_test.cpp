@@ -18,14 +18,17 @@
 // (a plain trailing blank is refused, since editors strip them unseen). A pascal block belongs
 // to the last template above it under the same heading; one without a template fails, and so
 // does a template without a pascal block. Fences of any other kind (```sh, ```delphi for Pascal
-// source that is no generated unit, ...) are not compared; the README's walk-through runs its
-// ```sh commands on its template and ```delphi program.
+// source that is no generated unit, ...) are not compared; the README's walk-through, its ```sh
+// commands on its template and ```delphi program, is run against the installed kit by the
+// install and package tests (docs/tests/).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "testing/programs.h"
@@ -309,46 +312,48 @@ TEST(DocExamples, ReadmeExamplesGiveTheUnitsShown) {
   CheckExamples("README.md", Load("README.md"));
 }
 
-const Block* FindBlock(const Document& doc, std::string_view kind, std::string_view holding) {
-  for (const Block& b : doc.others) {
-    if (b.kind == kind && Joined(b.lines).find(holding) != std::string::npos) return &b;
+// The error classes and messages, as the README's error table and the man page's DIAGNOSTICS
+// each list them: the two must agree.
+using Diagnostics = std::vector<std::pair<std::string, std::string>>;
+
+// Rows "| `EClass` | `Message` + what | when |".
+Diagnostics ReadmeErrorTable(const std::vector<std::string>& lines) {
+  Diagnostics found;
+  for (const std::string& line : lines) {
+    if (!line.starts_with("| `E")) continue;
+    const std::size_t classEnd = line.find('`', 3);
+    const std::size_t message = line.find("| `", classEnd);
+    if (classEnd == std::string::npos || message == std::string::npos) continue;
+    const std::size_t messageEnd = line.find('`', message + 3);
+    found.emplace_back(line.substr(3, classEnd - 3),
+                       line.substr(message + 3, messageEnd - message - 3));
   }
-  return nullptr;
+  return found;
 }
 
-// The README's own page, as a new user follows it: its template and program written into a
-// directory hello/ beside the examples, its commands run with the generator on the PATH, and
-// the page printed as the README says.
-TEST(DocExamples, ReadmeWalkthroughPrintsItsPage) {
-  const Document doc = Load("README.md");
-  const auto tpl = std::find_if(doc.examples.begin(), doc.examples.end(),
-                                [](const Example& e) { return e.path == "hello.tpl"; });
-  ASSERT_NE(tpl, doc.examples.end()) << "no template hello.tpl in README.md";
-  const Block* program = FindBlock(doc, "delphi", "program hello_page;");
-  const Block* commands = FindBlock(doc, "sh", "./hello_page");
-  ASSERT_TRUE(program && commands) << "README.md lacks the program or the commands";
-  const std::string script = Joined(commands->lines);
-  const std::size_t prints = script.find("# prints ");
-  ASSERT_NE(prints, std::string::npos) << "the commands do not say what the page prints";
-  const std::string page = script.substr(prints + 9, script.find('\n', prints) - prints - 9);
+// Entries ".B EClass \(em Message" in the DIAGNOSTICS section; a "\c" ends the bold part when
+// the message goes on in italics.
+Diagnostics ManPageDiagnostics(const std::vector<std::string>& lines) {
+  constexpr std::string_view kDash = " \\(em ", kJoin = " \\c";
+  Diagnostics found;
+  bool inDiagnostics = false;
+  for (const std::string& line : lines) {
+    if (line.starts_with(".SH ")) inDiagnostics = line == ".SH DIAGNOSTICS";
+    const std::size_t dash = line.find(kDash);
+    if (!inDiagnostics || !line.starts_with(".B E") || dash == std::string::npos) continue;
+    std::string message = line.substr(dash + kDash.size());
+    if (message.ends_with(kJoin)) message.resize(message.size() - kJoin.size());
+    found.emplace_back(line.substr(3, dash - 3), message);
+  }
+  return found;
+}
 
-  ASSERT_EQ(std::system("command -v fpc >/dev/null"), 0)
-      << "fpc not found: install the Debian package fp-compiler";
-  ScratchDir dir;
-  fs::create_directory(dir / "hello");
-  WriteFile(dir / "hello/hello.tpl", tpl->text);
-  WriteFile(dir / "hello/hello_page.pas", Joined(program->lines));
-  fs::create_directory_symlink(fs::path(QVR_SOURCE_DIR) / "examples", dir / "examples");
-  WriteFile(dir / "walkthrough.sh", script);
-  const std::string binDir = fs::path(QVR_BINARY).parent_path().string();
-  const std::string out = (dir / "out").string();
-  const std::string command = "cd " + Quote(dir.path.string()) + " && PATH=" + Quote(binDir) +
-                              ":\"$PATH\" bash -eu walkthrough.sh >" + Quote(out) + " 2>&1";
-  const int status = std::system(command.c_str());
-  const std::string printed = ReadFile(out);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
-  EXPECT_TRUE(printed.ends_with("\n" + page + "\n")) << "expected the page " << page << "\n"
-                                                     << printed;
+TEST(DocExamples, ManPageDiagnosticsListTheReadmeErrorTable) {
+  const fs::path source(QVR_SOURCE_DIR);
+  const Diagnostics readme = ReadmeErrorTable(ReadLines(source / "README.md"));
+  const Diagnostics man = ManPageDiagnostics(ReadLines(source / "docs/QVRPreprocessor.1"));
+  EXPECT_GE(readme.size(), 5u) << "the README's error table was not found";
+  EXPECT_EQ(man, readme);
 }
 
 // The checker itself: a broken convention must be reported, not pass unseen.

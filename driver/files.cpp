@@ -1,10 +1,14 @@
 #include "driver/files.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <string>
 
 #include "scanner/linebreaks.h"
@@ -47,7 +51,103 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The temporary file being written, where a signal handler can find it: a fixed buffer, as a
+// handler may only read memory and call async-signal-safe functions. The kernel takes no path
+// longer than PATH_MAX, so none that fails to fit could be created anyway.
+char pendingPath[PATH_MAX];
+volatile std::sig_atomic_t pendingArmed = 0;
+
+constexpr int kTerminatingSignals[] = {SIGHUP, SIGINT, SIGTERM};
+
+// Holds the terminating signals back while the temporary file and its record come into being
+// or go, so that no signal can fall between the two.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int s : kTerminatingSignals) sigaddset(&held, s);
+    sigprocmask(SIG_BLOCK, &held, &saved_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t saved_{};
+};
+
+// A temporary file beside the destination, removed on every way out but a rename over the
+// destination, and by a terminating signal too.
+class TemporaryFile {
+ public:
+  // Not created (fd() < 0) when the directory refuses it or the path is too long.
+  explicit TemporaryFile(const std::string& directory) {
+    static constexpr char kName[] = "/.QVR_WC-tmp-XXXXXX";
+    if (directory.size() + sizeof kName > sizeof pendingPath) return;
+    const SignalsHeld held;
+    std::memcpy(pendingPath, directory.data(), directory.size());
+    std::memcpy(pendingPath + directory.size(), kName, sizeof kName);
+    fd_.fd = ::mkostemp(pendingPath, O_CLOEXEC);
+    pendingArmed = fd_.fd >= 0;
+  }
+  ~TemporaryFile() {
+    if (!pendingArmed) return;
+    const SignalsHeld held;
+    ::unlink(pendingPath);
+    pendingArmed = 0;
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  int fd() const { return fd_.fd; }
+  bool Close() { return ::close(fd_.Release()) == 0; }
+  // Renames the file over path; once renamed, there is nothing left to remove.
+  bool RenameOver(const std::string& path) {
+    if (::rename(pendingPath, path.c_str()) == 0) {
+      pendingArmed = 0;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  Fd fd_;
+};
+
+extern "C" void RemoveTemporaryFileAndDie(int number) {
+  if (pendingArmed) ::unlink(pendingPath);
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(number, &fallback, nullptr);
+  raise(number);  // delivered when the handler returns, by the default action: the end
+}
+
+// The permission bits the unit gets: those of the regular file it replaces, else those of a
+// new file. A symbolic link is replaced, not written through, so its target's bits do not
+// count. Special bits never carry over: a privileged run must not make a setuid file.
+mode_t ModeFor(const struct stat* existing) {
+  if (existing != nullptr && S_ISREG(existing->st_mode)) return existing->st_mode & 0777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
+
+void RemoveTemporaryFileOnSignals() {
+  for (const int s : kTerminatingSignals) {
+    struct sigaction current {};
+    // A signal the caller chose to ignore (nohup, a background job) stays ignored.
+    if (sigaction(s, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+    struct sigaction handler {};
+    handler.sa_handler = RemoveTemporaryFileAndDie;
+    sigemptyset(&handler.sa_mask);
+    for (const int t : kTerminatingSignals) sigaddset(&handler.sa_mask, t);
+    sigaction(s, &handler, nullptr);
+  }
+}
 
 std::string LoadFromFile(const std::string& path) {
   const std::string openError = "Cannot open file " + path;
@@ -77,39 +177,22 @@ void SaveToFile(const std::string& path, std::string_view text) {
     text = normalized;
   }
 
-  // An existing output keeps its permission bits; one that may not be written is not replaced.
-  mode_t mode = 0666;
+  // The destination judged as rename sees it: a symbolic link is an entry to replace. A
+  // directory or a special file is refused, and so is a regular file that may not be written.
   struct stat st {};
-  const bool exists = ::stat(path.c_str(), &st) == 0;
-  if (exists) {
-    if (!S_ISREG(st.st_mode)) Fail("EFCreateError", createError);
-    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
-      Fail("EFCreateError", createError);
-    }
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
+  const bool exists = ::lstat(path.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) Fail("EFCreateError", createError);
+  if (exists && S_ISREG(st.st_mode) &&
+      ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+    Fail("EFCreateError", createError);
   }
+  const mode_t mode = ModeFor(exists ? &st : nullptr);
 
-  std::string temp = DirectoryOf(path) + "/.QVR_WC-tmp-XXXXXX";
-  Fd out{::mkostemp(temp.data(), O_CLOEXEC)};
-  if (out.fd < 0) Fail("EFCreateError", createError);
-  if (::fchmod(out.fd, mode) != 0) {
-    ::unlink(temp.c_str());
-    Fail("EFCreateError", createError);
-  }
-  const bool written = WriteAll(out.fd, text);
-  const bool closed = ::close(out.Release()) == 0;
-  if (!written || !closed) {
-    ::unlink(temp.c_str());
-    Fail("EWriteError", "Stream write error");
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    Fail("EFCreateError", createError);
-  }
+  TemporaryFile temp(DirectoryOf(path));
+  if (temp.fd() < 0 || ::fchmod(temp.fd(), mode) != 0) Fail("EFCreateError", createError);
+  const bool written = WriteAll(temp.fd(), text);
+  if (!temp.Close() || !written) Fail("EWriteError", "Stream write error");
+  if (!temp.RenameOver(path)) Fail("EFCreateError", createError);
 }
 
 }  // namespace qvr

@@ -19,4 +19,8 @@ std::string LoadFromFile(const std::string& path);
 // Throws FileError.
 void SaveToFile(const std::string& path, std::string_view text);
 
+// Makes SIGHUP, SIGINT and SIGTERM remove the temporary file SaveToFile is writing before the
+// process ends by the signal as it would have. Signals the process ignores stay ignored.
+void RemoveTemporaryFileOnSignals();
+
 }  // namespace qvr

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <vector>
@@ -101,6 +102,9 @@ struct FailureCase {
 TEST(Driver, FileFailuresKeepEveryFileIntact) {
   // The unit repeats the class name, so it outgrows the limit whatever the builders make.
   const std::string big = "<COMPONENT CLASS=\"" + std::string(200000, 'x') + "\"></COMPONENT>";
+  // 5 MB of components: the run needs several times that, far past a 20 MB address space.
+  std::string huge;
+  while (huge.size() < (5u << 20)) huge += "<COMPONENT CLASS=\"TPage\"><p>page</p></COMPONENT>\r\n";
   const FailureCase cases[] = {
       {"template is a directory", [](const ScratchDir& d) { fs::create_directory(d / "dir.tpl"); },
        "dir.tpl", "", "EFOpenError", "Cannot open file dir.tpl"},
@@ -141,6 +145,14 @@ TEST(Driver, FileFailuresKeepEveryFileIntact) {
          WriteFile(d / "QVR_WCb.pas", "previous");
        },
        "b.tpl", "ulimit -f 100;", "EWriteError", "Stream write error"},
+      {"memory runs out building the unit",
+       [&huge](const ScratchDir& d) {
+         WriteFile(d / "b.tpl", huge);
+         WriteFile(d / "QVR_WCb.pas", "previous");
+       },
+       "b.tpl", "ulimit -v 20000;", "EOutOfMemory", "Out of memory"},
+      {"memory runs out reading an endless template", [](const ScratchDir&) {}, "/dev/zero",
+       "ulimit -v 20000;", "EOutOfMemory", "Out of memory"},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -159,6 +171,71 @@ TEST(Driver, FileFailuresKeepEveryFileIntact) {
     for (const auto& [path, bytes] : before) EXPECT_EQ(ReadFile(path), bytes) << path;
     for (const auto& e : fs::recursive_directory_iterator(dir.path)) {
       EXPECT_EQ(e.path().filename().string().find(".QVR_WC-tmp"), std::string::npos) << e.path();
+    }
+  }
+}
+
+std::string Octal(fs::perms p) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(p));
+  return text;
+}
+
+// The unit's permission bits: those of the regular file it replaces without the special bits,
+// else those of a new file. A symbolic link at the output path is replaced by the unit, and
+// its target is neither written nor consulted.
+TEST(Driver, UnitModeComesFromWhatItReplaces) {
+  using fs::perms;
+  struct Case {
+    const char* what;
+    std::function<void(const ScratchDir&)> arrange;
+    perms mode;
+  } cases[] = {
+      {"new file: 0666 less the umask", [](const ScratchDir&) {}, perms(0640)},
+      {"regular file keeps its bits",
+       [](const ScratchDir& d) {
+         WriteFile(d / "QVR_WCb.pas", "previous");
+         fs::permissions(d / "QVR_WCb.pas", perms(0604));
+       },
+       perms(0604)},
+      {"setuid, setgid and sticky bits are dropped",
+       [](const ScratchDir& d) {
+         WriteFile(d / "QVR_WCb.pas", "previous");
+         fs::permissions(d / "QVR_WCb.pas", perms(07755));
+       },
+       perms(0755)},
+      {"link to a setuid file: replaced as a new file",
+       [](const ScratchDir& d) {
+         WriteFile(d / "target", "target");
+         fs::permissions(d / "target", perms(04755));
+         fs::create_symlink("target", d / "QVR_WCb.pas");
+       },
+       perms(0640)},
+      {"link to a read-only file: replaced all the same",
+       [](const ScratchDir& d) {
+         WriteFile(d / "target", "target");
+         fs::permissions(d / "target", perms(0444));
+         fs::create_symlink("target", d / "QVR_WCb.pas");
+       },
+       perms(0640)},
+      {"dangling link: replaced",
+       [](const ScratchDir& d) { fs::create_symlink("nowhere", d / "QVR_WCb.pas"); }, perms(0640)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    WriteFile(dir / "b.tpl", kShop);
+    c.arrange(dir);
+    const fs::file_status targetBefore = fs::symlink_status(dir / "target");
+    const RunResult r = RunGenerator(dir, "b.tpl", "umask 027;");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const fs::file_status unit = fs::symlink_status(dir / "QVR_WCb.pas");
+    EXPECT_EQ(unit.type(), fs::file_type::regular);
+    EXPECT_EQ(Octal(unit.permissions()), Octal(c.mode));
+    EXPECT_EQ(ReadFile(dir / "QVR_WCb.pas").rfind("unit QVR_WCb ;", 0), 0u);
+    if (fs::exists(targetBefore)) {
+      EXPECT_EQ(ReadFile(dir / "target"), "target");
+      EXPECT_EQ(Octal(fs::status(dir / "target").permissions()), Octal(targetBefore.permissions()));
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -199,6 +200,120 @@ TEST(FileSystemFaults, TemplateThatOpensButCannotBeReadEndsTheRun) {
   EXPECT_TRUE(IsWellFormedUnit(ReadFile(dir / "QVR_WCa.pas")));
   EXPECT_FALSE(fs::exists(dir / "QVR_WCc.pas"));
   EXPECT_FALSE(HoldsTemporaryFile(dir.path));
+}
+
+// How the generator is started by RunDirect.
+struct Start {
+  std::vector<std::string> tracer;  // a command the generator runs under, such as strace
+  int ignoredSignal = 0;            // ignored from the start, as nohup does with SIGHUP
+  bool errorsToClosedPipe = false;  // standard error: a pipe nobody reads
+};
+
+struct Ending {
+  int status = 0;  // as waitpid gives it
+  std::string err;
+};
+
+// Runs the generator in dir with no shell in between, so that how it ended is its own (strace
+// ends as its tracee did, by the same signal).
+Ending RunDirect(const ScratchDir& dir, const std::vector<std::string>& args, const Start& start) {
+  const std::string errPath = (dir / ".stderr").string();
+  std::vector<std::string> command = start.tracer;
+  command.emplace_back(QVR_BINARY);
+  command.insert(command.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : command) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int err = -1;
+    if (start.errorsToClosedPipe) {
+      int ends[2];
+      if (::pipe(ends) != 0) ::_exit(126);
+      ::close(ends[0]);
+      err = ends[1];
+    } else {
+      err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
+    if (err < 0 || ::dup2(err, 2) < 0 || ::chdir(dir.path.c_str()) != 0) ::_exit(126);
+    // The test runner's own dispositions are not the generator's to inherit.
+    for (const int s : {SIGHUP, SIGINT, SIGTERM, SIGPIPE}) std::signal(s, SIG_DFL);
+    if (start.ignoredSignal != 0) std::signal(start.ignoredSignal, SIG_IGN);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  Ending r{status, ReadFile(errPath)};
+  fs::remove(errPath);
+  return r;
+}
+
+// strace delivering a signal at the second rename, that of the second template's unit. With
+// the rename kept from happening, the signal comes exactly while the temporary file is whole
+// and not yet in place.
+std::vector<std::string> SignalAtSecondRename(int number, bool keepRename) {
+  return {"strace",
+          "-o",
+          "/dev/null",
+          "-e",
+          "trace=rename",
+          "-e",
+          "inject=rename:" + std::string(keepRename ? "error=EINTR:" : "") +
+              "signal=" + std::to_string(number) + ":when=2"};
+}
+
+// A terminating signal while a unit's temporary file is written: the file goes, the process
+// ends by that same signal, and every other file stays as it was.
+TEST(Signals, TerminatingSignalDuringTheWriteRemovesTheTemporaryFile) {
+  ASSERT_EQ(std::system("command -v strace >/dev/null"), 0)
+      << "the signals are sent by strace: install the Debian package strace";
+  struct Case {
+    const char* what;
+    int number;
+    int ignored;  // by the caller
+  } cases[] = {
+      {"SIGTERM", SIGTERM, 0},
+      {"SIGINT", SIGINT, 0},
+      {"SIGHUP", SIGHUP, 0},
+      {"SIGHUP ignored by the caller, as under nohup, goes on ignored", SIGHUP, SIGHUP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    WriteFile(dir / "a.tpl", kSmall);
+    WriteFile(dir / "b.tpl", kSmall);
+    WriteFile(dir / "c.tpl", kSmall);
+    WriteFile(dir / "QVR_WCb.pas", "previous");
+    Start start;
+    start.tracer = SignalAtSecondRename(c.number, c.ignored == 0);
+    start.ignoredSignal = c.ignored;
+    const Ending r = RunDirect(dir, {"a.tpl", "b.tpl", "c.tpl"}, start);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(IsWellFormedUnit(ReadFile(dir / "QVR_WCa.pas")));
+    EXPECT_FALSE(HoldsTemporaryFile(dir.path));
+    if (c.ignored != 0) {
+      EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.status;
+      EXPECT_TRUE(IsWellFormedUnit(ReadFile(dir / "QVR_WCb.pas")));
+      EXPECT_TRUE(fs::exists(dir / "QVR_WCc.pas"));
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == c.number) << r.status;
+      EXPECT_EQ(ReadFile(dir / "QVR_WCb.pas"), "previous");
+      EXPECT_FALSE(fs::exists(dir / "QVR_WCc.pas"));
+    }
+  }
+}
+
+// A report that nobody reads still ends the run with its exit code, not by SIGPIPE.
+TEST(Signals, ErrorReportIntoAClosedPipeEndsWithExitCodeOne) {
+  ScratchDir dir;
+  Start start;
+  start.errorsToClosedPipe = true;
+  const Ending r = RunDirect(dir, {"missing.tpl"}, start);
+  EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 1) << r.status;
 }
 
 // Small templates that reach every builder, each with its own class name.

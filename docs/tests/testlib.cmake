@@ -1,6 +1,7 @@
 # Shared by the scripts of this folder. CTest runs each as
-#   cmake -DQVR_BINARY=... -DQVR_CHECK_BINARY=... -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=...
-#         -P script.cmake
+#   cmake -DQVR_BINARY=... -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=... -P script.cmake
+
+cmake_minimum_required(VERSION 3.25)
 
 foreach(var QVR_BINARY QVR_CHECK_BINARY SOURCE_DIR BUILD_DIR WORK_DIR)
   if(NOT DEFINED ${var})
@@ -83,8 +84,82 @@ function(expect_files root)
   endforeach()
 endfunction()
 
-# Runs a command that must fail with exit code 1 and print `expected` (a regular expression) on
-# standard output or standard error.
+# A fresh directory under the system's temporary directory, outside the source and build trees.
+function(outside_dir out_var)
+  set(tmp "$ENV{TMPDIR}")
+  if(NOT tmp)
+    set(tmp /tmp)
+  endif()
+  execute_process(COMMAND mktemp -d "${tmp}/qvr-kit-XXXXXX" OUTPUT_VARIABLE dir
+                  OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "mktemp -d in ${tmp} failed")
+  endif()
+  set(${out_var} "${dir}" PARENT_SCOPE)
+endfunction()
+
+# The body of the first fenced block of text that opens with the line fence and holds holding.
+function(fenced_block text fence holding out_var)
+  set(rest "${text}")
+  string(LENGTH "\n${fence}\n" skip)
+  while(TRUE)
+    string(FIND "${rest}" "\n${fence}\n" start)
+    if(start EQUAL -1)
+      message(FATAL_ERROR "README.md has no ${fence} block holding \"${holding}\"")
+    endif()
+    math(EXPR start "${start} + ${skip}")
+    string(SUBSTRING "${rest}" ${start} -1 rest)
+    string(FIND "${rest}" "\n```\n" end)
+    if(end EQUAL -1)
+      message(FATAL_ERROR "README.md: a ${fence} block is never closed")
+    endif()
+    math(EXPR end "${end} + 1")
+    string(SUBSTRING "${rest}" 0 ${end} body)
+    string(FIND "${body}" "${holding}" found)
+    if(NOT found EQUAL -1)
+      string(REPLACE "␣" " " body "${body}")
+      set(${out_var} "${body}" PARENT_SCOPE)
+      return()
+    endif()
+    string(SUBSTRING "${rest}" ${end} -1 rest)
+  endwhile()
+endfunction()
+
+# The README's own page as a new user follows it, with nothing but the installed kit: its
+# template and program written into dir/hello, its commands run in dir with bin_dir first on
+# the PATH, and the page they print compared with the one the README says they print.
+function(run_readme_walkthrough dir bin_dir)
+  file(READ "${SOURCE_DIR}/README.md" readme)
+  fenced_block("${readme}" "```template hello.tpl" "" template)
+  fenced_block("${readme}" "```delphi" "program hello_page;" program)
+  fenced_block("${readme}" "```sh" "./hello_page" commands)
+  if(NOT commands MATCHES "# prints ([^\n]*)")
+    message(FATAL_ERROR "the README's commands do not say what the page prints")
+  endif()
+  set(page "${CMAKE_MATCH_1}")
+  file(WRITE "${dir}/hello/hello.tpl" "${template}")
+  file(WRITE "${dir}/hello/hello_page.pas" "${program}")
+  file(WRITE "${dir}/walkthrough.sh" "${commands}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "PATH=${bin_dir}:$ENV{PATH}"
+                          bash -eu walkthrough.sh
+                  WORKING_DIRECTORY "${dir}" RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE out)
+  # The page is the last line; fpc's lines come before it.
+  string(LENGTH "${out}" length)
+  string(LENGTH "\n${page}\n" tail)
+  set(printed "")
+  if(NOT length LESS tail)
+    math(EXPR from "${length} - ${tail}")
+    string(SUBSTRING "${out}" ${from} -1 printed)
+  endif()
+  if(NOT rc EQUAL 0 OR NOT printed STREQUAL "\n${page}\n")
+    message(FATAL_ERROR "the README's walk-through in ${dir} (exit ${rc}) should end by "
+                        "printing ${page}; it printed:\n${out}")
+  endif()
+endfunction()
+
+# Runs a command that must fail and print `expected` (a regular expression) on standard output
+# or standard error.
 function(expect_failure expected)
   execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${WORK_DIR}"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -1,5 +1,7 @@
 { Run-time base of the generated web-component units: the component class they derive
-  from and the stream their Execute methods write to. Compile with fpc -Mdelphi. }
+  from and the stream their Execute methods write to. A starting point: copy it into your
+  project and extend it, for example to send the page to a web server's response instead
+  of collecting it. Compile with fpc -Mdelphi. }
 unit QVRBase;
 
 interface
