@@ -34,8 +34,8 @@ Bodies::Bodies(const TemplateModel& model) {
       // stretch of text.
       const bool whole = s.begin >= end;
       end = s.end;
-      while (!ranges.empty() && ranges.back().begin >= model.OffsetOf(element)) ranges.pop_back();
       const std::size_t begin = model.OffsetOf(element);
+      while (!ranges.empty() && ranges.back().begin >= begin) ranges.pop_back();
       const std::size_t last = model.OffsetOf(element.data() + element.size() - 1) + 1;
       int index = kNone;
       if (whole) {
