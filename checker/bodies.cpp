@@ -25,7 +25,7 @@ Bodies::Bodies(const TemplateModel& model) {
     const ComponentText& component = model.components[c];
     if (component.main) main_ = static_cast<int>(c);
     ComponentBodies bodies;
-    bodies.methodSpans = ListElementSpans(component.text, "METHOD");
+    bodies.methodSpans = ElementSpans(component.text, "METHOD");
     std::vector<Range> ranges;
     std::size_t end = 0;
     for (const Span& s : bodies.methodSpans) {
@@ -45,9 +45,10 @@ Bodies::Bodies(const TemplateModel& model) {
       ranges.push_back({begin, last, index});
     }
     methodRanges_.push_back(std::move(ranges));
-    bodies.events = WholeEntries(component.text, ListEmptyTagSpans(component.text, "EVENT"));
-    bodies.subcomponents =
-        WholeEntries(component.text, ListEmptyTagSpans(component.text, "WEBCOMPONENT"));
+    bodies.eventSpans = ListEmptyTagSpans(component.text, "EVENT");
+    bodies.subcomponentSpans = ListEmptyTagSpans(component.text, "WEBCOMPONENT");
+    bodies.events = WholeEntries(component.text, bodies.eventSpans);
+    bodies.subcomponents = WholeEntries(component.text, bodies.subcomponentSpans);
     firstBody_.push_back(next_);
     for (int b = 0; b <= static_cast<int>(bodies.methods.size()); ++b) {
       componentOf_.push_back(static_cast<int>(c));

@@ -18,8 +18,9 @@ struct MethodText {
 struct ComponentBodies {
   std::vector<Span> methodSpans;    // ListElementSpans of the component text
   std::vector<MethodText> methods;  // the method elements the text holds whole, in order
-  // The EVENT and WEBCOMPONENT tags the class builders list, those the text holds whole;
-  // views into the component text.
+  // The EVENT and WEBCOMPONENT tags the class builders list, as spans of the component text,
+  // and those the text holds whole as views into it.
+  std::vector<Span> eventSpans, subcomponentSpans;
   std::vector<std::string_view> events, subcomponents;
 };
 

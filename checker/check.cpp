@@ -1,6 +1,7 @@
 #include "checker/check.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "checker/attributes.h"
 #include "checker/bodies.h"
@@ -107,6 +108,33 @@ std::string_view ExecuteContent(const ComponentText& c) {
   return c.text.substr(0, c.text.find("</COMPONENT>"));
 }
 
+// The component's own lists, as spans of its Execute content, where the list loops take the
+// same from both: when no marker stands in the opening tag, since the content is the component
+// text without its opening and closing tags (or, for the main component, the whole outside
+// text). Spans entirely inside the content are kept; nothing else.
+std::optional<BodyLists> ComponentLists(const ComponentText& c, const ComponentBodies& b,
+                                        std::string_view content) {
+  const auto shift = static_cast<std::size_t>(content.data() - c.text.data());
+  if (c.main ? content.size() != c.text.size()
+             : c.text.substr(1, shift - 1).find('<') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const auto inside = [&](const std::vector<Span>& spans) {
+    std::vector<Span> out;
+    for (const Span& s : spans) {
+      if (s.begin >= shift && s.end <= shift + content.size()) {
+        out.push_back({s.begin - shift, s.end - shift});
+      }
+    }
+    return out;
+  };
+  BodyLists lists;
+  lists.events = inside(b.eventSpans);
+  lists.methods = inside(b.methodSpans);
+  lists.subcomponents = inside(b.subcomponentSpans);
+  return lists;
+}
+
 struct Listed {
   std::vector<Range> events, subcomponents;
   std::vector<std::size_t> otherCase;  // elements the list loops take from a tag in another case
@@ -131,17 +159,19 @@ void CheckComponent(const TemplateModel& model, const ComponentText& c, const Co
   }
   const std::string_view content = ExecuteContent(c);
   if (!content.empty()) {
-    const std::vector<Span> vars = ListElementSpans(content, "VAR");
-    CheckBody(model, content, c.main ? "" : "the COMPONENT element ends here", vars, findings);
-    CheckHtmlVar(model, content, vars, b.methods, findings);
+    const std::optional<BodyLists> known = ComponentLists(c, b, content);
+    const BodyLists lists =
+        ListsOf(content, ElementSpans(content, "VAR"), known ? &*known : nullptr);
+    CheckBody(model, content, c.main ? "" : "the COMPONENT element ends here", lists, findings);
+    CheckHtmlVar(model, content, lists.vars, b.methods, findings);
   }
   for (const MethodText& m : b.methods) {
     CheckElementTag(model, m.element, Tag::kMethod, findings);
     const std::string_view body = ElementContentView(m.element, "METHOD");
     if (body.empty()) continue;
-    const std::vector<Span> vars = ListElementSpans(body, "VAR");
-    CheckBody(model, body, "the METHOD element ends here", vars, findings);
-    CheckHtmlVar(model, body, vars, {}, findings);
+    const BodyLists lists = ListsOf(body, ElementSpans(body, "VAR"));
+    CheckBody(model, body, "the METHOD element ends here", lists, findings);
+    CheckHtmlVar(model, body, lists.vars, {}, findings);
   }
 }
 

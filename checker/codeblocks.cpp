@@ -26,17 +26,17 @@ struct Stretch {
   bool runs;  // a sub-component tag, which runs between the markup around it
 };
 
-std::vector<Stretch> StretchesOf(std::string_view content, const std::vector<Span>& vars) {
+std::vector<Stretch> StretchesOf(const BodyLists& lists) {
   std::vector<Stretch> all;
   const auto add = [&](const std::vector<Span>& spans, bool runs) {
     for (const Span& s : spans) all.push_back({s.begin, s.end, runs});
   };
-  add(vars, false);
-  add(ListEmptyTagSpans(content, "EVENT"), false);
-  add(ListElementSpans(content, "METHOD"), false);
-  add(ListElementSpans(content, "TYPE"), false);
-  add(ListElementSpans(content, "CONST"), false);
-  add(ListEmptyTagSpans(content, "WEBCOMPONENT"), true);
+  add(lists.vars, false);
+  add(lists.events, false);
+  add(lists.methods, false);
+  add(lists.types, false);
+  add(lists.consts, false);
+  add(lists.subcomponents, true);
   std::sort(all.begin(), all.end(),
             [](const Stretch& a, const Stretch& b) { return a.begin < b.begin; });
   std::vector<Stretch> merged;
@@ -247,9 +247,26 @@ class BodyWalk {
 
 }  // namespace
 
+BodyLists ListsOf(std::string_view content, std::vector<Span> vars, const BodyLists* known) {
+  BodyLists lists;
+  lists.vars = std::move(vars);
+  if (known != nullptr) {
+    lists.events = known->events;
+    lists.methods = known->methods;
+    lists.subcomponents = known->subcomponents;
+  } else {
+    lists.events = ListEmptyTagSpans(content, "EVENT");
+    lists.methods = ElementSpans(content, "METHOD");
+    lists.subcomponents = ListEmptyTagSpans(content, "WEBCOMPONENT");
+  }
+  lists.types = ElementSpans(content, "TYPE");
+  lists.consts = ElementSpans(content, "CONST");
+  return lists;
+}
+
 void CheckBody(const TemplateModel& model, std::string_view content, std::string_view end,
-               const std::vector<Span>& vars, Findings& findings) {
-  BodyWalk(model, content, findings).Run(StretchesOf(content, vars), end);
+               const BodyLists& lists, Findings& findings) {
+  BodyWalk(model, content, findings).Run(StretchesOf(lists), end);
 }
 
 }  // namespace qvr

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "generator/unit.h"
+#include "scanner/search.h"
 
 namespace qvr {
 
@@ -18,6 +19,11 @@ std::vector<Span> OutermostSpans(const std::vector<Span>& spans) {
   return outer;
 }
 
+std::vector<Span> ElementSpans(std::string_view text, std::string_view name) {
+  if (Find(text, std::string("<").append(name)) == std::string_view::npos) return {};
+  return ListElementSpans(text, name);
+}
+
 std::vector<std::string_view> WholeEntries(std::string_view text, const std::vector<Span>& spans) {
   std::vector<std::string_view> entries;
   std::size_t end = 0;
@@ -29,7 +35,7 @@ std::vector<std::string_view> WholeEntries(std::string_view text, const std::vec
 }
 
 TemplateModel::TemplateModel(std::string loaded) : text(std::move(loaded)) {
-  spans = ListElementSpans(text, "COMPONENT");
+  spans = ElementSpans(text, "COMPONENT");
   const std::vector<Span> outer = OutermostSpans(spans);
   std::size_t from = 0;
   for (const Span& s : outer) {

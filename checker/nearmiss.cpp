@@ -1,6 +1,8 @@
 #include "checker/nearmiss.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "scanner/strings.h"
@@ -10,8 +12,17 @@ namespace qvr {
 std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
   const std::size_t n = a.size(), m = b.size();
   if ((n > m ? n - m : m - n) > limit) return limit + 1;
-  // Three rows of the optimal-string-alignment table.
-  std::vector<std::size_t> before(m + 1), previous(m + 1), current(m + 1);
+  // Three rows of the optimal-string-alignment table; on the stack for the usual short names.
+  constexpr std::size_t kShort = 32;
+  std::array<std::size_t, 3 * (kShort + 1)> rows{};
+  std::vector<std::size_t> heap;
+  std::size_t* base = rows.data();
+  if (m > kShort) {
+    heap.resize(3 * (m + 1));
+    base = heap.data();
+  }
+  std::span<std::size_t> before(base, m + 1), previous(base + m + 1, m + 1),
+      current(base + 2 * (m + 1), m + 1);
   for (std::size_t j = 0; j <= m; ++j) previous[j] = j;
   for (std::size_t i = 1; i <= n; ++i) {
     current[0] = i;

@@ -23,8 +23,24 @@ bool HasUpperLetter(std::string_view s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
+// Whether a name beginning with c, in any case, can be one of the tag names.
+bool CanBeTagName(char c) {
+  switch (UpperChar(c)) {
+    case 'C':
+    case 'E':
+    case 'M':
+    case 'T':
+    case 'V':
+    case 'W':
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The tag whose upper-case name the text at `at` begins with, the longest one; -1 for none.
 int ExactNameAt(std::string_view text, std::size_t at) {
+  if (!CanBeTagName(text[at])) return -1;
   int best = -1;
   for (std::size_t t = 0; t < kTagNames.size(); ++t) {
     const std::string_view name = kTagNames[t];
@@ -37,7 +53,9 @@ int ExactNameAt(std::string_view text, std::size_t at) {
 }
 
 int FoldedName(std::string_view name) {
+  if (!CanBeTagName(name[0])) return -1;
   for (std::size_t t = 0; t < kTagNames.size(); ++t) {
+    if (kTagNames[t].size() != name.size()) continue;
     if (EqualsFolded(name, kTagNames[t])) return static_cast<int>(t);
   }
   return -1;

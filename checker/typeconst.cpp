@@ -16,7 +16,7 @@ std::vector<std::string_view> Contents(std::string_view text, std::string_view n
                                        std::vector<std::size_t>& otherCase) {
   std::vector<std::string_view> contents;
   const std::string marker = std::string("<").append(name);
-  for (const std::string_view element : WholeEntries(text, ListElementSpans(text, name))) {
+  for (const std::string_view element : WholeEntries(text, ElementSpans(text, name))) {
     if (!element.starts_with(marker)) {
       otherCase.push_back(static_cast<std::size_t>(element.data() - text.data()));
       continue;
