@@ -1,10 +1,11 @@
-# The generator's library: one file pair a module, in pipeline order. Read by the main build
-# and by the fuzz build (fuzz/CMakeLists.txt), so the two cannot drift apart.
+# The source lists, read by the main build and by the fuzz build (fuzz/CMakeLists.txt), so the
+# two cannot drift apart. The generator's library: one file pair a module, in pipeline order.
 set(QVR_SOURCES
   scanner/search.cpp
   scanner/strings.cpp
   scanner/linebreaks.cpp
   scanner/tagscanner.cpp
+  sections/signature.cpp
   sections/events.cpp
   sections/properties.cpp
   sections/subcomponents.cpp
@@ -36,4 +37,11 @@ set(QVR_SOURCES
   checker/typeconst.cpp
   checker/unitnames.cpp
   checker/check.cpp
+)
+
+# The test library, linked by the tests, the fuzz targets and the micro-benchmarks: the literal
+# reference models they compare the library with, and the builders as whole-text operations.
+set(QVR_TESTING_SOURCES
+  testing/references.cpp
+  testing/builders.cpp
 )

@@ -1,5 +1,6 @@
 #include "bench/corpus.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <stdexcept>
@@ -376,6 +377,64 @@ Corpus MakeCorpus(const std::string& name, bool quick) {
     throw std::invalid_argument("unknown corpus " + name);
   }
   return c;
+}
+
+namespace {
+
+// What a damaging step inserts: the markers and tags the generator searches for, some cut
+// short so that they pair with text around them.
+constexpr std::array<std::string_view, 22> kInsertions = {
+    "<COMPONENT CLASS=\"TDamaged\">",
+    "</COMPONENT>",
+    "<COMPONENT",
+    "<METHOD NAME=\"m\">",
+    "</METHOD>",
+    "<VAR>",
+    "</VAR>",
+    "<TYPE>",
+    "</CONST>",
+    "<EVENT NAME=\"e\"/>",
+    "<WEBCOMPONENT NAME=\"w\" CLASS=\"TW\" FILE=\"w\"/>",
+    "<WEBCOMPONENT",
+    "/>",
+    "<%",
+    "%>",
+    "<",
+    ">",
+    "\"",
+    "\r\n",
+    "\r",
+    "\n",
+    std::string_view("\0", 1)};
+
+void DamageOnce(Random& random, std::string& text) {
+  const std::size_t at = random.Between(0, text.size());
+  const std::size_t span = random.Between(0, std::min<std::size_t>(text.size() - at, 64));
+  switch (random.Between(0, 3)) {
+    case 0:  // cut
+      text.erase(at, span);
+      break;
+    case 1:  // duplicate
+      text.insert(at, text.substr(at, span));
+      break;
+    case 2:  // flip
+      for (std::size_t i = 0; i < span && i < 4; ++i) {
+        text[at + i] = static_cast<char>(random.Next());
+      }
+      break;
+    default: {  // insert a marker, whole or cut short
+      const std::string_view piece = kInsertions[random.Between(0, kInsertions.size() - 1)];
+      text.insert(
+          at, piece.substr(0, random.Chance(75) ? piece.size() : random.Between(1, piece.size())));
+    }
+  }
+}
+
+}  // namespace
+
+std::string Damage(Random& random, std::string text) {
+  for (std::size_t steps = random.Between(1, 4); steps > 0; --steps) DamageOnce(random, text);
+  return text;
 }
 
 }  // namespace qvr::bench

@@ -53,4 +53,9 @@ std::vector<std::string> CorpusNames(bool quick);
 // unknown name.
 Corpus MakeCorpus(const std::string& name, bool quick);
 
+// A template damaged the way edits and bad copies damage them: one to four steps, each a
+// range cut out, a range written twice, a few bytes flipped, or a tag or block marker
+// inserted (whole or cut short). The same random state gives the same bytes.
+std::string Damage(Random& random, std::string text);
+
 }  // namespace qvr::bench

@@ -3,6 +3,9 @@
 // qvr_corpus check DIR/NAME: every template there has its unit beside it, framed as a unit
 //   (first line "unit QVR_WC" + base name + " ;", last line "end."); prints the units' total
 //   size. Exit 1 when a unit is missing or malformed.
+// qvr_corpus damage DIR COUNT SEED TEMPLATE...: writes COUNT templates DIR/damaged-N.tpl, each
+//   one of the given templates (picked at random) damaged by a few random edits. The same
+//   seed and templates give the same files.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -75,6 +78,20 @@ int Check(const fs::path& dir) {
   return 0;
 }
 
+int Damage(const fs::path& dir, std::size_t count, std::uint64_t seed,
+           const std::vector<std::string>& sources) {
+  std::vector<std::string> texts;
+  for (const std::string& source : sources) texts.push_back(ReadBytes(source));
+  if (texts.empty()) throw std::invalid_argument("no templates to damage");
+  fs::create_directories(dir);
+  qvr::bench::Random random(seed);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& text = texts[random.Between(0, texts.size() - 1)];
+    WriteBytes(dir / ("damaged-" + std::to_string(i) + ".tpl"), qvr::bench::Damage(random, text));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,10 +110,16 @@ int main(int argc, char** argv) {
       return Write(args[1], quick, names);
     }
     if (args.size() == 2 && args[0] == "check") return Check(args[1]);
+    if (args.size() >= 5 && args[0] == "damage") {
+      return Damage(args[1], std::stoul(args[2]), std::stoull(args[3]),
+                    {args.begin() + 4, args.end()});
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "qvr_corpus: %s\n", e.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: qvr_corpus write DIR [--quick] [NAME...] | check DIR/NAME\n");
+  std::fprintf(stderr,
+               "usage: qvr_corpus write DIR [--quick] [NAME...] | check DIR/NAME"
+               " | damage DIR COUNT SEED TEMPLATE...\n");
   return 2;
 }

@@ -35,7 +35,7 @@ TEST(Corpus, SameSeedSameBytes) {
 }
 
 TEST(Corpus, TemplatesReachTheirSizeAndHoldEveryConstruct) {
-  for (const std::size_t kb : {10, 20, 1024}) {
+  for (const std::size_t kb : {std::size_t{10}, std::size_t{20}, std::size_t{1024}}) {
     const std::size_t components = kb == 1024 ? 500 : 4;
     const std::string t = bench::MakeTemplate({kb * 1024, components, 3, true});
     EXPECT_GE(t.size(), kb * 1024 * 95 / 100) << kb;
@@ -93,6 +93,20 @@ TEST(Corpus, AdversarialInputsHaveTheirShape) {
   const std::string quotes = bench::MakeCorpus("adv-quotes", true).files[0].bytes;
   EXPECT_NE(quotes.find(std::string(1000, '"')), std::string::npos);
   EXPECT_THROW(bench::MakeCorpus("no-such-corpus", true), std::invalid_argument);
+}
+
+// The damaged templates that compare two generators must be the same files in every run.
+TEST(Corpus, DamageIsSeededAndChangesTheText) {
+  const std::string t = bench::MakeTemplate({4 * 1024, 2, 5, true});
+  bench::Random a(11), b(11), c(12);
+  std::size_t changed = 0;
+  for (int i = 0; i < 200; ++i) {
+    const std::string damaged = bench::Damage(a, t);
+    ASSERT_EQ(damaged, bench::Damage(b, t)) << i;
+    changed += damaged != t;
+  }
+  EXPECT_GT(changed, 190u);
+  EXPECT_NE(bench::Damage(c, t), bench::Damage(a, t));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // --corpus-mb=N, 500 components per MB). Each reports the template bytes it covers per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,14 +11,12 @@
 #include "bench/corpus.h"
 #include "body/codelayout.h"
 #include "body/subcomponentcalls.h"
-#include "body/translator.h"
-#include "generator/classdeclaration.h"
-#include "generator/classimplementation.h"
 #include "generator/unit.h"
 #include "scanner/linebreaks.h"
 #include "scanner/tagscanner.h"
 #include "sections/typeconst.h"
 #include "sections/uses.h"
+#include "testing/builders.h"
 
 namespace {
 
@@ -37,8 +36,9 @@ const Large& TheLarge() {
     l.text = qvr::NormalizeLineBreaks(qvr::bench::MakeTemplate({bytes, components, 7, true}));
     l.components = qvr::ListElements(l.text, "COMPONENT");
     for (const std::string& c : l.components) {
-      l.contents.push_back(qvr::GetElementContent(
-          qvr::PlaceSubcomponentCalls(c, qvr::ListEmptyTags(c, "WEBCOMPONENT")), "COMPONENT"));
+      const std::string placed =
+          qvr::PlaceSubcomponentCalls(c, qvr::ListEmptyTags(c, "WEBCOMPONENT"));
+      l.contents.emplace_back(qvr::ElementContentView(placed, "COMPONENT"));
     }
     return l;
   }();
@@ -46,7 +46,7 @@ const Large& TheLarge() {
 }
 
 void Processed(benchmark::State& state, std::size_t bytes) {
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 
 // Line list

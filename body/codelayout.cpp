@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "scanner/search.h"
 #include "scanner/strings.h"
 
 namespace qvr {
@@ -26,6 +27,8 @@ std::size_t NextWindow(std::string_view t, std::size_t i, std::string_view marke
   return t.size();
 }
 
+}  // namespace
+
 // The count restarts after every width-1 characters whether or not a break was made, so a
 // tag straddling the break point only postpones the break by a whole period. Only the tag
 // flag at the end of each period matters: it is set by the period's last "<" or ">", or
@@ -47,8 +50,6 @@ void AppendWrapped(std::string& out, std::string_view text, int width) {
   }
   out.append(text.substr(from));
 }
-
-}  // namespace
 
 // One step per character. The CR LF pairs that isolate the markers come from the states of
 // the two preceding steps: the first character of a run gets a break in front of it, and the
@@ -94,13 +95,6 @@ std::string LayoutCodeBlocks(std::string_view text) {
   // The last run, markup or a block never closed, goes out unwrapped.
   result.append(markup);
   return result;
-}
-
-std::string WrapMarkup(std::string_view text, int width) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16 + 2);
-  AppendWrapped(out, text, width);
-  return out;
 }
 
 }  // namespace qvr

@@ -12,6 +12,8 @@ inline constexpr std::string_view kCodeBlockOpen = "<%";
 inline constexpr std::string_view kCodeBlockClose = "%>";
 
 std::string LayoutCodeBlocks(std::string_view text);
-std::string WrapMarkup(std::string_view text, int width);
+// Appends text with a line break after every width-1 characters that do not end inside a tag
+// (the markup before a code block is cut so, with width 40).
+void AppendWrapped(std::string& out, std::string_view text, int width);
 
 }  // namespace qvr

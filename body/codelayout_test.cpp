@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <random>
 #include <string>
+
+#include "testing/builders.h"
+#include "testing/references.h"
 
 namespace qvr {
 namespace {
@@ -70,55 +72,7 @@ TEST(WrapMarkup, BreaksAfterEvery39thCharacterOutsideTags) {
   for (const auto& c : cases) EXPECT_EQ(WrapMarkup(c.text, 40), c.expected) << c.what;
 }
 
-// The layout as a literal walk, one step per character and a 2-character window, and the wrap
-// with its counter: the reference the layout must agree with on any text.
-std::string LiteralWrap(std::string_view text, int width) {
-  std::string out;
-  bool inTag = false;
-  std::int64_t counter = 1;
-  for (const char ch : text) {
-    if (ch == '<') inTag = true;
-    if (ch == '>') inTag = false;
-    ++counter;
-    out.push_back(ch);
-    if (counter == width) {
-      if (!inTag) out.append("\r\n");
-      counter = 1;
-    }
-  }
-  return out;
-}
-
-std::string LiteralLayout(std::string_view text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
-  const std::string t(text.substr(b, e - b));
-  std::string result, markup, code;
-  bool code1 = false, prev = false, prev2 = false;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    const std::string window = t.substr(i, 2);
-    const char ch = t[i];
-    if (!code1 && window == "<%") {
-      code1 = true;
-      result += LiteralWrap(markup, 40);
-      markup.clear();
-    }
-    if (code1 && window == "%>") {
-      code1 = false;
-      result += code;
-      code.clear();
-    }
-    std::string& buffer = code1 ? code : markup;
-    if (prev != code1) buffer += "\r\n";
-    buffer += ch;
-    if (prev2 != code1 && ch == (code1 ? '%' : '>')) buffer += "\r\n";
-    prev2 = prev;
-    prev = code1;
-  }
-  return result + code + markup;
-}
-
+// The literal walk it must agree with on any text is in testing/references.
 TEST(LayoutCodeBlocks, AgreesWithTheLiteralWalkOnRandomText) {
   const std::string pieces[] = {"<%", "%>",  "<",    ">",   "%",  "a",  "bc ", "\r\n",
                                 " ",  "<p>", "</p>", "<%>", "%%", "<<", ">>",  "x<a href=\"y\">z"};
@@ -128,9 +82,9 @@ TEST(LayoutCodeBlocks, AgreesWithTheLiteralWalkOnRandomText) {
   for (int round = 0; round < 4000; ++round) {
     std::string text;
     for (int i = length(random); i > 0; --i) text += pieces[pick(random)];
-    ASSERT_EQ(LayoutCodeBlocks(text), LiteralLayout(text)) << text;
+    ASSERT_EQ(LayoutCodeBlocks(text), LiteralLayoutCodeBlocks(text)) << text;
     for (const int width : {40, 2, 3, 1, 0}) {
-      ASSERT_EQ(WrapMarkup(text, width), LiteralWrap(text, width)) << width << ": " << text;
+      ASSERT_EQ(WrapMarkup(text, width), LiteralWrapMarkup(text, width)) << width << ": " << text;
     }
   }
 }

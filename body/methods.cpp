@@ -7,6 +7,7 @@
 #include "body/varblock.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "sections/signature.h"
 
 namespace qvr {
 
@@ -47,21 +48,14 @@ void AppendMethodImplementation(std::string& out, std::string_view className,
 
 // Without a class name this is the declaration form, the only one that says "override;".
 std::string BuildMethodHeader(std::string_view className, std::string_view element) {
-  const std::string_view head = OpeningTag(element, "METHOD");
-  const std::string name = AttributeOf(head, "NAME");
-  const std::string parameters =
-      AttributeOf(head, "PARAMETERS").append(AttributeOf(head, "PARAMS"));
-  const std::string returnType = AttributeOf(head, "RETURN");
-  const bool isFunction = !TrimView(returnType).empty();
-
-  std::string out(isFunction ? "function" : "procedure");
+  const Signature signature = ReadSignature(element, "METHOD");
+  std::string out(KindOf(signature));
   out.append(" ");
   if (!className.empty()) out.append(className).append(".");
-  out.append(name);
-  if (!parameters.empty()) out.append("(").append(parameters).append(")");
-  if (isFunction) out.append(":").append(returnType);
+  out.append(signature.name);
+  AppendParametersAndResult(out, signature);
   out.append(";");
-  if (className.empty() && IsLifeCycleName(name)) out.append("override;");
+  if (className.empty() && IsLifeCycleName(signature.name)) out.append("override;");
   return out;
 }
 
@@ -73,23 +67,9 @@ std::string BuildMethodDeclarationsOf(const TagTexts& methods) {
   return out;
 }
 
-std::string BuildMethodImplementationsOf(std::string_view className, const TagTexts& methods) {
-  std::string out;
-  AppendMethodImplementations(out, className, methods);
-  return out;
-}
-
 void AppendMethodImplementations(std::string& out, std::string_view className,
                                  const TagTexts& methods) {
   for (const std::string& element : methods) AppendMethodImplementation(out, className, element);
-}
-
-std::string BuildMethodDeclarations(std::string_view componentText) {
-  return BuildMethodDeclarationsOf(ListElements(componentText, "METHOD"));
-}
-
-std::string BuildMethodImplementations(std::string_view className, std::string_view componentText) {
-  return BuildMethodImplementationsOf(className, ListElements(componentText, "METHOD"));
 }
 
 }  // namespace qvr

@@ -8,13 +8,12 @@
 
 namespace qvr {
 
+// The heading of one method, without line break: the declaration form without a class name,
+// the implementation form ("Class.Name") with one.
 std::string BuildMethodHeader(std::string_view className, std::string_view element);
-std::string BuildMethodDeclarations(std::string_view componentText);
-std::string BuildMethodImplementations(std::string_view className, std::string_view componentText);
-
-// The same from the METHOD elements already listed, for callers that need both.
+// From the component's METHOD elements, in order: a heading line each for the class
+// declaration, and each method in full, appended to out, for the implementation section.
 std::string BuildMethodDeclarationsOf(const TagTexts& methods);
-std::string BuildMethodImplementationsOf(std::string_view className, const TagTexts& methods);
 void AppendMethodImplementations(std::string& out, std::string_view className,
                                  const TagTexts& methods);
 

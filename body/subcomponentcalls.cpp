@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "body/codelayout.h"
+#include "scanner/search.h"
 #include "scanner/strings.h"
 #include "sections/subcomponents.h"
 
@@ -127,9 +128,17 @@ std::size_t NextPair(std::string_view text, std::size_t from, std::size_t limit,
 
 }  // namespace
 
-// One left-to-right walk with the layout's block state. At most one tag can match at a
-// marker: the text from there through the first "/>". Markers sharing one "/>" are hashed
-// together, so a long run of markers before a far "/>" costs one pass, not one per marker.
+// The plain walk (LiteralPlaceSubcomponentCalls in testing/references.h, which the randomised
+// test beside this file and the fuzz target fuzz_body compare this with) goes through the
+// body one character at a time, keeping the block state as the layout does, and tries every
+// listed tag at every place: places times tags. This walk jumps from one "<WEBCOMPONENT" marker
+// to the next and only looks at the one text that can match there, for the listed tags all
+// run from the marker to the first "/>" after it. That candidate is looked up in a table of
+// the distinct tags. Why the hashing: when many markers stand before one "/>" (a run of
+// unterminated tags), their candidates all run to that "/>", and comparing each one with the
+// tags would cost the square of the run's length; they are suffixes of one span, so one
+// backward pass over it hashes them all, and only a candidate whose hash matches a tag's is
+// compared byte for byte.
 std::string PlaceSubcomponentCalls(std::string_view text, const TagTexts& tags) {
   if (tags.empty()) return std::string(text);
   TagTable table(tags);

@@ -5,9 +5,9 @@
 #include <random>
 #include <string>
 
-#include "body/translator.h"
 #include "scanner/tagscanner.h"
-#include "sections/subcomponents.h"
+#include "testing/builders.h"
+#include "testing/references.h"
 
 namespace qvr {
 namespace {
@@ -73,32 +73,6 @@ TEST(PlaceSubcomponentCalls, OneScanNotTagByTag) {
   EXPECT_EQ(PlaceSubcomponentCalls(text, tags), "<%fa.execute;%><%fa.execute;%>");
 }
 
-// Left to right, one character at a time: a listed tag starting here is replaced and skipped,
-// otherwise the character updates the block state and is copied.
-std::string LiteralPlace(std::string_view text, const TagTexts& tags) {
-  std::string out;
-  bool inCode = false;
-  for (std::size_t i = 0; i < text.size();) {
-    const std::string* hit = nullptr;
-    for (const std::string& tag : tags) {
-      if (text.substr(i).starts_with(tag)) hit = &tag;
-    }
-    if (hit != nullptr) {
-      const std::string statement = BuildSubcomponentExecute(*hit);
-      out += inCode ? "\r\n" + statement + "\r\n" : "<%" + statement + "%>";
-      i += hit->size();
-      continue;
-    }
-    if (!inCode && text.substr(i, 2) == "<%") {
-      inCode = true;
-    } else if (inCode && text.substr(i, 2) == "%>") {
-      inCode = false;
-    }
-    out += text[i++];
-  }
-  return out;
-}
-
 TEST(PlaceSubcomponentCalls, AgreesWithTheLiteralWalkOnRandomText) {
   const std::string pieces[] = {
       "<WEBCOMPONENT", " NAME=\"a\"", " NAME=\"b\"", "/>", "<%", "%>", "<", "%", ">", "x", "\r\n"};
@@ -109,7 +83,8 @@ TEST(PlaceSubcomponentCalls, AgreesWithTheLiteralWalkOnRandomText) {
     std::string text;
     for (int i = length(random); i > 0; --i) text += pieces[pick(random)];
     const TagTexts tags = ListEmptyTags(text, "WEBCOMPONENT");
-    ASSERT_EQ(PlaceSubcomponentCalls(text, tags), LiteralPlace(text, tags)) << text;
+    ASSERT_EQ(PlaceSubcomponentCalls(text, tags), LiteralPlaceSubcomponentCalls(text, tags))
+        << text;
   }
 }
 

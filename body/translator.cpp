@@ -32,13 +32,6 @@ void AppendWriteStatement(std::string& out, std::string_view line) {
 
 }  // namespace
 
-std::string TranslateBody(std::string_view body) {
-  std::string out;
-  out.reserve(body.size() + body.size() / 2);
-  AppendTranslatedBody(out, body);
-  return out;
-}
-
 void AppendTranslatedBody(std::string& out, std::string_view body) {
   const std::string text = RemoveDeclarations(LayoutCodeBlocks(body));
   bool inCode = false;

@@ -7,7 +7,7 @@
 
 namespace qvr {
 
-std::string TranslateBody(std::string_view body);
-// TranslateBody(body) appended to out.
+// The statements of body appended to out, each a whole line.
 void AppendTranslatedBody(std::string& out, std::string_view body);
+
 }  // namespace qvr

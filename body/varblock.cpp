@@ -9,7 +9,7 @@ namespace {
 
 // The declarations of the first VAR element, trimmed, always ending with ";".
 std::string VarContent(std::string_view text) {
-  std::string content = Trim(GetElementContent(text, "VAR"));
+  std::string content(TrimView(ElementContentView(text, "VAR")));
   if (!content.empty() && content.back() != ';') content.push_back(';');
   return content;
 }
@@ -19,12 +19,6 @@ std::string BuildDeclarationLine(std::string_view declaration) {
 }
 
 }  // namespace
-
-void ListVarDeclarations(std::string_view text, TagTexts& list) {
-  const std::string content = VarContent(text);
-  if (content.empty()) return;
-  list.push_back(ReplaceAll(content, ";", CRLF));
-}
 
 // One line per declaration; pieces that are blank declare nothing and are dropped, and a
 // section without a declaration left would not compile, so then there is none.

@@ -4,11 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "scanner/tagscanner.h"
-
 namespace qvr {
 
-void ListVarDeclarations(std::string_view text, TagTexts& list);
 std::string BuildVarBlock(std::string_view text);
 
 }  // namespace qvr

@@ -53,7 +53,7 @@ TEST(CheckTemplate, ExamplesAndFixturesGiveNoFinding) {
       beside.push_back(entry.path().filename().string());
     }
     for (const auto& entry : fs::directory_iterator(dir)) {
-      const fs::path p = entry.path();
+      const fs::path& p = entry.path();
       if (p.extension() != ".tpl" || p.filename().string().starts_with("bad-")) continue;
       const std::string path = p.filename().string();
       EXPECT_EQ(CheckOutput(testing::ReadFile(p), path, &beside), "") << p;

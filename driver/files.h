@@ -12,9 +12,10 @@ struct FileError {
   std::string message;
 };
 
-// The file's bytes through SetText and GetText. Throws FileError.
+// The file's bytes, cut at the first NUL, every line break made CR LF (NormalizeLineBreaks).
+// Throws FileError.
 std::string LoadFromFile(const std::string& path);
-// Replaces the file at path with GetText(SetText(text)), all or nothing: the text goes to a
+// Replaces the file at path with NormalizeLineBreaks(text), all or nothing: the text goes to a
 // temporary file beside it that is renamed over it, so a failure leaves the old file as it was.
 // Throws FileError.
 void SaveToFile(const std::string& path, std::string_view text);

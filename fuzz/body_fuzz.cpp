@@ -5,49 +5,16 @@
 
 #include "body/codelayout.h"
 #include "body/subcomponentcalls.h"
-#include "body/translator.h"
 #include "fuzz/check.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
-#include "sections/subcomponents.h"
+#include "testing/builders.h"
+#include "testing/references.h"
 
 using qvr::fuzz::HasOnlyCrLfLines;
 using qvr::fuzz::Require;
 
 namespace {
-
-// The plain walk: at every position, in the block state the layout would have there, a tag
-// of the list that starts at it is replaced; nothing replaced is scanned again. Quadratic.
-std::string PlaceByScanning(std::string_view text, const qvr::TagTexts& tags) {
-  if (tags.empty()) return std::string(text);
-  std::string out;
-  bool inCode = false;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::string* hit = nullptr;
-    for (const std::string& tag : tags) {
-      if (text.substr(i).starts_with(tag)) {
-        hit = &tag;
-        break;
-      }
-    }
-    if (hit != nullptr) {
-      const std::string statement = qvr::BuildSubcomponentExecute(*hit);
-      if (inCode) {
-        out.append(qvr::CRLF).append(statement).append(qvr::CRLF);
-      } else {
-        out.append(qvr::kCodeBlockOpen).append(statement).append(qvr::kCodeBlockClose);
-      }
-      i += hit->size();
-      continue;
-    }
-    if (!inCode && text.substr(i, 2) == qvr::kCodeBlockOpen) inCode = true;
-    if (inCode && text.substr(i, 2) == qvr::kCodeBlockClose) inCode = false;
-    out.push_back(text[i]);
-    ++i;
-  }
-  return out;
-}
 
 // Whole lines only, and none that the line pass should have dropped.
 void CheckStatements(std::string_view statements) {
@@ -72,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const qvr::TagTexts tags = qvr::ListEmptyTags(text, "WEBCOMPONENT");
   const std::string placed = qvr::PlaceSubcomponentCalls(text, tags);
   if (size <= kReferenceLimit) {
-    Require(placed == PlaceByScanning(text, tags), "calls placed as the plain walk places them");
+    Require(placed == qvr::LiteralPlaceSubcomponentCalls(text, tags),
+            "calls placed as the literal walk places them");
   }
   for (const std::string_view body : {text, std::string_view(placed)}) {
     const std::string statements = qvr::TranslateBody(body);

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "fuzz/check.h"
+#include "scanner/search.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "testing/references.h"
 
 using qvr::fuzz::Require;
 
@@ -16,21 +18,7 @@ constexpr std::string_view kNames[] = {"COMPONENT", "WEBCOMPONENT", "EVENT", "ME
 constexpr std::string_view kAttributes[] = {"CLASS",  "USES",       "PROPERTIES", "NAME", "FILE",
                                             "PARAMS", "PARAMETERS", "RETURN",     "A"};
 
-// The list loop as written: test for the marker, take the first element or tag, delete its
-// first occurrence, again. Quadratic, so only short inputs go through it.
-qvr::Extraction ListLoop(std::string_view text, std::string_view name, bool elements) {
-  qvr::Extraction out;
-  out.rest = std::string(text);
-  const std::string marker = std::string("<").append(name);
-  while (qvr::Pos(marker, out.rest) != 0) {
-    std::string x = elements ? qvr::GetElement(out.rest, name) : qvr::GetEmptyTag(out.rest, name);
-    if (x.empty()) break;
-    out.rest = qvr::ReplaceFirst(out.rest, x, "");
-    out.entries.push_back(std::move(x));
-  }
-  return out;
-}
-
+// The literal list loop is quadratic, so only short inputs go through it.
 constexpr std::size_t kLoopLimit = 1 << 12;
 
 bool IsSubstring(std::string_view part, std::string_view text) {
@@ -41,23 +29,28 @@ void CheckSingleOperations(std::string_view text, std::string_view name) {
   const std::string marker = std::string("<").append(name);
   const std::size_t p = text.find(marker);
 
-  const std::int64_t end = qvr::FindTagEnd(text, name);
-  if (p == std::string_view::npos) Require(end == 0, "no marker, no tag end");
-  if (end != 0) {
-    const auto gt = static_cast<std::size_t>(end - 1);
-    Require(gt >= p + marker.size() && gt < text.size() && text[gt] == '>',
+  const std::size_t end = qvr::OpeningTagEnd(text, name);
+  if (p == std::string_view::npos) Require(end == std::string_view::npos, "no marker, no tag end");
+  if (end != std::string_view::npos) {
+    Require(end >= p + marker.size() && end < text.size() && text[end] == '>',
             "tag end is a > after the marker");
   }
-  const std::string_view head = end == 0 ? std::string_view() : text.substr(p, end - p);
+  if (text.size() <= kLoopLimit) {
+    const std::int64_t literal = qvr::FindTagEnd(text, name);
+    Require(end == (literal == 0 ? std::string_view::npos : static_cast<std::size_t>(literal - 1)),
+            "tag end agrees with the literal scan");
+  }
+  const std::string_view head =
+      end == std::string_view::npos ? std::string_view() : text.substr(p, end + 1 - p);
   for (const std::string_view attribute : kAttributes) {
     const std::string value = qvr::GetAttribute(text, name, attribute);
     Require(value.empty() || IsSubstring(value, head), "attribute value lies in the opening tag");
     Require(value.find('"') == std::string::npos, "attribute value holds no double quote");
   }
 
-  const std::string content = qvr::GetElementContent(text, name);
-  if (end == 0) Require(content.empty(), "no opening tag, no content");
-  Require(content.empty() || text.substr(end).starts_with(content),
+  const std::string_view content = qvr::ElementContentView(text, name);
+  if (end == std::string_view::npos) Require(content.empty(), "no opening tag, no content");
+  Require(content.empty() || content.data() == text.data() + end + 1,
           "content starts right after the opening tag");
 
   const std::string upperMarker = std::string("<").append(qvr::UpperCase(name));
@@ -89,7 +82,8 @@ void CheckExtraction(std::string_view text, std::string_view name, bool elements
     if (!elements) Require(entry.find("/>") == entry.size() - 2, "each tag ends at its first />");
   }
   if (text.size() <= kLoopLimit) {
-    const qvr::Extraction want = ListLoop(text, name, elements);
+    const qvr::Extraction want =
+        qvr::LiteralListLoop(text, name, elements ? qvr::TagForm::element : qvr::TagForm::emptyTag);
     Require(got.entries == want.entries, "one-pass entries agree with the list loop");
     Require(got.rest == want.rest, "one-pass rest agrees with the list loop");
   }

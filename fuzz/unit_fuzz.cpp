@@ -6,6 +6,7 @@
 #include "fuzz/check.h"
 #include "generator/unit.h"
 #include "scanner/linebreaks.h"
+#include "testing/references.h"
 
 using qvr::fuzz::HasOnlyCrLfLines;
 using qvr::fuzz::Require;

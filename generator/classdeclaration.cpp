@@ -31,10 +31,4 @@ void AppendClassDeclaration(std::string& out, const ComponentParts& c) {
   out.append("end;").append(CRLF);
 }
 
-std::string BuildClassDeclaration(std::string_view className, std::string_view componentText) {
-  std::string out;
-  AppendClassDeclaration(out, PartsOf(className, componentText));
-  return out;
-}
-
 }  // namespace qvr

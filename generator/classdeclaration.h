@@ -3,13 +3,12 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "generator/component.h"
 
 namespace qvr {
 
+// From the heading line through "end;", appended to out.
 void AppendClassDeclaration(std::string& out, const ComponentParts& component);
-std::string BuildClassDeclaration(std::string_view className, std::string_view componentText);
 
 }  // namespace qvr

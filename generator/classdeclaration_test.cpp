@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "body/methods.h"
+#include "testing/builders.h"
 
 namespace qvr {
 namespace {
@@ -22,14 +22,13 @@ TEST(ClassDeclaration, SectionsInTheirOrder) {
       "<WEBCOMPONENT NAME=\"Cart\" CLASS=\"TCart\" FILE=\"cart\"/>\r\n"
       "<METHOD NAME=\"Hello\">Hi</METHOD>\r\n"
       "</COMPONENT>";
-  // The method headings are the method builder's; what matters here is where they stand.
   const std::string expected = std::string(
                                    "TShop = class(TQVRObject)\r\n"
                                    "private\r\n"
                                    "  fCaption : string;\r\n"
                                    "  fOnLogin : TOnLogin ;\r\n"
                                    "  fCart : TCart;\r\n") +
-                               kFixedMembers + BuildMethodDeclarations(component) +
+                               kFixedMembers + "   procedure Hello;\r\n" +
                                "\r\n"
                                "published\r\n"
                                " property Caption : string read fCaption write fCaption;\r\n"
@@ -48,7 +47,7 @@ TEST(ClassDeclaration, TagsInsideMethodsAreMembersToo) {
                         "private\r\n"
                         "  fOnHi : TOnHi ;\r\n"
                         "  fBox : TBox;\r\n") +
-                kFixedMembers + BuildMethodDeclarations(component) +
+                kFixedMembers + "   procedure m;\r\n" +
                 "\r\n"
                 "published\r\n"
                 " property Box : TBox read fBox write fBox;\r\n"

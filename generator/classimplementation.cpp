@@ -9,8 +9,6 @@
 
 namespace qvr {
 
-namespace {
-
 // Creates and starts every sub-component, in tag order.
 void AppendConstructor(std::string& out, const ComponentParts& c) {
   out.append(" constructor ");
@@ -47,40 +45,11 @@ void AppendExecute(std::string& out, const ComponentParts& c) {
   out.append("end;").append(CRLF);
 }
 
-}  // namespace
-
 void AppendClassImplementation(std::string& out, const ComponentParts& c) {
   AppendMethodImplementations(out, c.name, c.methods);
   AppendConstructor(out, c);
   AppendDestructor(out, c);
   AppendExecute(out, c);
-}
-
-namespace {
-
-template <typename Append>
-std::string Built(std::string_view className, std::string_view componentText, Append append) {
-  std::string out;
-  append(out, PartsOf(className, componentText));
-  return out;
-}
-
-}  // namespace
-
-std::string BuildClassImplementation(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, AppendClassImplementation);
-}
-
-std::string BuildConstructor(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, AppendConstructor);
-}
-
-std::string BuildDestructor(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, AppendDestructor);
-}
-
-std::string BuildExecute(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, AppendExecute);
 }
 
 }  // namespace qvr

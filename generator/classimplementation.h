@@ -3,16 +3,16 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "generator/component.h"
 
 namespace qvr {
 
+// The component's own methods, then the constructor, the destructor and Execute, appended to
+// out; each of the last three is also there on its own.
 void AppendClassImplementation(std::string& out, const ComponentParts& component);
-std::string BuildClassImplementation(std::string_view className, std::string_view componentText);
-std::string BuildConstructor(std::string_view className, std::string_view componentText);
-std::string BuildDestructor(std::string_view className, std::string_view componentText);
-std::string BuildExecute(std::string_view className, std::string_view componentText);
+void AppendConstructor(std::string& out, const ComponentParts& component);
+void AppendDestructor(std::string& out, const ComponentParts& component);
+void AppendExecute(std::string& out, const ComponentParts& component);
 
 }  // namespace qvr

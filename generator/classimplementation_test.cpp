@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "body/translator.h"
+#include "testing/builders.h"
 
 namespace qvr {
 namespace {
@@ -79,9 +79,7 @@ TEST(ClassImplementation, ConstructorDestructorAndExecuteFollowEachOther) {
   }
 }
 
-// Execute's statements come from the body translator; these cases run once it is in.
 TEST(ClassImplementation, ExecuteWritesMarkupAndRunsSubcomponentsInPlace) {
-  if (TranslateBody("x").empty()) GTEST_SKIP() << "the body translator is not built yet";
   struct Case {
     std::string content;
     std::string execute;

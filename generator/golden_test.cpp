@@ -1,6 +1,12 @@
 // Whole templates through the real binary: each testdata/NAME.tpl must give exactly
-// testdata/QVR_WCNAME.pas, byte for byte.
+// testdata/QVR_WCNAME.pas, byte for byte. With QVR_UPDATE_GOLDEN=1 in the environment the test
+// writes the units it gets over the expected ones instead (and names each it changed); review
+// the change with git diff before committing it.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "testing/programs.h"
 
@@ -31,6 +37,11 @@ std::string FirstDifference(const std::string& want, const std::string& got) {
          std::to_string(got.size()) + ")";
 }
 
+bool UpdatingGolden() {
+  const char* update = std::getenv("QVR_UPDATE_GOLDEN");
+  return update != nullptr && std::string_view(update) == "1";
+}
+
 TEST(GoldenUnits, EveryTemplateGivesItsExpectedUnit) {
   std::vector<fs::path> templates;
   for (const auto& e : fs::directory_iterator(kTestData)) {
@@ -47,6 +58,13 @@ TEST(GoldenUnits, EveryTemplateGivesItsExpectedUnit) {
     const std::string unitName = "QVR_WC" + tpl.stem().string() + ".pas";
     const std::string want = ReadFile(kTestData / unitName);
     const std::string got = ReadFile(dir / unitName);
+    if (UpdatingGolden()) {
+      if (want != got || !fs::exists(kTestData / unitName)) {
+        WriteFile(kTestData / unitName, got);
+        std::printf("updated %s\n", (kTestData / unitName).c_str());
+      }
+      continue;
+    }
     EXPECT_TRUE(want == got) << FirstDifference(want, got);
   }
 }

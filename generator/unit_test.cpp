@@ -86,5 +86,24 @@ TEST(Unit, InterfaceOfAWholeTemplate) {
   EXPECT_EQ(unit.substr(0, unit.find("implementation\r\n") + 16), expected);
 }
 
+// Only spaces and line breaks outside the components leave no main component; a tab, like any
+// other character, makes one.
+TEST(Unit, MainComponentFromTextOutsideTheComponents) {
+  struct Case {
+    std::string outside;
+    bool main;
+  };
+  const Case cases[] = {
+      {"", false},          {"\r\n", false}, {"  \r\n \r\n  ", false}, {"\t", true},
+      {"\r\n\t\r\n", true}, {" x ", true},   {"\xA0", true},
+  };
+  for (const Case& c : cases) {
+    const std::string unit =
+        BuildUnit("t", "<COMPONENT CLASS=\"T\">x</COMPONENT>" + c.outside + "\r\n");
+    EXPECT_EQ(unit.find("{Component Definition: _QVRMain}") != std::string::npos, c.main)
+        << "outside: " << c.outside;
+  }
+}
+
 }  // namespace
 }  // namespace qvr

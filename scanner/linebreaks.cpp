@@ -10,15 +10,6 @@ Lines SetText(std::string_view text) {
   return lines;
 }
 
-std::string GetText(const Lines& lines) {
-  std::size_t size = 0;
-  for (const auto& l : lines) size += l.size() + 2;
-  std::string out;
-  out.reserve(size);
-  for (const auto& l : lines) out.append(l).append(CRLF);
-  return out;
-}
-
 std::string NormalizeLineBreaks(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);
@@ -35,15 +26,6 @@ bool IsNormalized(std::string_view text) {
 std::string_view NameOfLine(std::string_view line) {
   const std::size_t eq = line.find('=');
   return eq == std::string_view::npos ? std::string_view{} : line.substr(0, eq);
-}
-
-std::string ValueForName(const Lines& lines, std::string_view name) {
-  for (const auto& line : lines) {
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    if (EqualsFolded(std::string_view(line).substr(0, eq), name)) return line.substr(eq + 1);
-  }
-  return {};
 }
 
 }  // namespace qvr

@@ -1,5 +1,5 @@
-// Line breaks as the template is read: text split at CR, LF or CR LF, joined back with CR LF,
-// and the name=value lookup of such lines.
+// Line breaks as the template is read: text split at CR, LF or CR LF and joined back with
+// CR LF, and the name of a name=value line.
 #pragma once
 
 #include <string>
@@ -28,17 +28,12 @@ void ForEachLine(std::string_view text, Emit emit) {
 
 // Splits text into lines at CR LF, a lone CR or a lone LF; the text ends at its first NUL.
 Lines SetText(std::string_view text);
-// Every line followed by CR LF, the last one too.
-std::string GetText(const Lines& lines);
-// GetText(SetText(text)) without building the list.
+// Every line of SetText(text) followed by CR LF, the last one too, without building the list.
 std::string NormalizeLineBreaks(std::string_view text);
 // True when NormalizeLineBreaks(text) == text.
 bool IsNormalized(std::string_view text);
 
 // The part of the line before its first "="; "" when it holds none.
 std::string_view NameOfLine(std::string_view line);
-// The rest of the first line with "=" whose name equals name, ASCII letters ignoring case;
-// "" without a match.
-std::string ValueForName(const Lines& lines, std::string_view name);
 
 }  // namespace qvr

@@ -4,10 +4,12 @@
 
 #include <random>
 
+#include "testing/references.h"
+
 namespace qvr {
 namespace {
 
-using std::string_literals::operator""s;
+using namespace std::string_literals;
 
 TEST(SetText, EveryKindOfLineBreakEndsOneLine) {
   struct Case {

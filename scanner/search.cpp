@@ -180,10 +180,10 @@ std::size_t Find(std::string_view hay, std::string_view pattern, std::size_t fro
   });
 }
 
-std::size_t FindFolded(std::string_view hay, std::string_view pat, std::size_t from) {
-  return Search(hay, pat, from, true, [&](std::size_t i) {
-    for (std::size_t k = 0; k < pat.size(); ++k) {
-      if (UpperChar(hay[i + k]) != pat[k]) return false;
+std::size_t FindFolded(std::string_view hay, std::string_view upperPattern, std::size_t from) {
+  return Search(hay, upperPattern, from, true, [&](std::size_t i) {
+    for (std::size_t k = 0; k < upperPattern.size(); ++k) {
+      if (UpperChar(hay[i + k]) != upperPattern[k]) return false;
     }
     return true;
   });

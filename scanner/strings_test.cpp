@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/references.h"
+
 namespace qvr {
 namespace {
 
@@ -30,11 +32,11 @@ TEST(Copy, ClampsStartAndCount) {
   }
 }
 
-TEST(Trim, RemovesControlBytesAndBlanksAtBothEndsOnly) {
-  EXPECT_EQ(Trim(" \t\r\n "), "");
-  EXPECT_EQ(Trim(std::string("\0a b\x01", 5)), "a b");
-  EXPECT_EQ(Trim("\xA0x\xA0"), "\xA0x\xA0");
-  EXPECT_EQ(Trim("\x7F"), "\x7F");
+TEST(TrimView, RemovesControlBytesAndBlanksAtBothEndsOnly) {
+  EXPECT_EQ(TrimView(" \t\r\n "), "");
+  EXPECT_EQ(TrimView(std::string_view("\0a b\x01", 5)), "a b");
+  EXPECT_EQ(TrimView("\xA0x\xA0"), "\xA0x\xA0");
+  EXPECT_EQ(TrimView("\x7F"), "\x7F");
 }
 
 TEST(UpperCase, AsciiLettersOnly) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "scanner/search.h"
 #include "scanner/strings.h"
 
 namespace qvr {
@@ -20,7 +21,7 @@ std::string ClosingTag(std::string_view name) {
   return std::string("</").append(UpperCase(name)).append(">");
 }
 
-// 0-based index of the ">" ending the tag that starts at p, or npos.
+// Index of the ">" ending the tag whose "<" is at p, or npos.
 std::size_t TagEndFrom(std::string_view text, std::size_t p) {
   bool quoted = false;
   for (std::size_t i = p + 1; i < text.size(); ++i) {
@@ -33,168 +34,6 @@ std::size_t TagEndFrom(std::string_view text, std::size_t p) {
   return npos;
 }
 
-// The part of the list loop's working text in front of the last extraction. It is made of
-// pieces of the original only (appended, or cut back at its end), so it is held as views into
-// the original and copied once, if at all, when the loop is done.
-class Kept {
- public:
-  std::size_t size() const { return size_; }
-  void Append(std::string_view piece) {
-    if (piece.empty()) return;
-    pieces_.push_back(piece);
-    size_ += piece.size();
-  }
-  void Truncate(std::size_t newSize) {
-    while (size_ > newSize) {
-      std::string_view& last = pieces_.back();
-      const std::size_t cut = std::min(last.size(), size_ - newSize);
-      last.remove_suffix(cut);
-      size_ -= cut;
-      if (last.empty()) pieces_.pop_back();
-    }
-  }
-  template <typename Piece>
-  void ForEachPiece(Piece piece) const {
-    for (const std::string_view p : pieces_) piece(p);
-  }
-  // Where kept's character at index lies in the text its pieces view.
-  std::size_t OffsetIn(std::string_view text, std::size_t index) const {
-    std::size_t k = pieces_.size();
-    std::size_t start = size_;
-    while (k > 0 && start > index) start -= pieces_[--k].size();
-    return static_cast<std::size_t>(pieces_[k].data() - text.data()) + (index - start);
-  }
-  // Appends the characters from position from to the end to out.
-  void AppendFrom(std::size_t from, std::string& out) const {
-    std::size_t k = pieces_.size();
-    std::size_t start = size_;
-    while (k > 0 && start > from) start -= pieces_[--k].size();
-    for (std::size_t offset = from - start; k < pieces_.size(); ++k, offset = 0) {
-      out.append(pieces_[k].substr(offset));
-    }
-  }
-
- private:
-  std::vector<std::string_view> pieces_;
-  std::size_t size_ = 0;
-};
-
-// The list loop's working text, kept + text[q..]: the part in front of the last extraction
-// (kept) and the untouched rest of the original. kept never holds a whole marker, so a marker
-// can only start in kept's last characters and run across the seam. Searching the seam and
-// then the original from q gives the same positions as searching the joined working text,
-// without ever building it.
-struct Working {
-  Kept kept;
-  std::string_view text;
-  std::size_t q = 0;
-  std::string seam;
-
-  // kept's last characters (fewer than span) followed by the original's next ones.
-  const std::string& Seam(std::size_t span, std::size_t ahead) {
-    seam.clear();
-    kept.AppendFrom(kept.size() - Tail(span), seam);
-    seam.append(text.substr(q, ahead));
-    return seam;
-  }
-  std::size_t Tail(std::size_t span) const { return std::min(kept.size(), span - 1); }
-
-  // What the loop leaves of the text, written over the string the original views: every piece
-  // lies at or after the place it moves to, so moving them in order overwrites nothing unread.
-  void CompactInto(std::string& original) const {
-    std::size_t to = 0;
-    const auto move = [&](std::string_view piece) {
-      const auto from = static_cast<std::size_t>(piece.data() - original.data());
-      if (from != to) std::memmove(original.data() + to, piece.data(), piece.size());
-      to += piece.size();
-    };
-    kept.ForEachPiece(move);
-    move(text.substr(q));
-    original.resize(to);
-  }
-
-  // What the loop leaves of the text.
-  std::string Rest() const {
-    std::string rest;
-    rest.reserve(kept.size() + text.size() - q);
-    kept.AppendFrom(0, rest);
-    rest.append(text.substr(q));
-    return rest;
-  }
-};
-
-// Where the next extraction starts: inside kept (across the seam) or in the original.
-struct Start {
-  bool inKept;
-  std::size_t at;  // index into kept or into text
-};
-
-// What a list loop hands back: the entries (as strings or as views), what it leaves of the
-// text as a new string, or that written over the string the text views; each only when asked.
-struct LoopOutput {
-  TagTexts* entries = nullptr;
-  ExtractionViews* views = nullptr;
-  std::vector<Span>* spans = nullptr;
-  std::string* rest = nullptr;
-  std::string* inPlace = nullptr;
-};
-
-// Takes the extraction that starts at `start` and ends at the first `end` pattern after it
-// (searched with find) out of the working text; false when no end follows. Since tag names
-// hold no "<" or "/", the end pattern cannot begin inside the marker, so it always lies in the
-// original from q on, even when the extraction starts in kept.
-template <typename Find>
-bool TakeExtraction(Working& w, Start start, std::string_view end, Find find,
-                    const LoopOutput& out) {
-  const std::size_t kt = find(w.text, end, start.inKept ? w.q : start.at);
-  if (kt == npos) return false;
-  const std::size_t stop = kt + end.size();
-  if (out.spans != nullptr) {
-    out.spans->push_back({start.inKept ? w.kept.OffsetIn(w.text, start.at) : start.at, stop});
-  }
-  if (start.inKept) {
-    if (out.entries != nullptr || out.views != nullptr) {
-      std::string x;
-      w.kept.AppendFrom(start.at, x);
-      x.append(w.text.substr(w.q, stop - w.q));
-      if (out.views != nullptr) {
-        out.views->joined.push_back(std::move(x));
-        out.views->entries.push_back(out.views->joined.back());
-      } else {
-        out.entries->push_back(std::move(x));
-      }
-    }
-    w.kept.Truncate(start.at);
-  } else {
-    const std::string_view x = w.text.substr(start.at, stop - start.at);
-    if (out.entries != nullptr) out.entries->emplace_back(x);
-    if (out.views != nullptr) out.views->entries.push_back(x);
-    w.kept.Append(w.text.substr(w.q, start.at - w.q));
-  }
-  w.q = stop;
-  return true;
-}
-
-std::size_t FindExact(std::string_view hay, std::string_view pat, std::size_t from) {
-  return Find(hay, pat, from);
-}
-
-// Finds the exact-case marker in the original from q, remembering the hit: a later search
-// from a larger q can reuse it as long as the hit is not behind q.
-struct MarkerCache {
-  std::string_view marker;
-  std::optional<std::size_t> hit;
-  std::size_t From(std::string_view text, std::size_t q) {
-    if (!hit || (*hit != npos && *hit < q)) hit = Find(text, marker, q);
-    return *hit;
-  }
-  // The first marker in any case from some q on lies at f: when there is none, or that one is
-  // in exact case, it is also the first exact one, and the search for it is not needed.
-  void SawFolded(std::string_view text, std::size_t f) {
-    if (f == npos || text.substr(f, marker.size()) == marker) hit = f;
-  }
-};
-
 // Where the first "<" + name (case counts) starts. The tags and elements the builders read
 // begin with their own marker, so that case is answered without a search.
 std::size_t MarkerAt(std::string_view text, std::string_view name) {
@@ -204,11 +43,9 @@ std::size_t MarkerAt(std::string_view text, std::string_view name) {
 
 }  // namespace
 
-std::int64_t FindTagEnd(std::string_view text, std::string_view name) {
+std::size_t OpeningTagEnd(std::string_view text, std::string_view name) {
   const std::size_t p = MarkerAt(text, name);
-  if (p == npos) return 0;
-  const std::size_t e = TagEndFrom(text, p);
-  return e == npos ? 0 : static_cast<std::int64_t>(e) + 1;
+  return p == npos ? npos : TagEndFrom(text, p);
 }
 
 std::string_view OpeningTag(std::string_view text, std::string_view tagName) {
@@ -240,137 +77,324 @@ std::string GetAttribute(std::string_view text, std::string_view tagName,
 }
 
 std::string_view ElementContentView(std::string_view text, std::string_view name) {
-  const std::int64_t e = FindTagEnd(text, name);
-  if (e == 0) return {};
-  const std::int64_t k = Pos(ClosingTag(name), text);
-  return CopyView(text, e + 1, k - 1 - e);
-}
-
-std::string GetElementContent(std::string_view text, std::string_view name) {
-  return std::string(ElementContentView(text, name));
-}
-
-std::string GetElement(std::string_view text, std::string_view name) {
-  const std::size_t p = FindFolded(text, FoldedMarker(name));
-  if (p == npos) return {};
-  const std::size_t k = FindFolded(text, ClosingTag(name), p);
-  if (k == npos) return {};
-  return std::string(text.substr(p, k - p + name.size() + 3));
-}
-
-std::string GetEmptyTag(std::string_view text, std::string_view name) {
-  const std::size_t p = Find(text, Marker(name));
-  if (p == npos) return {};
-  const std::size_t s = Find(text, "/>", p);
-  if (s == npos) return {};
-  return std::string(text.substr(p, s - p + 2));
+  const std::size_t e = OpeningTagEnd(text, name);
+  if (e == npos) return {};
+  const std::size_t k = Find(text, ClosingTag(name));  // anywhere, also before the tag
+  if (k == npos || k < e) return {};
+  return text.substr(e + 1, k - e - 1);
 }
 
 namespace {
 
-void Finish(const Working& w, const LoopOutput& out) {
-  if (out.rest != nullptr) *out.rest = w.Rest();
-  if (out.inPlace != nullptr) w.CompactInto(*out.inPlace);
+// The list loop in one pass.
+//
+// The loop as the rule states it (LiteralListLoop in testing/references.h, which the
+// randomised test beside this file and the fuzz target fuzz_tags compare this with) deletes
+// each entry from a working text and searches that again from its start. Here the working text
+// is never built: it is the kept text (what stands in front of the last extraction, as pieces
+// of the original) followed by the untouched rest of the original. Searches go on from where
+// the last extraction ended. The one case that needs care is a marker that a deletion joins
+// across the seam ("<VA" kept, "R>..." untouched): the kept text never holds a whole marker,
+// so such a marker starts in its last characters, and the seam (those characters and as many
+// of the untouched ones) is searched for it first.
+
+// The kept text: pieces of the original, appended in order or cut back at the end, held as
+// views and copied only when the loop is done.
+class KeptText {
+ public:
+  std::size_t size() const { return size_; }
+
+  void Append(std::string_view piece) {
+    if (piece.empty()) return;
+    pieces_.push_back(piece);
+    size_ += piece.size();
+  }
+
+  // Cuts the kept text back to its first newSize characters.
+  void Truncate(std::size_t newSize) {
+    while (size_ > newSize) {
+      std::string_view& last = pieces_.back();
+      const std::size_t cut = std::min(last.size(), size_ - newSize);
+      last.remove_suffix(cut);
+      size_ -= cut;
+      if (last.empty()) pieces_.pop_back();
+    }
+  }
+
+  // Appends the characters from index from to the end to out.
+  void AppendFrom(std::size_t from, std::string& out) const {
+    const Place place = PlaceOf(from);
+    std::size_t offset = place.offset;
+    for (std::size_t k = place.piece; k < pieces_.size(); ++k, offset = 0) {
+      out.append(pieces_[k].substr(offset));
+    }
+  }
+
+  // The character at index i, where it stands in the original.
+  const char* CharAt(std::size_t i) const {
+    const Place place = PlaceOf(i);
+    return pieces_[place.piece].data() + place.offset;
+  }
+
+  template <typename Piece>
+  void ForEachPiece(Piece piece) const {
+    for (const std::string_view p : pieces_) piece(p);
+  }
+
+ private:
+  struct Place {
+    std::size_t piece;
+    std::size_t offset;
+  };
+  // The piece that holds index i and i's offset in it (i == size() is one past the last
+  // piece). Searched from the end: the loop asks for its last few characters.
+  Place PlaceOf(std::size_t i) const {
+    std::size_t k = pieces_.size();
+    std::size_t start = size_;
+    while (k > 0 && start > i) start -= pieces_[--k].size();
+    return {k, i - start};
+  }
+
+  std::vector<std::string_view> pieces_;
+  std::size_t size_ = 0;
+};
+
+// The search for the exact-case marker in the untouched original, remembering its hit: a later
+// search from further on reuses the hit as long as it is not behind the new start.
+class ExactMarkerSearch {
+ public:
+  explicit ExactMarkerSearch(std::string_view marker) : marker_(marker) {}
+
+  std::size_t From(std::string_view original, std::size_t from) {
+    if (!hit_ || (*hit_ != npos && *hit_ < from)) hit_ = Find(original, marker_, from);
+    return *hit_;
+  }
+
+  // The first marker in any case from some place on is at folded: when there is none, or that
+  // one is in exact case, it is also the first exact one, and no search for it is needed.
+  void SawFolded(std::string_view original, std::size_t folded) {
+    if (folded == npos || original.substr(folded, marker_.size()) == marker_) hit_ = folded;
+  }
+
+ private:
+  std::string_view marker_;
+  std::optional<std::size_t> hit_;
+};
+
+// Where the next extraction starts.
+struct Start {
+  bool inKept;     // a marker joined across the seam
+  std::size_t at;  // index into the kept text, or into the original
+};
+
+// One entry as the loop takes it out of the working text.
+struct TakenEntry {
+  std::string_view text;  // into the original; a joined entry into the loop's copy of it,
+                          // which the next step overwrites
+  std::size_t at;         // where its first character stands in the original
+  std::size_t end;        // one past its last character in the original
+  bool joined;            // made of kept pieces and the untouched original
+};
+
+class ListLoop {
+ public:
+  ListLoop(std::string_view original, std::string_view name, TagForm form)
+      : original_(original),
+        form_(form),
+        marker_(Marker(name)),
+        foldedMarker_(FoldedMarker(name)),
+        end_(form == TagForm::element ? ClosingTag(name) : std::string("/>")),
+        exact_(marker_) {}
+
+  // Takes the next entry out of the working text; nothing once the loop ends.
+  std::optional<TakenEntry> Next() {
+    const std::string& seam = Seam();
+    const std::optional<Start> start = FindStart(seam);
+    if (!start) return std::nullopt;
+    // The loop test: an exact-case marker anywhere in the working text. A self-closing tag
+    // starts at one; an element may start at a marker in another case.
+    if (form_ == TagForm::element && seam.find(marker_) == npos &&
+        exact_.From(original_, untouched_) == npos) {
+      return std::nullopt;
+    }
+    return Take(*start);
+  }
+
+  // What the loop leaves of the text.
+  std::string Rest() const {
+    std::string rest;
+    rest.reserve(kept_.size() + original_.size() - untouched_);
+    kept_.AppendFrom(0, rest);
+    rest.append(original_.substr(untouched_));
+    return rest;
+  }
+
+  // What the loop leaves of the text, written over the string the original views: every piece
+  // lies at or after the place it moves to, so moving them in order overwrites nothing unread.
+  void WriteRestOver(std::string& original) const {
+    std::size_t to = 0;
+    const auto move = [&](std::string_view piece) {
+      const auto from = static_cast<std::size_t>(piece.data() - original.data());
+      if (from != to) std::memmove(original.data() + to, piece.data(), piece.size());
+      to += piece.size();
+    };
+    kept_.ForEachPiece(move);
+    move(original_.substr(untouched_));
+    original.resize(to);
+  }
+
+ private:
+  // Fewer kept characters than a marker has: where a joined marker can start.
+  std::size_t KeptTail() const { return std::min(kept_.size(), marker_.size() - 1); }
+
+  // The kept text's tail followed by as many untouched characters.
+  const std::string& Seam() {
+    seam_.clear();
+    kept_.AppendFrom(kept_.size() - KeptTail(), seam_);
+    seam_.append(original_.substr(untouched_, marker_.size() - 1));
+    return seam_;
+  }
+
+  // An element starts at the first marker in any case, which may stand before the first one in
+  // exact case; a self-closing tag at the first exact one.
+  std::optional<Start> FindStart(const std::string& seam) {
+    const bool folded = form_ == TagForm::element;
+    const std::size_t inSeam = folded ? FindFolded(seam, foldedMarker_) : seam.find(marker_);
+    if (inSeam != npos && inSeam < KeptTail()) {
+      return Start{true, kept_.size() - KeptTail() + inSeam};
+    }
+    std::size_t at;
+    if (folded) {
+      at = FindFolded(original_, foldedMarker_, untouched_);
+      exact_.SawFolded(original_, at);
+    } else {
+      at = exact_.From(original_, untouched_);
+    }
+    if (at == npos) return std::nullopt;
+    return Start{false, at};
+  }
+
+  // Takes out the extraction from start through the first end after it; nothing when no end
+  // follows. Tag names hold no "<" or "/", so the end cannot begin inside the marker: it lies
+  // in the untouched original even when the extraction starts in the kept text.
+  std::optional<TakenEntry> Take(Start start) {
+    const std::size_t from = start.inKept ? untouched_ : start.at;
+    const std::size_t endAt =
+        form_ == TagForm::element ? FindFolded(original_, end_, from) : Find(original_, end_, from);
+    if (endAt == npos) return std::nullopt;
+    const std::size_t stop = endAt + end_.size();
+    TakenEntry entry;
+    if (start.inKept) {
+      joined_.clear();
+      kept_.AppendFrom(start.at, joined_);
+      joined_.append(original_.substr(untouched_, stop - untouched_));
+      entry = {joined_, static_cast<std::size_t>(kept_.CharAt(start.at) - original_.data()), stop,
+               true};
+      kept_.Truncate(start.at);
+    } else {
+      entry = {original_.substr(start.at, stop - start.at), start.at, stop, false};
+      kept_.Append(original_.substr(untouched_, start.at - untouched_));
+    }
+    untouched_ = stop;
+    return entry;
+  }
+
+  std::string_view original_;
+  TagForm form_;
+  std::string marker_;        // "<" + name, the loop test's marker
+  std::string foldedMarker_;  // "<" + NAME, searched ignoring case
+  std::string end_;           // "</NAME>" (ignoring case) or "/>"
+  KeptText kept_;
+  std::size_t untouched_ = 0;  // the original from here on is the working text's end
+  ExactMarkerSearch exact_;
+  std::string seam_;
+  std::string joined_;
+};
+
+Extraction Extract(std::string_view text, std::string_view name, TagForm form) {
+  ListLoop loop(text, name, form);
+  Extraction out;
+  while (const std::optional<TakenEntry> entry = loop.Next()) {
+    out.entries.emplace_back(entry->text);
+    out.starts.push_back(entry->at);
+  }
+  out.rest = loop.Rest();
+  return out;
 }
 
-// The list loops.
-void ElementLoop(std::string_view text, std::string_view name, const LoopOutput& out) {
-  const std::string marker = Marker(name);
-  const std::string folded = FoldedMarker(name);
-  const std::string closing = ClosingTag(name);
-  const std::size_t m = marker.size();
-  Working w{{}, text, 0, {}};
-  MarkerCache exact{marker, {}};
-  for (;;) {
-    // The element starts at the first marker in any case, which may lie before the first one
-    // in exact case.
-    const std::string& seam = w.Seam(m, m - 1);
-    const std::size_t s = FindFolded(seam, folded);
-    Start start;
-    if (s != npos && s < w.Tail(m)) {
-      start = {true, w.kept.size() - w.Tail(m) + s};
-    } else {
-      start = {false, FindFolded(text, folded, w.q)};
-      exact.SawFolded(text, start.at);
-    }
-    // Loop test: the exact-case marker anywhere in the working text.
-    if (seam.find(marker) == npos && exact.From(text, w.q) == npos) break;
-    if (!TakeExtraction(w, start, closing, FindFolded, out)) break;
-  }
-  Finish(w, out);
+TagTexts List(std::string_view text, std::string_view name, TagForm form) {
+  ListLoop loop(text, name, form);
+  TagTexts entries;
+  while (const std::optional<TakenEntry> entry = loop.Next()) entries.emplace_back(entry->text);
+  return entries;
 }
 
-void EmptyTagLoop(std::string_view text, std::string_view name, const LoopOutput& out) {
-  const std::string marker = Marker(name);
-  const std::size_t m = marker.size();
-  Working w{{}, text, 0, {}};
-  MarkerCache exact{marker, {}};
-  for (;;) {
-    const std::string& seam = w.Seam(m, m - 1);
-    const std::size_t s = seam.find(marker);
-    Start start;
-    if (s != npos && s < w.Tail(m)) {
-      start = {true, w.kept.size() - w.Tail(m) + s};
-    } else {
-      const std::size_t p = exact.From(text, w.q);
-      if (p == npos) break;
-      start = {false, p};
-    }
-    if (!TakeExtraction(w, start, "/>", FindExact, out)) break;
+void Delete(std::string& text, std::string_view name, TagForm form) {
+  ListLoop loop(text, name, form);
+  while (loop.Next()) {
   }
-  Finish(w, out);
+  loop.WriteRestOver(text);
 }
 
 }  // namespace
 
 Extraction ExtractElements(std::string_view text, std::string_view name) {
-  Extraction out;
-  ElementLoop(text, name, {&out.entries, nullptr, nullptr, &out.rest, nullptr});
-  return out;
+  return Extract(text, name, TagForm::element);
 }
 
 Extraction ExtractEmptyTags(std::string_view text, std::string_view name) {
-  Extraction out;
-  EmptyTagLoop(text, name, {&out.entries, nullptr, nullptr, &out.rest, nullptr});
+  return Extract(text, name, TagForm::emptyTag);
+}
+
+ExtractionViews ExtractElementViews(std::string_view text, std::string_view name) {
+  ListLoop loop(text, name, TagForm::element);
+  ExtractionViews out;
+  while (const std::optional<TakenEntry> entry = loop.Next()) {
+    if (entry->joined) {
+      out.joined.emplace_back(entry->text);
+      out.entries.push_back(out.joined.back());
+    } else {
+      out.entries.push_back(entry->text);
+    }
+    out.starts.push_back(entry->at);
+  }
+  out.rest = loop.Rest();
   return out;
 }
 
 TagTexts ListElements(std::string_view text, std::string_view name) {
-  TagTexts entries;
-  ElementLoop(text, name, {&entries, nullptr, nullptr, nullptr, nullptr});
-  return entries;
+  return List(text, name, TagForm::element);
 }
 
 TagTexts ListEmptyTags(std::string_view text, std::string_view name) {
-  TagTexts entries;
-  EmptyTagLoop(text, name, {&entries, nullptr, nullptr, nullptr, nullptr});
-  return entries;
-}
-
-std::vector<Span> ListElementSpans(std::string_view text, std::string_view name) {
-  std::vector<Span> spans;
-  ElementLoop(text, name, {nullptr, nullptr, &spans, nullptr, nullptr});
-  return spans;
-}
-
-std::vector<Span> ListEmptyTagSpans(std::string_view text, std::string_view name) {
-  std::vector<Span> spans;
-  EmptyTagLoop(text, name, {nullptr, nullptr, &spans, nullptr, nullptr});
-  return spans;
-}
-
-ExtractionViews ExtractElementViews(std::string_view text, std::string_view name) {
-  ExtractionViews out;
-  ElementLoop(text, name, {nullptr, &out, nullptr, &out.rest, nullptr});
-  return out;
+  return List(text, name, TagForm::emptyTag);
 }
 
 void DeleteElements(std::string& text, std::string_view name) {
-  ElementLoop(text, name, {nullptr, nullptr, nullptr, nullptr, &text});
+  Delete(text, name, TagForm::element);
 }
 
 void DeleteEmptyTags(std::string& text, std::string_view name) {
-  EmptyTagLoop(text, name, {nullptr, nullptr, nullptr, nullptr, &text});
+  Delete(text, name, TagForm::emptyTag);
+}
+
+namespace {
+
+std::vector<Span> Spans(std::string_view text, std::string_view name, TagForm form) {
+  ListLoop loop(text, name, form);
+  std::vector<Span> spans;
+  while (const std::optional<TakenEntry> entry = loop.Next()) spans.push_back({entry->at, entry->end});
+  return spans;
+}
+
+}  // namespace
+
+std::vector<Span> ListElementSpans(std::string_view text, std::string_view name) {
+  return Spans(text, name, TagForm::element);
+}
+
+std::vector<Span> ListEmptyTagSpans(std::string_view text, std::string_view name) {
+  return Spans(text, name, TagForm::emptyTag);
 }
 
 }  // namespace qvr

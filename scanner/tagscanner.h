@@ -3,7 +3,7 @@
 // exact substring of the text searched (list entries: of the working text the list loop leaves).
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -15,9 +15,9 @@ namespace qvr {
 // (or of the working text the list loop leaves), in document order.
 using TagTexts = std::vector<std::string>;
 
-// 1-based position of the ">" ending the first opening tag "<" + name (case counts), the first
-// ">" outside double quotes; 0 when there is no such tag or it never ends.
-std::int64_t FindTagEnd(std::string_view text, std::string_view name);
+// Index of the ">" ending the first opening tag "<" + name (case counts), the first ">" after
+// the "<" outside double quotes; npos when there is no such tag or it never ends.
+std::size_t OpeningTagEnd(std::string_view text, std::string_view name);
 // Value of attrName (any case) in the first opening tag of tagName, searched from the tag's "<"
 // to its ">"; "" when tag, attribute or closing quote is missing.
 std::string GetAttribute(std::string_view text, std::string_view tagName,
@@ -29,21 +29,24 @@ std::string AttributeOf(std::string_view openingTag, std::string_view attrName);
 // The value AttributeOf reads, as a view into openingTag; empty (and not necessarily inside
 // openingTag) when AttributeOf gives "".
 std::string_view AttributeView(std::string_view openingTag, std::string_view attrName);
-// Text between the first opening tag of name and the first "</NAME>" anywhere in text.
-std::string GetElementContent(std::string_view text, std::string_view name);
-// The same part of text, without copying it.
+// The part of text between the first opening tag of name and the first "</NAME>" anywhere in
+// text; empty when either is missing or the closing tag comes first.
 std::string_view ElementContentView(std::string_view text, std::string_view name);
-// First element of name, both tags matched ignoring case; "" without closing tag.
-std::string GetElement(std::string_view text, std::string_view name);
-// First "<" + name through the next "/>"; "" when no "/>" follows.
-std::string GetEmptyTag(std::string_view text, std::string_view name);
+
+// What the list loop takes out of the text: elements (from the first marker in any case
+// through the closing tag, matched ignoring case) or self-closing tags (from the marker through
+// the first "/>").
+enum class TagForm { element, emptyTag };
 
 // The list loop: while the working text holds "<" + name (case counts), take the first
 // element (or self-closing tag) out of it. Entries in document order; the loop stops at the
 // first extraction that finds nothing. rest is the working text the loop leaves, which is
-// also what deleting each entry's first occurrence in turn leaves of text.
+// also what deleting each entry's first occurrence in turn leaves of text. starts holds where
+// each entry's first character stands in text (an entry joined across an earlier extraction
+// is not one piece of text, but its first character has its place there too).
 struct Extraction {
   TagTexts entries;
+  std::vector<std::size_t> starts;
   std::string rest;
 };
 Extraction ExtractElements(std::string_view text, std::string_view name);
@@ -54,6 +57,7 @@ Extraction ExtractEmptyTags(std::string_view text, std::string_view name);
 // strings stay where they are when the whole is moved. Not copyable, as the views would dangle.
 struct ExtractionViews {
   std::vector<std::string_view> entries;
+  std::vector<std::size_t> starts;
   std::deque<std::string> joined;
   std::string rest;
 

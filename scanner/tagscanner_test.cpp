@@ -4,17 +4,32 @@
 
 #include <random>
 
-#include "scanner/strings.h"
+#include "testing/references.h"
 
 namespace qvr {
 namespace {
 
+// The rule counts from 1 with 0 for "none"; the scanner counts from 0 with npos.
 TEST(FindTagEnd, SkipsQuotedGreaterThan) {
-  EXPECT_EQ(FindTagEnd(R"(<METHOD NAME="a>b">x</METHOD>)", "METHOD"), 19);
-  EXPECT_EQ(FindTagEnd("x<VAR>", "VAR"), 6);
-  EXPECT_EQ(FindTagEnd("<var>", "VAR"), 0);
-  EXPECT_EQ(FindTagEnd(R"(<VAR a=">)", "VAR"), 0);  // never ends: treated as missing
-  EXPECT_EQ(FindTagEnd("<VAR", "VAR"), 0);
+  struct Case {
+    std::string_view text, name;
+    std::int64_t position;
+  };
+  const Case cases[] = {
+      {R"(<METHOD NAME="a>b">x</METHOD>)", "METHOD", 19},
+      {"x<VAR>", "VAR", 6},
+      {"<var>", "VAR", 0},
+      {R"(<VAR a=">)", "VAR", 0},  // never ends: treated as missing
+      {"<VAR", "VAR", 0},
+      {R"(<VAR a=">" b="c">)", "VAR", 17},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindTagEnd(c.text, c.name), c.position) << c.text;
+    const std::size_t index = OpeningTagEnd(c.text, c.name);
+    EXPECT_EQ(index,
+              c.position == 0 ? std::string_view::npos : static_cast<std::size_t>(c.position - 1))
+        << c.text;
+  }
 }
 
 TEST(GetAttribute, Table) {
@@ -45,7 +60,7 @@ TEST(GetAttribute, Table) {
   }
 }
 
-TEST(GetElementContent, Table) {
+TEST(ElementContentView, Table) {
   struct Case {
     std::string_view text, name, want;
   };
@@ -60,7 +75,7 @@ TEST(GetElementContent, Table) {
       {"<VAR x=\">y</VAR>", "VAR", ""},
       {"<VARIANT>x</VAR>", "VAR", "x"},
   };
-  for (const Case& c : cases) EXPECT_EQ(GetElementContent(c.text, c.name), c.want) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(ElementContentView(c.text, c.name), c.want) << c.text;
 }
 
 TEST(GetElementAndEmptyTag, Table) {
@@ -76,22 +91,33 @@ TEST(ListElements, Table) {
   struct Case {
     std::string_view text;
     TagTexts want;
+    std::vector<std::size_t> starts;
     std::string_view rest;
   };
   const Case cases[] = {
-      {"<var>1</var><VAR>2</VAR><var>3</var>", {"<var>1</var>", "<VAR>2</VAR>"}, "<var>3</var>"},
-      {"<VARIANT>x</VAR>", {"<VARIANT>x</VAR>"}, ""},
-      {"a<VAR>x</VAR>", {"<VAR>x</VAR>"}, "a"},
-      {"<VAR>x</VAR> <VAR>x</VAR>", {"<VAR>x</VAR>", "<VAR>x</VAR>"}, " "},
-      {"no marker", {}, "no marker"},
+      {"<var>1</var><VAR>2</VAR><var>3</var>",
+       {"<var>1</var>", "<VAR>2</VAR>"},
+       {0, 12},
+       "<var>3</var>"},
+      {"<VARIANT>x</VAR>", {"<VARIANT>x</VAR>"}, {0}, ""},
+      {"a<VAR>x</VAR>", {"<VAR>x</VAR>"}, {1}, "a"},
+      {"<VAR>x</VAR> <VAR>x</VAR>", {"<VAR>x</VAR>", "<VAR>x</VAR>"}, {0, 13}, " "},
+      {"no marker", {}, {}, "no marker"},
       // An opening tag without closing tag ends the loop; what was found stays listed.
-      {"<VAR>1</VAR><VAR>2", {"<VAR>1</VAR>"}, "<VAR>2"},
-      // A deletion can join a new marker across the seam.
-      {"<VA<VAR>1</VAR>R>2</VAR>", {"<VAR>1</VAR>", "<VAR>2</VAR>"}, ""},
+      {"<VAR>1</VAR><VAR>2", {"<VAR>1</VAR>"}, {0}, "<VAR>2"},
+      // A deletion can join a new marker across the seam; the joined entry starts where its
+      // first character stands.
+      {"<VA<VAR>1</VAR>R>2</VAR>", {"<VAR>1</VAR>", "<VAR>2</VAR>"}, {3, 0}, ""},
+      // Two deletions can join one marker from three pieces.
+      {"<V<VAR>1</VAR>A<VAR>2</VAR>R>3</VAR>",
+       {"<VAR>1</VAR>", "<VAR>2</VAR>", "<VAR>3</VAR>"},
+       {2, 15, 0},
+       ""},
   };
   for (const Case& c : cases) {
     const Extraction got = ExtractElements(c.text, "VAR");
     EXPECT_EQ(got.entries, c.want) << c.text;
+    EXPECT_EQ(got.starts, c.starts) << c.text;
     EXPECT_EQ(got.rest, c.rest) << c.text;
   }
 }
@@ -142,18 +168,61 @@ TEST(ListSpans, PlaceEachEntryInTheText) {
             (std::vector<Span>{{3, 11}, {0, 18}}));
 }
 
-// The list loop as written: search, extract, delete the first occurrence, search again.
-Extraction ListLoop(std::string_view text, std::string_view name, bool elements) {
-  Extraction out;
-  out.rest = std::string(text);
-  const std::string marker = std::string("<").append(name);
-  while (Pos(marker, out.rest) != 0) {
-    std::string x = elements ? GetElement(out.rest, name) : GetEmptyTag(out.rest, name);
-    if (x.empty()) break;
-    out.rest = ReplaceFirst(out.rest, x, "");
-    out.entries.push_back(std::move(x));
+// Every form of the list loop against the literal one: entries, starts, rest.
+void CheckAgainstTheLiteralLoop(const std::string& text) {
+  for (const auto& [name, elements] : {std::pair{"VAR", true}, std::pair{"EVENT", false}}) {
+    const Extraction want =
+        LiteralListLoop(text, name, elements ? TagForm::element : TagForm::emptyTag);
+    const Extraction got = elements ? ExtractElements(text, name) : ExtractEmptyTags(text, name);
+    ASSERT_EQ(got.entries, want.entries) << text;
+    ASSERT_EQ(got.rest, want.rest) << text;
+    ASSERT_EQ(elements ? ListElements(text, name) : ListEmptyTags(text, name), want.entries)
+        << text;
+    ASSERT_EQ(got.starts.size(), got.entries.size()) << text;
+    for (std::size_t i = 0; i < got.entries.size(); ++i) {
+      ASSERT_EQ(text[got.starts[i]], got.entries[i][0]) << text;
+    }
+    if (elements) {
+      const ExtractionViews views = ExtractElementViews(text, name);
+      ASSERT_EQ(TagTexts(views.entries.begin(), views.entries.end()), want.entries) << text;
+      ASSERT_EQ(views.starts, got.starts) << text;
+      ASSERT_EQ(views.rest, want.rest) << text;
+      for (std::size_t i = 0; i < views.entries.size(); ++i) {
+        const bool inText = views.entries[i].data() >= text.data() &&
+                            views.entries[i].data() < text.data() + text.size();
+        if (inText) {
+          ASSERT_EQ(views.entries[i].data(), text.data() + views.starts[i]) << text;
+        }
+      }
+    }
+    const Extraction spanned =
+        FromSpans(text, elements ? ListElementSpans(text, name) : ListEmptyTagSpans(text, name));
+    ASSERT_EQ(spanned.entries, want.entries) << text;
+    ASSERT_EQ(spanned.rest, want.rest) << text;
+    std::string inPlace = text;
+    elements ? DeleteElements(inPlace, name) : DeleteEmptyTags(inPlace, name);
+    ASSERT_EQ(inPlace, want.rest) << text;
   }
-  return out;
+}
+
+// A VAR element or EVENT tag whose marker is cut into up to three parts with whole elements
+// or tags of the same name between them (made the same way, down to depth), so that the loop
+// must join the marker again from two or three pieces once it has deleted them.
+std::string JoinedByDeletions(std::mt19937& rng, bool element, int depth) {
+  const std::string_view marker = element ? "<VAR" : "<EVENT";
+  std::string out;
+  std::size_t from = 0;
+  for (int cut = static_cast<int>(rng() % 3); cut > 0 && from + 1 < marker.size(); --cut) {
+    const std::size_t to = from + 1 + rng() % (marker.size() - from - 1);
+    out.append(marker.substr(from, to - from));
+    from = to;
+    for (int filler = 1 + static_cast<int>(rng() % 2); filler > 0; --filler) {
+      out += depth > 0 ? JoinedByDeletions(rng, element, depth - 1)
+                       : std::string(element ? "<VAR>y</VAR>" : "<EVENT/>");
+    }
+  }
+  out.append(marker.substr(from));
+  return out + (element ? ">x</VAR>" : " a/>");
 }
 
 TEST(ListOperations, OnePassAgreesWithTheLoopOnRandomMarkup) {
@@ -165,26 +234,17 @@ TEST(ListOperations, OnePassAgreesWithTheLoopOnRandomMarkup) {
     std::string text;
     const int n = static_cast<int>(rng() % 24);
     for (int i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
-    for (const auto& [name, elements] : {std::pair{"VAR", true}, std::pair{"EVENT", false}}) {
-      const Extraction want = ListLoop(text, name, elements);
-      const Extraction got = elements ? ExtractElements(text, name) : ExtractEmptyTags(text, name);
-      ASSERT_EQ(got.entries, want.entries) << text;
-      ASSERT_EQ(got.rest, want.rest) << text;
-      ASSERT_EQ(elements ? ListElements(text, name) : ListEmptyTags(text, name), want.entries)
-          << text;
-      if (elements) {
-        const ExtractionViews views = ExtractElementViews(text, name);
-        ASSERT_EQ(TagTexts(views.entries.begin(), views.entries.end()), want.entries) << text;
-        ASSERT_EQ(views.rest, want.rest) << text;
-      }
-      const Extraction spanned =
-          FromSpans(text, elements ? ListElementSpans(text, name) : ListEmptyTagSpans(text, name));
-      ASSERT_EQ(spanned.entries, want.entries) << text;
-      ASSERT_EQ(spanned.rest, want.rest) << text;
-      std::string inPlace = text;
-      elements ? DeleteElements(inPlace, name) : DeleteEmptyTags(inPlace, name);
-      ASSERT_EQ(inPlace, want.rest) << text;
+    CheckAgainstTheLiteralLoop(text);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  for (int round = 0; round < 5000; ++round) {
+    std::string text;
+    for (int i = static_cast<int>(rng() % 4); i > 0; --i) {
+      text += rng() % 3 == 0 ? std::string(pieces[rng() % std::size(pieces)])
+                             : JoinedByDeletions(rng, rng() % 2 == 0, 2);
     }
+    CheckAgainstTheLiteralLoop(text);
+    if (::testing::Test::HasFatalFailure()) return;
   }
 }
 

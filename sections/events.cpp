@@ -2,6 +2,7 @@
 
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "sections/signature.h"
 
 namespace qvr {
 
@@ -14,15 +15,10 @@ std::string EventAttribute(std::string_view tag, std::string_view attribute) {
 // " T" + name + " = procedure(params) of object;" or, with a non-blank RETURN,
 // " = function(params):ret of object;".
 std::string EventTypeLine(std::string_view tag) {
-  const std::string_view head = OpeningTag(tag, "EVENT");
-  const std::string name = AttributeOf(head, "NAME");
-  const std::string params = AttributeOf(head, "PARAMETERS") + AttributeOf(head, "PARAMS");
-  const std::string ret = AttributeOf(head, "RETURN");
-  const bool isFunction = !TrimView(ret).empty();
+  const Signature signature = ReadSignature(tag, "EVENT");
   std::string out(" T");
-  out.append(name).append(" = ").append(isFunction ? "function" : "procedure");
-  if (!params.empty()) out.append("(").append(params).append(")");
-  if (isFunction) out.append(":").append(ret);
+  out.append(signature.name).append(" = ").append(KindOf(signature));
+  AppendParametersAndResult(out, signature);
   out.append(" of object;").append(CRLF);
   return out;
 }
@@ -62,19 +58,6 @@ std::string BuildEventFieldsOf(const TagTexts& eventTags) {
 
 std::string BuildEventPropertiesOf(const TagTexts& eventTags) {
   return PerEventTag(eventTags, EventPropertyLine);
-}
-
-// Every EVENT tag anywhere in the component counts.
-std::string BuildEventTypes(std::string_view component) {
-  return BuildEventTypesOf(ListEmptyTags(component, "EVENT"));
-}
-
-std::string BuildEventFields(std::string_view component) {
-  return BuildEventFieldsOf(ListEmptyTags(component, "EVENT"));
-}
-
-std::string BuildEventProperties(std::string_view component) {
-  return BuildEventPropertiesOf(ListEmptyTags(component, "EVENT"));
 }
 
 }  // namespace qvr

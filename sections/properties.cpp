@@ -17,9 +17,9 @@ Lines EntryTable(std::string_view list) {
 }
 
 // Walks the entries and hands each name with the type the table gives it: the value of the
-// first line with "=" whose name equals it ignoring ASCII case, as ValueForName answers. A
-// short list (the usual case) is searched directly; a long one through an index, so the
-// lookups stay linear in the list.
+// first line with "=" whose name equals it ignoring ASCII case, as the line list's value
+// lookup answers (LiteralPropertyFields in testing/references). A short list (the usual case)
+// is searched directly; a long one through an index, so the lookups stay linear in the list.
 template <typename Line>
 void ForEachEntry(std::string_view list, Line line) {
   const Lines table = EntryTable(list);
@@ -63,27 +63,7 @@ void AppendPropertyLine(std::string& out, std::string_view name, std::string_vie
   out.append(" read f").append(name).append(" write f").append(name).append(";").append(CRLF);
 }
 
-std::string PropertiesOf(std::string_view component) {
-  return GetAttribute(component, "COMPONENT", "PROPERTIES");
-}
-
 }  // namespace
-
-std::string BuildPropertyFields(std::string_view list) {
-  std::string out;
-  ForEachEntry(list, [&](std::string_view name, std::string_view type) {
-    AppendFieldLine(out, name, type);
-  });
-  return out;
-}
-
-std::string BuildPropertyDeclarations(std::string_view list) {
-  std::string out;
-  ForEachEntry(list, [&](std::string_view name, std::string_view type) {
-    AppendPropertyLine(out, name, type);
-  });
-  return out;
-}
 
 PropertyLines BuildPropertyLines(std::string_view list) {
   PropertyLines lines;
@@ -92,11 +72,6 @@ PropertyLines BuildPropertyLines(std::string_view list) {
     AppendPropertyLine(lines.declarations, name, type);
   });
   return lines;
-}
-
-// "NAME:CLASS" per WEBCOMPONENT tag, ";" between them.
-std::string ListSubcomponents(std::string_view component) {
-  return ListSubcomponentsOf(ListEmptyTags(component, "WEBCOMPONENT"));
 }
 
 std::string ListSubcomponentsOf(const TagTexts& webComponentTags) {
@@ -109,22 +84,6 @@ std::string ListSubcomponentsOf(const TagTexts& webComponentTags) {
     out.append(AttributeOf(head, "NAME")).append(":").append(AttributeOf(head, "CLASS"));
   }
   return out;
-}
-
-std::string BuildSubcomponentFields(std::string_view component) {
-  return BuildPropertyFields(ListSubcomponents(component));
-}
-
-std::string BuildSubcomponentProperties(std::string_view component) {
-  return BuildPropertyDeclarations(ListSubcomponents(component));
-}
-
-std::string BuildComponentPropertyFields(std::string_view component) {
-  return BuildPropertyFields(PropertiesOf(component));
-}
-
-std::string BuildComponentProperties(std::string_view component) {
-  return BuildPropertyDeclarations(PropertiesOf(component));
 }
 
 }  // namespace qvr

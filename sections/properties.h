@@ -9,20 +9,14 @@
 
 namespace qvr {
 
-std::string BuildPropertyFields(std::string_view list);
-std::string BuildPropertyDeclarations(std::string_view list);
-// Both from one reading of the list, for callers that need both.
+// The storage field and the published property of every entry of a property list, from one
+// reading of the list.
 struct PropertyLines {
   std::string fields;
   std::string declarations;
 };
 PropertyLines BuildPropertyLines(std::string_view list);
-std::string ListSubcomponents(std::string_view component);
-// The same from the component's WEBCOMPONENT tags already taken.
+// The property list of a component's WEBCOMPONENT tags: "NAME:CLASS" per tag, ";" between.
 std::string ListSubcomponentsOf(const TagTexts& webComponentTags);
-std::string BuildSubcomponentFields(std::string_view component);
-std::string BuildSubcomponentProperties(std::string_view component);
-std::string BuildComponentPropertyFields(std::string_view component);
-std::string BuildComponentProperties(std::string_view component);
 
 }  // namespace qvr

@@ -5,7 +5,8 @@
 #include <random>
 #include <string>
 
-#include "scanner/linebreaks.h"
+#include "testing/builders.h"
+#include "testing/references.h"
 
 namespace qvr {
 namespace {
@@ -39,12 +40,7 @@ TEST(PropertyFields, FromPropertyLists) {
       // A line break separates entries like ";".
       {"a:x\r\nb:y\nc:z", "  fa : x;\r\n  fb : y;\r\n  fc : z;\r\n"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(BuildPropertyFields(c.list), c.fields) << c.list;
-    const PropertyLines both = BuildPropertyLines(c.list);
-    EXPECT_EQ(both.fields, c.fields) << c.list;
-    EXPECT_EQ(both.declarations, BuildPropertyDeclarations(c.list)) << c.list;
-  }
+  for (const Case& c : cases) EXPECT_EQ(BuildPropertyLines(c.list).fields, c.fields) << c.list;
 }
 
 TEST(PropertyDeclarations, FromPropertyLists) {
@@ -59,7 +55,7 @@ TEST(PropertyDeclarations, FromPropertyLists) {
 
 // The type lookup must answer like the line list's value lookup, for short lists (searched
 // directly) and long ones (through an index). Random lists over the characters that matter
-// compare the two.
+// compare it with the literal rule.
 TEST(PropertyFields, TypeLookupAgreesWithValueForName) {
   const std::string alphabet = "aAbB:;=\r\n \xE4\xC4";
   std::mt19937 random(20261222);
@@ -68,16 +64,7 @@ TEST(PropertyFields, TypeLookupAgreesWithValueForName) {
   for (int round = 0; round < 3000; ++round) {
     std::string list;
     for (int i = length(random); i > 0; --i) list.push_back(alphabet[pick(random)]);
-    std::string text;
-    for (char c : list) text.append(c == ';' ? "\r\n" : c == ':' ? "=" : std::string(1, c));
-    const TagTexts table = SetText(text);
-    std::string expected;
-    for (const std::string& entry : table) {
-      const std::string name(NameOfLine(entry));
-      expected.append("  f").append(name).append(" : ").append(ValueForName(table, name));
-      expected.append(";\r\n");
-    }
-    ASSERT_EQ(BuildPropertyFields(list), expected) << list;
+    ASSERT_EQ(BuildPropertyFields(list), LiteralPropertyFields(list)) << list;
   }
 }
 

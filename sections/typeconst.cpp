@@ -11,7 +11,7 @@ namespace {
 std::string JoinContents(std::string_view templateText, std::string_view name) {
   std::string out;
   for (const std::string& element : ListElements(templateText, name)) {
-    out.append(GetElementContent(element, name)).append(CRLF);
+    out.append(ElementContentView(element, name)).append(CRLF);
   }
   return out;
 }

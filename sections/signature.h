@@ -1,0 +1,25 @@
+// What an EVENT tag and a METHOD element declare alike, read from the opening tag: a name,
+// parameters and a result type; and the part of a Pascal heading made from them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qvr {
+
+struct Signature {
+  std::string name;        // NAME
+  std::string parameters;  // PARAMETERS then PARAMS, joined with nothing between
+  std::string returnType;  // RETURN, untrimmed; blank or missing for a procedure
+};
+
+// From the first opening tag of tagName in text; missing attributes are empty.
+Signature ReadSignature(std::string_view text, std::string_view tagName);
+
+// "function" when the return type is not blank, else "procedure".
+std::string_view KindOf(const Signature& signature);
+// What follows the name in a heading: "(" + parameters + ")" when there are any (blanks
+// count), then ":" + return type for a function.
+void AppendParametersAndResult(std::string& out, const Signature& signature);
+
+}  // namespace qvr

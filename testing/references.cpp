@@ -1,0 +1,203 @@
+#include "testing/references.h"
+
+#include "scanner/strings.h"
+#include "sections/subcomponents.h"
+
+namespace qvr {
+
+namespace {
+
+constexpr std::int64_t kToTheEnd = INT64_MAX;
+
+std::int64_t Length(std::string_view s) { return static_cast<std::int64_t>(s.size()); }
+
+// The character at a 1-based position.
+char At(std::string_view s, std::int64_t position) {
+  return s[static_cast<std::size_t>(position - 1)];
+}
+
+std::string Marker(std::string_view name) { return std::string("<").append(name); }
+
+}  // namespace
+
+std::int64_t Pos(std::string_view sub, std::string_view s) {
+  if (sub.empty() || s.empty() || sub.size() > s.size()) return 0;
+  const std::size_t p = s.find(sub);
+  return p == std::string_view::npos ? 0 : static_cast<std::int64_t>(p) + 1;
+}
+
+std::string Copy(std::string_view s, std::int64_t start, std::int64_t count) {
+  const std::int64_t length = Length(s);
+  if (length == 0) return {};
+  if (start < 1) start = 1;
+  if (start > length) return {};
+  if (count <= 0) return {};
+  if (count > length - start + 1) count = length - start + 1;
+  return std::string(
+      s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count)));
+}
+
+std::string ReplaceFirst(std::string_view text, std::string_view pattern,
+                         std::string_view replacement) {
+  if (pattern.empty()) return std::string(text);
+  const std::int64_t p = Pos(pattern, text);
+  if (p == 0) return std::string(text);
+  return Copy(text, 1, p - 1)
+      .append(replacement)
+      .append(Copy(text, p + Length(pattern), kToTheEnd));
+}
+
+std::string ReplaceWhileFound(std::string text, std::string_view pattern,
+                              std::string_view replacement) {
+  while (Pos(pattern, text) != 0) text = ReplaceFirst(text, pattern, replacement);
+  return text;
+}
+
+std::string GetText(const Lines& lines) {
+  std::string out;
+  for (const std::string& line : lines) out.append(line).append(CRLF);
+  return out;
+}
+
+std::string ValueForName(const Lines& lines, std::string_view name) {
+  for (const std::string& line : lines) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    if (EqualsFolded(std::string_view(line).substr(0, eq), name)) {
+      return Copy(line, Length(name) + 2, kToTheEnd);
+    }
+  }
+  return {};
+}
+
+std::int64_t FindTagEnd(std::string_view text, std::string_view name) {
+  const std::int64_t p = Pos(Marker(name), text);
+  if (p == 0) return 0;
+  bool quoted = false;
+  for (std::int64_t i = p + 1; i <= Length(text); ++i) {
+    if (At(text, i) == '"') quoted = !quoted;
+    if (!quoted && At(text, i) == '>') return i;
+  }
+  return 0;  // the tag never ends: taken as missing
+}
+
+std::string GetElement(std::string_view text, std::string_view name) {
+  const std::int64_t p = Pos(Marker(UpperCase(name)), UpperCase(text));
+  if (p == 0) return {};  // never asked by the list loop, which tests for the marker first
+  const std::string rest = Copy(text, p, kToTheEnd);
+  const std::string closing = std::string("</").append(UpperCase(name)).append(">");
+  const std::int64_t k = Pos(closing, UpperCase(rest));
+  if (k == 0) return {};
+  return Copy(rest, 1, k + Length(name) + 2);
+}
+
+std::string GetEmptyTag(std::string_view text, std::string_view name) {
+  const std::int64_t p = Pos(Marker(name), text);
+  if (p == 0) return {};
+  const std::string rest = Copy(text, p, kToTheEnd);
+  const std::int64_t s = Pos("/>", rest);
+  if (s == 0) return {};
+  return Copy(rest, 1, s + 1);
+}
+
+Extraction LiteralListLoop(std::string_view text, std::string_view name, TagForm form) {
+  Extraction out;
+  out.rest = std::string(text);
+  while (Pos(Marker(name), out.rest) != 0) {
+    std::string x =
+        form == TagForm::element ? GetElement(out.rest, name) : GetEmptyTag(out.rest, name);
+    if (x.empty()) break;
+    out.rest = ReplaceFirst(out.rest, x, "");
+    out.entries.push_back(std::move(x));
+  }
+  return out;
+}
+
+// Where several listed tags start at one place, the first in list order is taken, as the
+// rule's "each tag in list order" would. For the tags ListEmptyTags gives this cannot matter:
+// each begins with "<WEBCOMPONENT" and holds "/>" only at its end, so two that start at one
+// place both end at the first "/>" after it and are the same text.
+std::string LiteralPlaceSubcomponentCalls(std::string_view text, const TagTexts& tags) {
+  std::string out;
+  bool inCode = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::string* hit = nullptr;
+    for (const std::string& tag : tags) {
+      if (text.substr(i).starts_with(tag)) {
+        hit = &tag;
+        break;
+      }
+    }
+    if (hit != nullptr) {
+      const std::string statement = BuildSubcomponentExecute(*hit);
+      out += inCode ? "\r\n" + statement + "\r\n" : "<%" + statement + "%>";
+      i += hit->size();
+      continue;
+    }
+    if (!inCode && text.substr(i, 2) == "<%") {
+      inCode = true;
+    } else if (inCode && text.substr(i, 2) == "%>") {
+      inCode = false;
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+std::string LiteralWrapMarkup(std::string_view text, int width) {
+  std::string out;
+  bool inTag = false;
+  std::int64_t counter = 1;
+  for (const char ch : text) {
+    if (ch == '<') inTag = true;
+    if (ch == '>') inTag = false;
+    ++counter;
+    out.push_back(ch);
+    if (counter == width) {
+      if (!inTag) out.append("\r\n");
+      counter = 1;
+    }
+  }
+  return out;
+}
+
+std::string LiteralLayoutCodeBlocks(std::string_view text) {
+  const std::string t(TrimView(text));
+  std::string result, markup, code;
+  bool inCode = false, prev = false, prev2 = false;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const std::string window = t.substr(i, 2);
+    const char ch = t[i];
+    if (!inCode && window == "<%") {
+      inCode = true;
+      result += LiteralWrapMarkup(markup, 40);
+      markup.clear();
+    }
+    if (inCode && window == "%>") {
+      inCode = false;
+      result += code;
+      code.clear();
+    }
+    std::string& buffer = inCode ? code : markup;
+    if (prev != inCode) buffer += "\r\n";
+    buffer += ch;
+    if (prev2 != inCode && ch == (inCode ? '%' : '>')) buffer += "\r\n";
+    prev2 = prev;
+    prev = inCode;
+  }
+  return result + code + markup;
+}
+
+std::string LiteralPropertyFields(std::string_view list) {
+  const Lines table =
+      SetText(ReplaceWhileFound(ReplaceWhileFound(std::string(list), ";", CRLF), ":", "="));
+  std::string out;
+  for (const std::string& entry : table) {
+    const std::string_view name = NameOfLine(entry);
+    out.append("  f").append(name).append(" : ").append(ValueForName(table, name)).append(";");
+    out.append(CRLF);
+  }
+  return out;
+}
+
+}  // namespace qvr
