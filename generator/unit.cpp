@@ -17,16 +17,16 @@ namespace {
 
 constexpr std::string_view kMainClass = "_QVRMain";
 
-// What is left of the outside text once every CR LF pair (also one that a deletion joins)
-// and then every space is deleted, is empty: the text holds nothing that makes a component.
-bool OnlyLineBreaksAndSpaces(std::string_view outside) {
-  for (char c : DeleteCrLfPairs(outside)) {
-    if (c != ' ') return false;
-  }
-  return true;
-}
-
 }  // namespace
+
+// What is left of the outside text once every CR LF pair (also one that a deletion joins)
+// and then every space is deleted, is not empty.
+bool HasMainComponent(std::string_view outside) {
+  for (char c : DeleteCrLfPairs(outside)) {
+    if (c != ' ') return true;
+  }
+  return false;
+}
 
 std::string WrapMainComponent(std::string_view className, std::string_view text) {
   std::string out;
@@ -51,7 +51,7 @@ std::string BuildUnit(std::string_view baseName, std::string_view templateText) 
   ExtractionViews split = ExtractElementViews(templateText, "COMPONENT");
   std::vector<std::string_view>& components = split.entries;
   std::string mainComponent;
-  if (!OnlyLineBreaksAndSpaces(split.rest)) {
+  if (HasMainComponent(split.rest)) {
     mainComponent = WrapMainComponent(kMainClass, split.rest);
     components.push_back(mainComponent);
   }

@@ -56,14 +56,19 @@ std::string_view OpeningTag(std::string_view text, std::string_view tagName) {
   return text.substr(p, e - p + 1);
 }
 
-std::string AttributeOf(std::string_view openingTag, std::string_view attrName) {
-  const std::size_t key = FindFolded(openingTag, UpperCase(attrName).append("="));
-  if (key == npos) return {};
-  const std::size_t from = key + attrName.size() + 2;  // the character after "=" is passed over
-  if (from >= openingTag.size()) return {};
-  const std::size_t close = openingTag.find('"', from);
+std::string_view AttributeView(std::string_view openingTag, std::string_view attrName) {
+  const std::string_view head = openingTag;
+  const std::size_t q = FindFolded(head, UpperCase(attrName).append("="));
+  if (q == npos) return {};
+  const std::size_t from = q + attrName.size() + 2;  // the character after "=" is passed over
+  if (from >= head.size()) return {};
+  const std::size_t close = head.find('"', from);
   if (close == npos) return {};
-  return std::string(openingTag.substr(from, close - from));
+  return head.substr(from, close - from);
+}
+
+std::string AttributeOf(std::string_view openingTag, std::string_view attrName) {
+  return std::string(AttributeView(openingTag, attrName));
 }
 
 std::string GetAttribute(std::string_view text, std::string_view tagName,
@@ -187,6 +192,7 @@ struct TakenEntry {
   std::string_view text;  // into the original; a joined entry into the loop's copy of it,
                           // which the next step overwrites
   std::size_t at;         // where its first character stands in the original
+  std::size_t end;        // one past its last character in the original
   bool joined;            // made of kept pieces and the untouched original
 };
 
@@ -282,10 +288,11 @@ class ListLoop {
       joined_.clear();
       kept_.AppendFrom(start.at, joined_);
       joined_.append(original_.substr(untouched_, stop - untouched_));
-      entry = {joined_, static_cast<std::size_t>(kept_.CharAt(start.at) - original_.data()), true};
+      entry = {joined_, static_cast<std::size_t>(kept_.CharAt(start.at) - original_.data()), stop,
+               true};
       kept_.Truncate(start.at);
     } else {
-      entry = {original_.substr(start.at, stop - start.at), start.at, false};
+      entry = {original_.substr(start.at, stop - start.at), start.at, stop, false};
       kept_.Append(original_.substr(untouched_, start.at - untouched_));
     }
     untouched_ = stop;
@@ -369,6 +376,25 @@ void DeleteElements(std::string& text, std::string_view name) {
 
 void DeleteEmptyTags(std::string& text, std::string_view name) {
   Delete(text, name, TagForm::emptyTag);
+}
+
+namespace {
+
+std::vector<Span> Spans(std::string_view text, std::string_view name, TagForm form) {
+  ListLoop loop(text, name, form);
+  std::vector<Span> spans;
+  while (const std::optional<TakenEntry> entry = loop.Next()) spans.push_back({entry->at, entry->end});
+  return spans;
+}
+
+}  // namespace
+
+std::vector<Span> ListElementSpans(std::string_view text, std::string_view name) {
+  return Spans(text, name, TagForm::element);
+}
+
+std::vector<Span> ListEmptyTagSpans(std::string_view text, std::string_view name) {
+  return Spans(text, name, TagForm::emptyTag);
 }
 
 }  // namespace qvr

@@ -26,6 +26,9 @@ std::string GetAttribute(std::string_view text, std::string_view tagName,
 // reads (from its "<" through its ">"; empty without one), and the attribute read from that.
 std::string_view OpeningTag(std::string_view text, std::string_view tagName);
 std::string AttributeOf(std::string_view openingTag, std::string_view attrName);
+// The value AttributeOf reads, as a view into openingTag; empty (and not necessarily inside
+// openingTag) when AttributeOf gives "".
+std::string_view AttributeView(std::string_view openingTag, std::string_view attrName);
 // The part of text between the first opening tag of name and the first "</NAME>" anywhere in
 // text; empty when either is missing or the closing tag comes first.
 std::string_view ElementContentView(std::string_view text, std::string_view name);
@@ -65,6 +68,18 @@ struct ExtractionViews {
   ExtractionViews& operator=(const ExtractionViews&) = delete;
 };
 ExtractionViews ExtractElementViews(std::string_view text, std::string_view name);
+
+// Where the list loop's entries lie in text: from the 0-based offset of an entry's first
+// character to one past its last. An entry the loop joined across earlier extractions spans
+// those too; every other entry is text.substr(begin, end - begin). The text the loop leaves is
+// text without the spans.
+struct Span {
+  std::size_t begin;
+  std::size_t end;
+  bool operator==(const Span&) const = default;
+};
+std::vector<Span> ListElementSpans(std::string_view text, std::string_view name);
+std::vector<Span> ListEmptyTagSpans(std::string_view text, std::string_view name);
 
 // text := ExtractElements(text, name).rest, and the same for empty tags, in place.
 void DeleteElements(std::string& text, std::string_view name);
