@@ -24,6 +24,21 @@ set(QVR_SOURCES
   generator/unit.cpp
   driver/unitpath.cpp
   driver/files.cpp
+  checker/positions.cpp
+  checker/findings.cpp
+  checker/nearmiss.cpp
+  checker/pascal.cpp
+  checker/model.cpp
+  checker/tags.cpp
+  checker/bodies.cpp
+  checker/elements.cpp
+  checker/attributes.cpp
+  checker/members.cpp
+  checker/codeblocks.cpp
+  checker/varelements.cpp
+  checker/typeconst.cpp
+  checker/unitnames.cpp
+  checker/check.cpp
 )
 
 # The test library, linked by the tests, the fuzz targets and the micro-benchmarks: the literal

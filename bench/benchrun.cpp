@@ -2,7 +2,10 @@
 // alternating program by program in each round (the order flips every round, so neither
 // always runs on a cache the other just warmed), WARMUP rounds first and unmeasured. Prints
 // one line per program: median, minimum and maximum wall-clock seconds, and the largest peak
-// resident set in KiB over the measured runs. A program that fails ends the run with exit 1.
+// resident set in KiB over the measured runs. A program that fails ends the run with exit 1;
+// one written "?PROGRAM" may also exit with 1, as a checker does when it finds errors. What
+// the programs print goes to /dev/null.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -29,15 +32,26 @@ double Now() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-bool RunOnce(const std::string& program, const std::vector<std::string>& files, Sample& sample) {
+struct Program {
+  std::string path;
+  bool findings = false;  // exit code 1 counts as success too
+};
+
+bool RunOnce(const Program& program, const std::vector<std::string>& files, Sample& sample) {
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
+  argv.push_back(const_cast<char*>(program.path.c_str()));
   for (const std::string& f : files) argv.push_back(const_cast<char*>(f.c_str()));
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   const double start = Now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-    std::fprintf(stderr, "qvr_benchrun: cannot start %s\n", program.c_str());
+  const int spawned =
+      posix_spawn(&pid, program.path.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    std::fprintf(stderr, "qvr_benchrun: cannot start %s\n", program.path.c_str());
     return false;
   }
   int status = 0;
@@ -45,8 +59,10 @@ bool RunOnce(const std::string& program, const std::vector<std::string>& files, 
   if (wait4(pid, &status, 0, &usage) != pid) return false;
   sample.seconds = Now() - start;
   sample.peakKiB = usage.ru_maxrss;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "qvr_benchrun: %s failed (status %d)\n", program.c_str(), status);
+  const bool ok = WIFEXITED(status) &&
+                  (WEXITSTATUS(status) == 0 || (program.findings && WEXITSTATUS(status) == 1));
+  if (!ok) {
+    std::fprintf(stderr, "qvr_benchrun: %s failed (status %d)\n", program.path.c_str(), status);
     return false;
   }
   return true;
@@ -61,9 +77,12 @@ int main(int argc, char** argv) {
   }
   const int runs = std::max(1, std::atoi(argv[1]));
   const int warmup = std::max(0, std::atoi(argv[2]));
-  std::vector<std::string> programs;
+  std::vector<Program> programs;
   int i = 3;
-  for (; i < argc && std::string(argv[i]) != "--"; ++i) programs.emplace_back(argv[i]);
+  for (; i < argc && std::string(argv[i]) != "--"; ++i) {
+    const std::string arg = argv[i];
+    programs.push_back(arg.starts_with("?") ? Program{arg.substr(1), true} : Program{arg});
+  }
   const std::vector<std::string> files(argv + std::min(i + 1, argc), argv + argc);
   if (programs.empty() || i >= argc) {
     std::fprintf(stderr, "qvr_benchrun: no programs, or no \"--\" before the files\n");

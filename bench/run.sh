@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Whole-process benchmark: the generator against two floors (the same reads, writes and renames,
-# no work; one a C++ program, one a plain C program) on every corpus, alternating, after a
-# warm-up. Prints a Markdown report.
+# no work; one a C++ program, one a plain C program) on every corpus, and the checker beside
+# them, alternating, after a warm-up. Prints a Markdown report.
 #
 #   bench/run.sh [--quick] [--runs N] [--warmup N] [--record] [--micro] [--keep DIR]
-#                [--generator PATH --tools DIR]
+#                [--generator PATH --tools DIR [--checker PATH]]
 #
 # --quick     the smallest corpora at reduced sizes, 2 runs; targets are shown, not judged
 # --record    also writes the report into bench/RESULTS.md, between its "measured" markers
 # --micro     also runs the micro-benchmarks on the large template
 # --keep DIR  writes the corpora and units into DIR and leaves them there
-# --generator, --tools  use these binaries instead of building Release in build/bench
+# --generator, --tools  use these binaries instead of building Release in build/bench; the
+#             checker is QVRCheck beside the generator unless --checker names it
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-quick=0 runs="" warmup="" record=0 micro=0 keep="" generator="" tools=""
+quick=0 runs="" warmup="" record=0 micro=0 keep="" generator="" tools="" checker=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --quick) quick=1 ;;
@@ -25,6 +26,7 @@ while [ $# -gt 0 ]; do
     --keep) keep=$2; shift ;;
     --generator) generator=$2; shift ;;
     --tools) tools=$2; shift ;;
+    --checker) checker=$2; shift ;;
     *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -37,9 +39,11 @@ if [ -z "$generator" ] || [ -z "$tools" ]; then
   build_cmd="cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_BENCH=ON && cmake --build build/bench"
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_BENCH=ON >/dev/null
   cmake --build "$build" -j "$(nproc)" \
-    --target QVRPreprocessor qvr_corpus qvr_floor qvr_floor_c qvr_benchrun qvr_micro >/dev/null
+    --target QVRPreprocessor QVRCheck qvr_corpus qvr_floor qvr_floor_c qvr_benchrun qvr_micro \
+    >/dev/null
   generator="$build/QVRPreprocessor" tools="$build/bench"
 fi
+checker=${checker:-$(dirname "$generator")/QVRCheck}
 
 if [ -n "$keep" ]; then
   work=$keep
@@ -54,22 +58,24 @@ corpus_args=()
 "$tools/qvr_corpus" write "$work" "${corpus_args[@]}"
 
 # One row per corpus: name files bytes largest gen_median floor_median gen_peak_kib unit_bytes
-# what gen_min floor_min c_floor_median c_floor_min
+# what gen_min floor_min c_floor_median c_floor_min check_median check_peak_kib
 rows="$work/rows.tsv"
 : >"$rows"
 while IFS=$'\t' read -r name files bytes largest what; do
   templates=("$work/$name"/*.tpl)
-  # One line per program: the generator, the floor, the C floor.
+  # One line per program: the generator, the floor, the C floor, the checker (which exits
+  # with 1 on errors: the corpora are not meant to compile).
   out=$("$tools/qvr_benchrun" "$runs" "$warmup" "$generator" "$tools/qvr_floor" \
-          "$tools/qvr_floor_c" -- "${templates[@]}" </dev/null)
+          "$tools/qvr_floor_c" "?$checker" -- "${templates[@]}" </dev/null)
   mapfile -t timing <<<"$out"
   read -r gen_med gen_min _ gen_peak <<<"${timing[0]}"
   read -r floor_med floor_min _ _ <<<"${timing[1]}"
   read -r c_floor_med c_floor_min _ _ <<<"${timing[2]}"
+  read -r check_med _ _ check_peak <<<"${timing[3]}"
   unit_bytes=$("$tools/qvr_corpus" check "$work/$name")
-  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$files" "$bytes" \
-    "$largest" "$gen_med" "$floor_med" "$gen_peak" "$unit_bytes" "$what" "$gen_min" "$floor_min" \
-    "$c_floor_med" "$c_floor_min" >>"$rows"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$files" \
+    "$bytes" "$largest" "$gen_med" "$floor_med" "$gen_peak" "$unit_bytes" "$what" "$gen_min" \
+    "$floor_min" "$c_floor_med" "$c_floor_min" "$check_med" "$check_peak" >>"$rows"
 done <"$work/corpora.tsv"
 
 report="$work/report.md"
@@ -81,14 +87,15 @@ report="$work/report.md"
   echo "Load average before the run: $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null)  "
   echo "Commands: \`bench/run.sh$([ $quick = 1 ] && echo ' --quick')\`" \
        "($runs runs after $warmup warm-up rounds, generator and floors alternating;" \
-       "${build_cmd:+build: \`$build_cmd\`; }runner: \`qvr_benchrun $runs $warmup QVRPreprocessor qvr_floor qvr_floor_c -- TEMPLATE...\`)"
+       "${build_cmd:+build: \`$build_cmd\`; }runner: \`qvr_benchrun $runs $warmup QVRPreprocessor qvr_floor qvr_floor_c ?QVRCheck -- TEMPLATE...\`)"
   echo
-  echo "| corpus | files | MB in | generator s | floor s | C floor s | generator / floor | same, of the minima | generator / C floor | same, of the minima | MB/s | s per MB | peak RSS MB | unit / template |"
-  echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+  echo "| corpus | files | MB in | generator s | floor s | C floor s | generator / floor | same, of the minima | generator / C floor | same, of the minima | MB/s | s per MB | peak RSS MB | unit / template | checker s | checker / generator | checker peak RSS MB |"
+  echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
   awk -F'\t' '{
     mb = $3 / 1048576
-    printf "| %s | %d | %.2f | %.4f | %.4f | %.4f | %.2f | %.2f | %.2f | %.2f | %.0f | %.4f | %.1f | %.2f |\n",
-      $1, $2, mb, $5, $6, $12, $5 / $6, $10 / $11, $5 / $12, $10 / $13, mb / $5, $5 / mb, $7 / 1024, $8 / $3
+    printf "| %s | %d | %.2f | %.4f | %.4f | %.4f | %.2f | %.2f | %.2f | %.2f | %.0f | %.4f | %.1f | %.2f | %.4f | %.2f | %.1f |\n",
+      $1, $2, mb, $5, $6, $12, $5 / $6, $10 / $11, $5 / $12, $10 / $13, mb / $5, $5 / mb, $7 / 1024, $8 / $3,
+      $14, $14 / $5, $15 / 1024
   }' "$rows"
   echo
   echo "Seconds are medians; the minima, least disturbed by other work on the machine, are given"
@@ -105,7 +112,8 @@ report="$work/report.md"
     echo
     awk -F'\t' '
       function verdict(ok) { return ok ? "met" : "**missed**" }
-      { n[$1] = $3; g[$1] = $5; f[$1] = $6; cf[$1] = $12; rss[$1] = $7 * 1024; big[$1] = $4; order[NR] = $1 }
+      { n[$1] = $3; g[$1] = $5; f[$1] = $6; cf[$1] = $12; rss[$1] = $7 * 1024; big[$1] = $4; order[NR] = $1
+        ch[$1] = $14 }
       END {
         r = g["large"] / cf["large"]
         printf "- large: generator / C floor = %.2f (target <= 2): %s\n", r, verdict(r <= 2)
@@ -133,6 +141,8 @@ report="$work/report.md"
           if (r > wr) { wr = r; worst = c }
         }
         printf "- peak memory: highest against 2 x largest template + 16 MB is %s at %.0f%% of its bound: %s\n", worst, 100 * wr, verdict(wr <= 1)
+        r = ch["large"] / g["large"]
+        printf "- checker: checker / generator on the large corpus = %.2f (target <= 1): %s\n", r, verdict(r <= 1)
       }' "$rows"
   fi
 } >"$report"

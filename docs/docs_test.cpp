@@ -2,12 +2,18 @@
 // cannot drift from the program.
 //
 // Fence convention in docs/template-language.md and README.md:
-//   ```template [PATH]   a template file; PATH (default page.tpl, may hold directories) is
+//   ```template [PATH] [check=NAME,...] [beside=FILE,...]
+//                        a template file; PATH (default page.tpl, may hold directories) is
 //                        where it is written in a scratch directory before the generator runs
 //                        on it. The block's lines, each ended by a line break, are the file.
+//                        QVRCheck runs on it too and must give findings of exactly the checks
+//                        that check= names, none without it; beside= names templates (empty)
+//                        that the example assumes beside it, such as the one a FILE names.
 //   ```pascal            lines that the unit of the template above must contain: contiguous,
 //                        exact, in this order.
 //   ```pascal whole      the whole unit, line for line.
+//   ```checker           what QVRCheck prints for the template above, line for line; such a
+//                        template needs no pascal block.
 // "␣" stands for one blank in both kinds of block; a blank that ends a line must be written so
 // (a plain trailing blank is refused, since editors strip them unseen). A pascal block belongs
 // to the last template above it under the same heading; one without a template fails, and so
@@ -20,6 +26,7 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -44,7 +51,17 @@ struct Example {
   std::string path = "page.tpl";
   std::string text;
   std::vector<Check> checks;
+  std::set<std::string> findings;  // the checks QVRCheck reports for it
+  std::vector<std::string> beside;
+  std::optional<std::vector<std::string>> printed;  // what QVRCheck prints, when shown
 };
+
+std::vector<std::string> SplitList(std::string_view list) {
+  std::vector<std::string> out;
+  std::istringstream in{std::string(list)};
+  for (std::string item; std::getline(in, item, ',');) out.push_back(item);
+  return out;
+}
 
 struct Block {
   int line = 0;
@@ -114,7 +131,7 @@ Document ParseDocument(const std::vector<std::string>& lines) {
     }
     i = j;
     const std::string kind = info.empty() ? "" : info[0];
-    if (kind != "template" && kind != "pascal") {
+    if (kind != "template" && kind != "pascal" && kind != "checker") {
       doc.others.push_back({lineNo, kind, body});
       continue;
     }
@@ -126,14 +143,29 @@ Document ParseDocument(const std::vector<std::string>& lines) {
     if (kind == "template") {
       Example e;
       e.line = lineNo;
-      if (info.size() > 1) e.path = info[1];
+      for (std::size_t w = 1; w < info.size(); ++w) {
+        const std::string& word = info[w];
+        if (word.starts_with("check=")) {
+          for (const std::string& c : SplitList(word.substr(6))) e.findings.insert(c);
+        } else if (word.starts_with("beside=")) {
+          e.beside = SplitList(word.substr(7));
+        } else if (w == 1) {
+          e.path = word;
+        } else {
+          problem(lineNo, "unknown word " + word + " after template");
+        }
+      }
       for (const std::string& b : body) e.text += ExpandBlanks(b) + "\n";
       doc.examples.push_back(std::move(e));
       current = doc.examples.size() - 1;
       continue;
     }
     if (current == kNone) {
-      problem(lineNo, "pascal block without a template above it under its heading");
+      problem(lineNo, kind + " block without a template above it under its heading");
+      continue;
+    }
+    if (kind == "checker") {
+      doc.examples[current].printed = body;
       continue;
     }
     Check c;
@@ -143,7 +175,7 @@ Document ParseDocument(const std::vector<std::string>& lines) {
     doc.examples[current].checks.push_back(std::move(c));
   }
   for (const Example& e : doc.examples) {
-    if (e.checks.empty()) problem(e.line, "template without a pascal block");
+    if (e.checks.empty() && !e.printed) problem(e.line, "template without a pascal block");
   }
   return doc;
 }
@@ -185,14 +217,20 @@ std::optional<fs::path> WrittenUnit(const ScratchDir& dir) {
   return found;
 }
 
+// The example's template at its path in dir, with the (empty) templates it assumes beside it.
+void WriteExample(const ScratchDir& dir, const Example& e) {
+  const fs::path tpl = dir / e.path;
+  fs::create_directories(tpl.parent_path());
+  WriteFile(tpl, e.text);
+  for (const std::string& other : e.beside) WriteFile(tpl.parent_path() / other, "");
+}
+
 void CheckExamples(const std::string& docName, const Document& doc) {
   for (const std::string& p : doc.problems) ADD_FAILURE() << docName << " " << p;
   for (const Example& e : doc.examples) {
     SCOPED_TRACE(docName + ":" + std::to_string(e.line) + " (template " + e.path + ")");
     ScratchDir dir;
-    const fs::path tpl = dir / e.path;
-    fs::create_directories(tpl.parent_path());
-    WriteFile(tpl, e.text);
+    WriteExample(dir, e);
     const RunResult r = RunGenerator(dir, Quote(e.path));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::optional<fs::path> unitPath = WrittenUnit(dir);
@@ -213,6 +251,55 @@ Document Load(const std::string& relative) {
   const fs::path path = fs::path(QVR_SOURCE_DIR) / relative;
   EXPECT_TRUE(fs::exists(path)) << path;
   return ParseDocument(ReadLines(path));
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+// The checks named in brackets at the end of QVRCheck's finding lines.
+std::set<std::string> ChecksIn(const std::string& output) {
+  std::set<std::string> checks;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(": note: ") != std::string::npos || !line.ends_with("]")) continue;
+    const std::size_t open = line.rfind('[');
+    if (open != std::string::npos) checks.insert(line.substr(open + 1, line.size() - open - 2));
+  }
+  return checks;
+}
+
+std::string Names(const std::set<std::string>& checks) {
+  std::string out;
+  for (const std::string& c : checks) out += (out.empty() ? "" : ",") + c;
+  return out.empty() ? "none" : out;
+}
+
+// Every template of a document checked: those that show a rule that surprises name the checks
+// that report it, all others are well formed and give no finding at all.
+void CheckFindings(const std::string& docName, const Document& doc) {
+  for (const Example& e : doc.examples) {
+    SCOPED_TRACE(docName + ":" + std::to_string(e.line) + " (template " + e.path + ")");
+    ScratchDir dir;
+    WriteExample(dir, e);
+    const RunResult r = RunChecker(dir, Quote(e.path));
+    EXPECT_EQ(Names(ChecksIn(r.out)), Names(e.findings)) << r.out << r.err;
+    if (e.printed) {
+      EXPECT_EQ(r.out, Joined(*e.printed)) << docName << ": QVRCheck prints otherwise";
+    }
+    const bool errors = r.out.find(": error: ") != std::string::npos;
+    EXPECT_EQ(r.exitCode, errors ? 1 : 0) << r.out << r.err;
+  }
+}
+
+TEST(DocExamples, GuideTemplatesGiveTheFindingsTheyName) {
+  CheckFindings("docs/template-language.md", Load("docs/template-language.md"));
+}
+
+TEST(DocExamples, ReadmeTemplatesGiveTheFindingsTheyName) {
+  CheckFindings("README.md", Load("README.md"));
 }
 
 TEST(DocExamples, GuideExamplesGiveTheUnitsShown) {
@@ -280,8 +367,11 @@ TEST(DocExamples, ConventionFaultsAreReported) {
       {{"```template", "a", "```", "## Next", "```pascal", "x", "```"},
        "line 5: pascal block without a template"},
       {{"```template", "a", "```"}, "line 1: template without a pascal block"},
+      {{"```checker", "x", "```"}, "line 1: checker block without a template"},
       {{"```template", "a ", "```", "```pascal", "x", "```"}, "line 2: plain trailing blank"},
       {{"```template", "a", "```", "```pascal", "x"}, "line 4: fence never closed"},
+      {{"```template a.tpl b.tpl", "a", "```", "```pascal", "x", "```"},
+       "line 1: unknown word b.tpl after template"},
   };
   for (const Case& c : cases) {
     const Document doc = ParseDocument(c.lines);
@@ -292,11 +382,13 @@ TEST(DocExamples, ConventionFaultsAreReported) {
 }
 
 TEST(DocExamples, BlocksAreReadAsWritten) {
-  const Document doc = ParseDocument({"```template pages/a.tpl", "x␣", "```", "```text", "y", "```",
-                                      "```pascal whole", "u␣;", "```"});
+  const Document doc = ParseDocument({"```template pages/a.tpl check=b,c beside=d.tpl", "x␣", "```",
+                                      "```text", "y", "```", "```pascal whole", "u␣;", "```"});
   ASSERT_TRUE(doc.problems.empty());
   ASSERT_EQ(doc.examples.size(), 1u);
   EXPECT_EQ(doc.examples[0].path, "pages/a.tpl");
+  EXPECT_EQ(doc.examples[0].findings, (std::set<std::string>{"b", "c"}));
+  EXPECT_EQ(doc.examples[0].beside, std::vector<std::string>{"d.tpl"});
   EXPECT_EQ(doc.examples[0].text, "x \n");
   ASSERT_EQ(doc.examples[0].checks.size(), 1u);
   EXPECT_TRUE(doc.examples[0].checks[0].whole);

@@ -1,7 +1,8 @@
 // Generated units checked by their real consumer, Free Pascal in Delphi mode: every example
 // is generated, compiled against the run-time unit and run, and must print its expected
 // page; every golden unit that is not malformed on purpose must compile. Warnings count as
-// errors (-Sew), so a unit that compiles only with a warning fails too.
+// errors (-Sew), so a unit that compiles only with a warning fails too. And where QVRCheck
+// says a unit will not compile, it does not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,6 +153,78 @@ TEST_P(GoldenUnit, CompilesWithFreePascal) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenUnit, ::testing::ValuesIn(TemplateStems(kTestData)),
                          TestName);
+
+// A template with one mistake that QVRCheck reports as an error because the unit does not
+// compile.
+struct Mistake {
+  std::string check;
+  std::string path;
+  std::string text;
+};
+
+std::string MistakeName(const ::testing::TestParamInfo<Mistake>& info) {
+  std::string name = info.param.check + "_" + std::to_string(info.index);
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
+class CheckerError : public ::testing::TestWithParam<Mistake> {};
+
+TEST_P(CheckerError, MeansTheUnitDoesNotCompile) {
+  REQUIRE_FPC();
+  const Mistake& m = GetParam();
+  ScratchDir dir;
+  WriteFile(dir / m.path, m.text);
+  const RunResult checked = RunChecker(dir, Quote(m.path));
+  EXPECT_EQ(checked.exitCode, 1) << checked.out << checked.err;
+  EXPECT_NE(checked.out.find(": error: "), std::string::npos) << checked.out;
+  EXPECT_NE(checked.out.find("[" + m.check + "]"), std::string::npos) << checked.out;
+  const RunResult generated = RunGenerator(dir, Quote(m.path));
+  ASSERT_EQ(generated.exitCode, 0) << generated.err;
+  const std::string base = fs::path(m.path).stem().string();
+  const Outcome compiled = Compile(dir, dir / ("QVR_WC" + base + ".pas"));
+  EXPECT_NE(compiled.exitCode, 0) << "the unit compiles:\n" << compiled.output;
+}
+
+const Mistake kMistakes[] = {
+    {"missing-attribute", "page.tpl", "<COMPONENT><p>a</p></COMPONENT>\n"},
+    {"attribute-syntax", "page.tpl", "<COMPONENT CLASS = \"TA\"><p>a</p></COMPONENT>\n"},
+    {"invalid-name", "page.tpl", "<COMPONENT CLASS=\"TA\"><EVENT NAME=\" OnPay\"/></COMPONENT>\n"},
+    {"property-entry", "page.tpl",
+     "<COMPONENT CLASS=\"TA\" PROPERTIES=\"Count:Integer;\n  Name:string\">a</COMPONENT>\n"},
+    {"duplicate-name", "page.tpl",
+     "<COMPONENT CLASS=\"TA\" PROPERTIES=\"Cart:Integer\">\n"
+     "<WEBCOMPONENT NAME=\"Cart\" CLASS=\"TA\"/>\n</COMPONENT>\n"},
+    {"duplicate-name", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><EVENT NAME=\"OnBuy\"/></COMPONENT>\n"
+     "<COMPONENT CLASS=\"TB\"><EVENT NAME=\"OnBuy\"/></COMPONENT>\n"},
+    {"duplicate-unit", "page.tpl", "<COMPONENT CLASS=\"TA\" USES=\"Classes\">a</COMPONENT>\n"},
+    {"uses-entry", "page.tpl", "<COMPONENT CLASS=\"TA\" USES=\"SysUtils,\">a</COMPONENT>\n"},
+    {"life-cycle-signature", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><METHOD NAME=\"OnCreate\" PARAMETERS=\"x: Integer\"></METHOD>"
+     "</COMPONENT>\n"},
+    {"code-expression", "page.tpl", "<COMPONENT CLASS=\"TA\"><p><%= 1 %></p></COMPONENT>\n"},
+    {"unclosed-code-block", "page.tpl",
+     "<COMPONENT CLASS=\"TA\">\n<p><% if True then </p>\n</COMPONENT>\n"},
+    {"var-order", "page.tpl",
+     "<COMPONENT CLASS=\"TA\">\n<METHOD NAME=\"M\"><VAR>n: Integer</VAR><% n := 1; %></METHOD>\n"
+     "<VAR>i: Integer</VAR>\n<% i := 2; %>\n</COMPONENT>\n"},
+    {"ignored-var", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><VAR>i: Integer</VAR><VAR>j: Integer</VAR><% j := 1; %>"
+     "</COMPONENT>\n"},
+    {"const-before-type", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><TYPE>TMode = (mA, mB);</TYPE><CONST>Default: TMode = mA;</CONST>"
+     "</COMPONENT>\n"},
+    {"unit-name", "post-card.tpl", "<COMPONENT CLASS=\"TA\"><p>a</p></COMPONENT>\n"},
+    {"file-name", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><WEBCOMPONENT NAME=\"C\" CLASS=\"TA\" FILE=\"my cart\"/>"
+     "</COMPONENT>\n"},
+    {"file-name", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><WEBCOMPONENT NAME=\"C\" CLASS=\"TA\" FILE=\"page\"/>"
+     "</COMPONENT>\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Mistakes, CheckerError, ::testing::ValuesIn(kMistakes), MistakeName);
 
 }  // namespace
 }  // namespace qvr

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs them.
-#   fuzz/run.sh build BUILD_DIR                    configure and build the three targets
+#   fuzz/run.sh build BUILD_DIR                    configure and build the four targets
 #   fuzz/run.sh smoke BUILD_DIR TARGET             replay the crashers, then a short fixed run
 #   fuzz/run.sh long  BUILD_DIR TARGET [OPTION...] a run that keeps its corpus, with libFuzzer options
-# TARGET is unit, body or tags.
+# TARGET is unit, body, tags or check.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")

@@ -40,6 +40,8 @@ void ForEachComponent(std::string_view text, const TemplateIndex& index, std::st
 
 }  // namespace
 
+bool HasMainComponent(std::string_view outside) { return HasMainComponent(outside, EntryList{}); }
+
 std::string WrapMainComponent(std::string_view className, std::string_view text) {
   std::string out;
   out.reserve(text.size() + className.size() + 48);

@@ -30,7 +30,8 @@ std::string GetAttribute(std::string_view text, std::string_view tagName,
 // reads (from its "<" through its ">"; empty without one), and the attribute read from that.
 std::string_view OpeningTag(std::string_view text, std::string_view tagName);
 std::string AttributeOf(std::string_view openingTag, std::string_view attrName);
-// The value AttributeOf reads, as a view into openingTag.
+// The value AttributeOf reads, as a view into openingTag; empty (and not necessarily inside
+// openingTag) when AttributeOf gives "".
 std::string_view AttributeView(std::string_view openingTag, std::string_view attrName);
 // Several attributes of one tag (names in upper case, at most 32) from one look at it: values[k]
 // is AttributeView(openingTag, names[k]).
@@ -76,10 +77,10 @@ struct ExtractionViews {
 };
 ExtractionViews ExtractElementViews(std::string_view text, std::string_view name);
 
-// Where an entry of the list loop lies in the text it was taken from: from its first
+// Where the list loop's entries lie in text: from the 0-based offset of an entry's first
 // character to one past its last. An entry the loop joined across earlier extractions spans
 // those too, and begins before the end of the entry before it; every other entry is
-// text.substr(begin, end - begin).
+// text.substr(begin, end - begin). The text the loop leaves is text without the spans.
 struct Span {
   std::size_t begin;
   std::size_t end;
@@ -99,6 +100,9 @@ struct EntryList {
 };
 // The list loop, as ExtractElements and ExtractEmptyTags take it, as an entry list.
 EntryList ListEntries(std::string_view text, std::string_view name, TagForm form);
+// Its places alone.
+std::vector<Span> ListElementSpans(std::string_view text, std::string_view name);
+std::vector<Span> ListEmptyTagSpans(std::string_view text, std::string_view name);
 
 // text := ExtractElements(text, name).rest, and the same for empty tags, in place.
 void DeleteElements(std::string& text, std::string_view name);

@@ -176,6 +176,41 @@ TEST(ListEmptyTags, Table) {
   EXPECT_EQ(ListEmptyTags("<EV<EVENT/>ENT x/>", "EVENT"), (TagTexts{"<EVENT/>", "<EVENT x/>"}));
 }
 
+// What the spans say the entries are: each span's text without the earlier entries inside it;
+// and what the loop leaves: the text without any span.
+std::string WithoutSpans(std::string_view text, std::size_t begin, std::size_t end,
+                         const std::vector<Span>& spans, std::size_t count) {
+  std::string out;
+  for (std::size_t i = begin; i < end; ++i) {
+    bool inside = false;
+    for (std::size_t j = 0; j < count && !inside; ++j) {
+      inside = spans[j].begin <= i && i < spans[j].end;
+    }
+    if (!inside) out.push_back(text[i]);
+  }
+  return out;
+}
+
+Extraction FromSpans(std::string_view text, const std::vector<Span>& spans) {
+  Extraction out;
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    out.entries.push_back(WithoutSpans(text, spans[k].begin, spans[k].end, spans, k));
+  }
+  out.rest = WithoutSpans(text, 0, text.size(), spans, spans.size());
+  return out;
+}
+
+TEST(ListSpans, PlaceEachEntryInTheText) {
+  EXPECT_EQ(ListElementSpans("a<VAR>x</VAR> <var>y</VAR>", "VAR"), (std::vector<Span>{{1, 13}}));
+  EXPECT_EQ(ListElementSpans("<var>1</var><VAR>2</VAR>", "VAR"),
+            (std::vector<Span>{{0, 12}, {12, 24}}));
+  // The second entry is joined across the first: it spans it.
+  EXPECT_EQ(ListElementSpans("<VA<VAR>1</VAR>R>2</VAR>", "VAR"),
+            (std::vector<Span>{{3, 15}, {0, 24}}));
+  EXPECT_EQ(ListEmptyTagSpans("<EV<EVENT/>ENT x/> <EVENT", "EVENT"),
+            (std::vector<Span>{{3, 11}, {0, 18}}));
+}
+
 // Every form of the list loop against the literal one: entries, starts, rest.
 void CheckAgainstTheLiteralLoop(const std::string& text) {
   for (const auto& [name, elements] : {std::pair{"VAR", true}, std::pair{"EVENT", false}}) {
@@ -209,6 +244,10 @@ void CheckAgainstTheLiteralLoop(const std::string& text) {
       ASSERT_EQ(list.Text(text, i), want.entries[i]) << text;
       ASSERT_EQ(list.spans[i].begin, got.starts[i]) << text;
     }
+    const Extraction spanned =
+        FromSpans(text, elements ? ListElementSpans(text, name) : ListEmptyTagSpans(text, name));
+    ASSERT_EQ(spanned.entries, want.entries) << text;
+    ASSERT_EQ(spanned.rest, want.rest) << text;
     std::string inPlace = text;
     elements ? DeleteElements(inPlace, name) : DeleteEmptyTags(inPlace, name);
     ASSERT_EQ(inPlace, want.rest) << text;

@@ -1,4 +1,5 @@
-// Helpers for tests that run the real QVRPreprocessor binary in a scratch directory.
+// Helpers for tests that run the real QVRPreprocessor and QVRCheck binaries in a scratch
+// directory.
 #pragma once
 
 #include <sys/wait.h>
@@ -60,20 +61,30 @@ inline std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-// Runs the generator with the arguments in dir; prefix goes in front of the command (for
-// example "ulimit -f 1;").
-inline RunResult RunGenerator(const ScratchDir& dir, const std::string& args,
-                              const std::string& prefix = "") {
+// Runs a program with the arguments in dir; prefix goes in front of the command (for example
+// "ulimit -f 1;").
+inline RunResult RunProgram(const std::string& program, const ScratchDir& dir,
+                            const std::string& args, const std::string& prefix = "") {
   const std::string out = (dir / ".stdout").string(), err = (dir / ".stderr").string();
   const std::string command = "cd " + Quote(dir.path.string()) + " && " + prefix + " " +
-                              Quote(QVR_BINARY) + " " + args + " >" + Quote(out) + " 2>" +
-                              Quote(err);
+                              Quote(program) + " " + args + " >" + Quote(out) + " 2>" + Quote(err);
   const int status = std::system(command.c_str());
   RunResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
   fs::remove(out);
   fs::remove(err);
   return r;
 }
+
+inline RunResult RunGenerator(const ScratchDir& dir, const std::string& args,
+                              const std::string& prefix = "") {
+  return RunProgram(QVR_BINARY, dir, args, prefix);
+}
+
+#ifdef QVR_CHECK_BINARY
+inline RunResult RunChecker(const ScratchDir& dir, const std::string& args) {
+  return RunProgram(QVR_CHECK_BINARY, dir, args);
+}
+#endif
 
 // Runs as an unprivileged user when the tests run as root, so that permissions bind.
 inline std::string Unprivileged() {

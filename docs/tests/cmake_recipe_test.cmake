@@ -1,5 +1,6 @@
 # The CMake recipe on the example templates: every unit lands in the build tree and none in the
-# source tree, and editing a template makes its unit again on the next build.
+# source tree, and editing a template makes its unit again on the next build; with
+# QVR_CHECK_TEMPLATES on, the checker passes the examples and stops at a faulty template.
 include("${CMAKE_CURRENT_LIST_DIR}/testlib.cmake")
 
 fresh_dir("${WORK_DIR}")
@@ -24,3 +25,14 @@ file(APPEND "${WORK_DIR}/reference/${firstName}" "<p>edited</p>\n")
 generate_in("${WORK_DIR}/reference" "${firstName}")
 run(${CMAKE_COMMAND} --build "${build}")
 expect_same_units("${WORK_DIR}/reference" "${build}")
+
+set(checked "${WORK_DIR}/checked")
+run(${CMAKE_COMMAND} -S "${source}" -B "${checked}" "-DQVR_PREPROCESSOR=${QVR_BINARY}"
+    -DQVR_CHECK_TEMPLATES=ON "-DQVR_CHECK=${QVR_CHECK_BINARY}")
+run(${CMAKE_COMMAND} --build "${checked}")
+expect_same_units("${WORK_DIR}/reference" "${checked}")
+file(WRITE "${source}/faulty.tpl" "${QVR_FAULTY_TEMPLATE}")
+expect_failure("${QVR_FAULTY_FINDING}" ${CMAKE_COMMAND} --build "${checked}")
+if(EXISTS "${checked}/QVR_WCfaulty.pas")
+  message(FATAL_ERROR "the unit of a template with an error was made")
+endif()

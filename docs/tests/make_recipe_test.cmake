@@ -1,6 +1,6 @@
 # The Makefile recipe beside the example templates: it generates every unit, also of a template
 # in a sub-directory, leaves up-to-date units alone, and makes a unit again once its template
-# is edited.
+# is edited; with QVR_CHECK set, the checker passes the examples and stops at a faulty template.
 include("${CMAKE_CURRENT_LIST_DIR}/testlib.cmake")
 
 find_program(MAKE make)
@@ -34,3 +34,15 @@ if(stale EQUAL 0)
 endif()
 run(${make})
 expect_same_units("${WORK_DIR}/reference" "${project}")
+
+# The checker before each template: the examples pass, a faulty template stops the build
+# before its unit is made.
+file(REMOVE_RECURSE "${project}/pages")
+run(${MAKE} -C "${project}" "QVR=${QVR_BINARY}" "QVR_CHECK=${QVR_CHECK_BINARY}" clean-units units)
+run(${MAKE} -C "${project}" "QVR_CHECK=${QVR_CHECK_BINARY}" check)
+file(WRITE "${project}/faulty.tpl" "${QVR_FAULTY_TEMPLATE}")
+expect_failure("${QVR_FAULTY_FINDING}"
+               ${MAKE} -C "${project}" "QVR=${QVR_BINARY}" "QVR_CHECK=${QVR_CHECK_BINARY}" units)
+if(EXISTS "${project}/QVR_WCfaulty.pas")
+  message(FATAL_ERROR "the unit of a template with an error was made")
+endif()

@@ -1,6 +1,7 @@
-# cpack builds a Debian package; unpacked into a temporary root, it holds the program, its man
-# page, the guide and the run-time unit; the program there makes the same units as the built
-# one, and the README's walk-through works with the unpacked package alone.
+# cpack builds a Debian package; unpacked into a temporary root, it holds the programs, their
+# man pages, the guide and the run-time unit; the generator there makes the same units as the
+# built one, the checker there finds nothing in the examples, and the README's walk-through
+# works with the unpacked package alone.
 include("${CMAKE_CURRENT_LIST_DIR}/testlib.cmake")
 
 fresh_dir("${WORK_DIR}")
@@ -19,7 +20,8 @@ endif()
 
 outside_dir(outside)
 run(dpkg-deb -x "${debs}" "${outside}/root")
-expect_files("${outside}/root" usr/bin/QVRPreprocessor usr/share/man/man1/QVRPreprocessor.1
+expect_files("${outside}/root" usr/bin/QVRPreprocessor usr/bin/QVRCheck
+             usr/share/man/man1/QVRPreprocessor.1 usr/share/man/man1/QVRCheck.1
              usr/share/doc/qvrpreprocessor/template-language.md
              usr/share/qvrpreprocessor/runtime/QVRBase.pas)
 run_readme_walkthrough("${outside}/walkthrough" "${outside}/root/usr/bin")
@@ -41,9 +43,12 @@ endif()
 example_templates(templates)
 reference_units("${WORK_DIR}/reference" ${templates})
 file(COPY ${templates} DESTINATION "${WORK_DIR}/run")
+set(names)
 foreach(template IN LISTS templates)
   get_filename_component(name "${template}" NAME)
+  list(APPEND names "${name}")
   run("${outside}/root/usr/bin/QVRPreprocessor" "${name}" WORKING_DIRECTORY "${WORK_DIR}/run")
 endforeach()
 expect_same_units("${WORK_DIR}/reference" "${WORK_DIR}/run")
+expect_clean_check("${outside}/root/usr/bin/QVRCheck" "${WORK_DIR}/run" ${names})
 file(REMOVE_RECURSE "${outside}")

@@ -3,7 +3,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var QVR_BINARY SOURCE_DIR BUILD_DIR WORK_DIR)
+foreach(var QVR_BINARY QVR_CHECK_BINARY SOURCE_DIR BUILD_DIR WORK_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} not set")
   endif()
@@ -155,5 +155,30 @@ function(run_readme_walkthrough dir bin_dir)
   if(NOT rc EQUAL 0 OR NOT printed STREQUAL "\n${page}\n")
     message(FATAL_ERROR "the README's walk-through in ${dir} (exit ${rc}) should end by "
                         "printing ${page}; it printed:\n${out}")
+  endif()
+endfunction()
+
+# Runs a command that must fail and print `expected` (a regular expression) on standard output
+# or standard error.
+function(expect_failure expected)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${WORK_DIR}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REPLACE ";" " " command "${ARGN}")
+  if(rc EQUAL 0 OR NOT "${out}${err}" MATCHES "${expected}")
+    message(FATAL_ERROR "${command}: exit ${rc}, expected a failure printing ${expected}\n"
+                        "${out}${err}")
+  endif()
+endfunction()
+
+# A template with one error for the checker, and the line the checker prints for it.
+set(QVR_FAULTY_TEMPLATE "<COMPONENT><p>no class</p></COMPONENT>\n")
+set(QVR_FAULTY_FINDING "faulty.tpl:1:2: error: COMPONENT tag has no CLASS")
+
+# Runs a checker on templates in dir: it must exit with 0 and print nothing.
+function(expect_clean_check checker dir)
+  execute_process(COMMAND "${checker}" ${ARGN} WORKING_DIRECTORY "${dir}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
+    message(FATAL_ERROR "${checker} in ${dir}: exit ${rc}\n${out}${err}")
   endif()
 endfunction()

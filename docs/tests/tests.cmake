@@ -4,6 +4,7 @@ foreach(check install package manpage make_recipe cmake_recipe)
   add_test(NAME docs.${check}
            COMMAND ${CMAKE_COMMAND}
                    -DQVR_BINARY=$<TARGET_FILE:QVRPreprocessor>
+                   -DQVR_CHECK_BINARY=$<TARGET_FILE:QVRCheck>
                    -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                    -DBUILD_DIR=${PROJECT_BINARY_DIR}
                    -DWORK_DIR=${PROJECT_BINARY_DIR}/docs-tests/${check}

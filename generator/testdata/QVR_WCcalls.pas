@@ -12,7 +12,6 @@ private
   fStar : TStar;
   fStar2 : TStar;
   fMoon : TStar;
-  fSun : TStar;
 public
  constructor create(Aowner:TComponent);override;
  destructor destroy;override;
@@ -23,7 +22,6 @@ published
  property Star : TStar read fStar write fStar;
  property Star2 : TStar read fStar2 write fStar2;
  property Moon : TStar read fMoon write fMoon;
- property Sun : TStar read fSun write fSun;
 end;
 
 
@@ -51,9 +49,6 @@ fStar2.Start ;
 
 {CREATE WEBCOMPONENT: Moon}fMoon := TStar.create(self);
 fMoon.Start ;
-
-{CREATE WEBCOMPONENT: Sun}fSun := TStar.create(self);
-fSun.Start ;
 end;
  destructor TSky.destroy;
 begin
@@ -66,15 +61,11 @@ fStar2.free;
 fMoon.Pause;
 fMoon.Stop;
 fMoon.free;
-fSun.Pause;
-fSun.Stop;
-fSun.free;
 inherited destroy;
 end;
  procedure TSky.Execute;
 begin
 fMoon.execute;
-fSun.execute;
  Outputstream.write('<p>sky</p>');
 end;
 

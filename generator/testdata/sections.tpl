@@ -9,7 +9,7 @@
 <WEBCOMPONENT NAME="Cart" CLASS="TCart" FILE="cart"/>
 <WEBCOMPONENT NAME="Box" CLASS="TBox"/>
 </COMPONENT>
-<COMPONENT CLASS="TFooter" USES="Ignored" PROPERTIES="Year:Integer">
+<COMPONENT CLASS="TFooter" PROPERTIES="Year:Integer">
 <WEBCOMPONENT NAME="Menu" CLASS="TMenu" FILE="menu"/>
 <WEBCOMPONENT NAME="Menu2" CLASS="TMenu" FILE="MENU"/>
 <p>Footer</p>

@@ -1,0 +1,136 @@
+#include "checker/attributes.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/checking.h"
+
+namespace qvr {
+namespace {
+
+using testing::ExpectOutputs;
+using Form = WrittenAttribute::Form;
+
+TEST(ReadAttributes, TakesEachAsWritten) {
+  const std::vector<WrittenAttribute> got =
+      ReadAttributes(R"(<EVENT NAME="a" PARAMS = "b" RETURN='c' X=d Y "e"/>)", Tag::kEvent);
+  ASSERT_EQ(got.size(), 6u);
+  const std::pair<std::string_view, Form> want[] = {
+      {"NAME", Form::kGood},           {"PARAMS", Form::kBlanksAroundEquals},
+      {"RETURN", Form::kSingleQuoted}, {"X", Form::kUnquoted},
+      {"Y", Form::kNoValue},           {"", Form::kStrayValue}};
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].name, want[i].first) << i;
+    EXPECT_EQ(got[i].form, want[i].second) << i;
+  }
+  EXPECT_EQ(got[0].value, "a");
+  EXPECT_EQ(got[1].value, "b");
+  EXPECT_EQ(got[2].value, "c");
+  EXPECT_EQ(got[3].value, "d");
+  EXPECT_EQ(got[5].value, "e");
+}
+
+TEST(AttributeSyntax, Table) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS = \"TA\">x</COMPONENT>\n",
+       "page.tpl:1:12: error: blanks around \"=\": the generator reads CLASS as nothing; write "
+       "CLASS=\"TA\" [attribute-syntax]\n"},
+      {"<COMPONENT CLASS=\"TA\"><EVENT NAME='OnBuy'/></COMPONENT>\n",
+       "page.tpl:1:30: error: NAME is in single quotes: the generator reads double quotes only, "
+       "so NAME reads as nothing; write NAME=\"OnBuy\" [attribute-syntax]\n"},
+      {"<COMPONENT CLASS=\"TA\"><EVENT NAME=OnBuy RETURN=\"Boolean\"/></COMPONENT>\n",
+       "page.tpl:1:30: error: the value of NAME is not quoted: the generator reads it as "
+       "\"nBuy RETURN=\"; write NAME=\"OnBuy\" [attribute-syntax]\n"},
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME>x</METHOD></COMPONENT>\n",
+       "page.tpl:1:31: error: NAME has no value: write NAME=\"...\" [attribute-syntax]\n"},
+      {"<COMPONENT CLASS=\"TA\"><EVENT NAME=\"OnBuy\" \"x\"/></COMPONENT>\n",
+       "page.tpl:1:43: warning: a value without an attribute name, which the generator ignores: "
+       "is a name or an \"=\" missing? [attribute-syntax]\n"},
+      // A forgotten closing quote: the value runs on into the next attribute.
+      {"<COMPONENT CLASS=\"TA\"><EVENT NAME=\"OnBuy PARAMS=\"a: Integer\"/></COMPONENT>\n",
+       "page.tpl:1:41: error: the value of NAME runs on into \"PARAMS=\": a closing double quote "
+       "is missing before it [attribute-syntax]\n"},
+      {"<COMPONENT CLASS=\"TA PROPERTIES=\"Count:Integer\">x</COMPONENT>\n",
+       "page.tpl:1:21: error: the value of CLASS runs on into \"PROPERTIES=\": a closing double "
+       "quote is missing before it [attribute-syntax]\n"},
+  });
+}
+
+TEST(AttributeShadowed, Table) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\"><WEBCOMPONENT FILENAME=\"x\" NAME=\"Cart\" CLASS=\"TC\"/>"
+       "</COMPONENT>\n",
+       "page.tpl:1:50: error: NAME is read from the \"NAME=\" inside the name FILENAME, as \"x\": "
+       "the generator finds an attribute's name anywhere in the tag; write NAME before FILENAME "
+       "[attribute-shadowed]\n"},
+      {"<COMPONENT CLASS=\"TA\"><EVENT PARAMETERS=\"NAME=\" NAME=\"OnBuy\"/></COMPONENT>\n",
+       "page.tpl:1:49: error: NAME is read from the \"NAME=\" inside the value of PARAMETERS, as "
+       "\" NAME=\": the generator finds an attribute's name anywhere in the tag; write NAME "
+       "before PARAMETERS [attribute-shadowed]\n"},
+  });
+}
+
+TEST(UnknownAttribute, Table) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"Add\" PARAMETER=\"a: Integer\" RETURNS=\"Integer\">"
+       "</METHOD></COMPONENT>\n",
+       "page.tpl:1:42: warning: METHOD has no attribute PARAMETER: did you mean PARAMETERS? The "
+       "generator ignores it [unknown-attribute]\n"
+       "page.tpl:1:65: warning: METHOD has no attribute RETURNS: did you mean RETURN? The "
+       "generator ignores it [unknown-attribute]\n"},
+      {"<COMPONENT CLASS=\"TA\" id=\"main\"><VAR x=\"1\">i: Integer</VAR></COMPONENT>\n",
+       "page.tpl:1:23: warning: COMPONENT has no attribute id: the generator ignores it "
+       "[unknown-attribute]\n"},
+      // Attribute names ignore case, as the generator reads them.
+      {"<COMPONENT class=\"TA\" Properties=\"Count:Integer\">x</COMPONENT>\n", ""},
+  });
+}
+
+TEST(DuplicateAttribute, Table) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\" CLASS=\"TB\">x</COMPONENT>\n",
+       "page.tpl:1:23: warning: CLASS is given twice: the generator reads the first one "
+       "[duplicate-attribute]\n"
+       "page.tpl:1:12: note: the first CLASS\n"},
+  });
+}
+
+TEST(MissingAttribute, Table) {
+  ExpectOutputs({
+      {"<COMPONENT><p>Nameless</p></COMPONENT>\n",
+       "page.tpl:1:2: error: COMPONENT tag has no CLASS: the class gets no name, which does not "
+       "compile; write CLASS=\"TName\" [missing-attribute]\n"},
+      {"<COMPONENT CLAS=\"TA\">x</COMPONENT>\n",
+       "page.tpl:1:12: error: COMPONENT tag has CLAS where CLASS is needed: the class gets no "
+       "name, which does not compile; write CLASS=\"TA\" [missing-attribute]\n"},
+      {"<COMPONENT CLASS=\"TA\"><WEBCOMPONENT CLASS=\"TC\"/><WEBCOMPONENT NAME=\"C\"/>"
+       "<EVENT NAME=\"\"/><METHOD>x</METHOD></COMPONENT>\n",
+       "page.tpl:1:24: error: WEBCOMPONENT tag has no NAME: its field is named \"f\" alone; write "
+       "NAME=\"Name\" [missing-attribute]\n"
+       "page.tpl:1:50: error: WEBCOMPONENT tag has no CLASS: its field gets no type, which does "
+       "not compile; write CLASS=\"TName\" [missing-attribute]\n"
+       "page.tpl:1:80: error: EVENT tag has an empty NAME: the event and its type get no name, "
+       "which does not compile; write NAME=\"Name\" [missing-attribute]\n"
+       "page.tpl:1:90: error: METHOD tag has no NAME: the method gets no name, which does not "
+       "compile; write NAME=\"Name\" [missing-attribute]\n"},
+  });
+}
+
+TEST(InvalidName, Table) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\"><EVENT NAME=\" OnPay\" RETURN=\" Boolean\"/></COMPONENT>\n",
+       "page.tpl:1:36: error: NAME \" OnPay\" is no Pascal identifier: values are copied into "
+       "the unit as written, blanks too; write NAME=\"OnPay\" [invalid-name]\n"},
+      {"<COMPONENT CLASS=\"T-A\">x</COMPONENT>\n",
+       "page.tpl:1:19: error: CLASS \"T-A\" is no Pascal identifier: use letters, digits and "
+       "\"_\" only, beginning with a letter [invalid-name]\n"},
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"begin\"></METHOD></COMPONENT>\n",
+       "page.tpl:1:37: error: NAME \"begin\" is no Pascal identifier: it is a reserved word; "
+       "choose another name [invalid-name]\n"},
+      // A sub-component's class may be qualified by its unit.
+      {"<COMPONENT CLASS=\"TA\"><WEBCOMPONENT NAME=\"C\" CLASS=\"Carts.TCart\"/></COMPONENT>\n",
+       ""},
+  });
+}
+
+}  // namespace
+}  // namespace qvr

@@ -1,0 +1,72 @@
+#include "checker/codeblocks.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/checking.h"
+
+namespace qvr {
+namespace {
+
+using testing::ExpectOutputs;
+
+TEST(UnclosedCodeBlock, Table) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\">\n<p><% if Ready then </p>\n</COMPONENT>\n",
+       "page.tpl:2:4: error: code block is never closed: no \"%>\" follows before the end of its "
+       "body, so everything after it is copied as code; write \"%>\" where the code ends "
+       "[unclosed-code-block]\n"
+       "page.tpl:3:1: note: the COMPONENT element ends here\n"},
+      // A method's body ends at its element, whatever the component holds after it.
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"M\"><% x := 1;</METHOD>%></COMPONENT>\n",
+       "page.tpl:1:40: error: code block is never closed: no \"%>\" follows before the end of "
+       "its body, so everything after it is copied as code; write \"%>\" where the code ends "
+       "[unclosed-code-block]\n"
+       "page.tpl:1:50: note: the METHOD element ends here\n"},
+      {"<p><% a; </p> <% b; %>\n",
+       "page.tpl:1:4: error: code block is not closed before the next \"<%\": code blocks do "
+       "not nest, so the text between is copied as code; write \"%>\" where the code ends "
+       "[unclosed-code-block]\n"
+       "page.tpl:1:15: note: the next code block opens here\n"},
+      // "<%>" opens and closes, as the layout takes it; an empty block at the end is harmless.
+      {"<p>a<%>b</p>\n<%\n", ""},
+      // Markers inside declarations the body loses do not count.
+      {"<COMPONENT CLASS=\"TA\"><VAR>i: Integer {<%}</VAR>a</COMPONENT>\n", ""},
+  });
+}
+
+TEST(CodeExpression, Table) {
+  ExpectOutputs({
+      {"<p><%= Title %></p>\n",
+       "page.tpl:1:4: error: \"<%=\" is not part of the template language: the \"=\" is copied "
+       "into the code; write \"<% Outputstream.write(Title); %>\" [code-expression]\n"},
+      {"<p><%=\nA +\nB %></p>\n",
+       "page.tpl:1:4: error: \"<%=\" is not part of the template language: the \"=\" is copied "
+       "into the code; write \"<% Outputstream.write(...); %>\" [code-expression]\n"},
+  });
+}
+
+TEST(JoinedLines, Table) {
+  ExpectOutputs({
+      {"<p>where I write\nabout it</p>\n",
+       "page.tpl:1:17: warning: the line break after \"write\" is not written, so the page reads "
+       "\"writeabout\": end the line with a blank, or begin the next one with one "
+       "[joined-lines]\n"},
+      // Blank lines and cut-out declarations are dropped, so they do not keep words apart.
+      {"<p>one\n\n   \n<VAR>i: Integer</VAR>\ntwo</p>\n",
+       "page.tpl:1:7: warning: the line break after \"one\" is not written, so the page reads "
+       "\"onetwo\": end the line with a blank, or begin the next one with one [joined-lines]\n"},
+      {"<a\nhref=\"x\">y</a>\n",
+       "page.tpl:1:3: warning: the line break after \"a\" is not written, so the page reads "
+       "\"ahref\": end the line with a blank, or begin the next one with one [joined-lines]\n"},
+      // A blank on either side, markup that is no word, or a code block or sub-component
+      // between keeps them apart.
+      {"<p>one \ntwo\n three</p>\n<b>a</b>\n<b>b</b>\nfour<% x; %>\nfive\n"
+       "<WEBCOMPONENT NAME=\"C\" CLASS=\"TC\"/>\nsix\n",
+       ""},
+      // Code is no markup.
+      {"<% if a then\nb; %>\n", ""},
+  });
+}
+
+}  // namespace
+}  // namespace qvr

@@ -1,0 +1,112 @@
+// Elements as the generator pairs them, through the whole check of a template.
+#include "checker/elements.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/checking.h"
+
+namespace qvr {
+namespace {
+
+using testing::ExpectOutputs;
+
+TEST(UnclosedElement, Table) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\">\n<METHOD NAME=\"M\">hi\n</COMPONENT>\n",
+       "page.tpl:2:1: error: METHOD element is never closed: no \"</METHOD>\" follows "
+       "[unclosed-element]\n"},
+      {"<COMPONENT CLASS=\"TA\">x\n",
+       "page.tpl:1:1: error: COMPONENT element is never closed: no \"</COMPONENT>\" follows "
+       "[unclosed-element]\n"},
+      // The closing tag must stand in the same component: the generator reads METHOD elements
+      // from the component's text.
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"M\">a</COMPONENT>b</METHOD>\n",
+       "page.tpl:1:23: error: METHOD element is never closed: no \"</METHOD>\" follows "
+       "[unclosed-element]\n"
+       "page.tpl:1:54: warning: \"</METHOD>\" closes no METHOD element: it is written into the "
+       "page as it stands; remove it [stray-closing-tag]\n"},
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"M\">a</METHD></COMPONENT>\n",
+       "page.tpl:1:41: error: \"</METHD>\" does not close the METHOD element: write \"</METHOD>\", "
+       "in upper case and without blanks [unclosed-element]\n"
+       "page.tpl:1:23: note: the METHOD element opens here\n"},
+      {"<COMPONENT CLASS=\"TA\"><VAR>i: Integer</VAR ></COMPONENT>\n",
+       "page.tpl:1:38: error: \"</VAR\" does not close the VAR element: write \"</VAR>\", in upper "
+       "case and without blanks [unclosed-element]\n"
+       "page.tpl:1:23: note: the VAR element opens here\n"},
+      // With no closing tag after them, two openings are two elements never closed, not one
+      // inside the other.
+      {"<COMPONENT CLASS=\"TA\">\n<METHOD NAME=\"A\">a\n<METHOD NAME=\"B\">b\n</COMPONENT>\n",
+       "page.tpl:2:1: error: METHOD element is never closed: no \"</METHOD>\" follows "
+       "[unclosed-element]\n"
+       "page.tpl:3:1: error: METHOD element is never closed: no \"</METHOD>\" follows "
+       "[unclosed-element]\n"},
+      // A name that runs on ("<VARIANT") is not reported unclosed: nothing takes it.
+      {"<p><VARIANT>x</p>\n", ""},
+  });
+}
+
+TEST(ClosingTagCase, Table) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\">\n<METHOD NAME=\"M\">hi</method>\n</COMPONENT>\n",
+       "page.tpl:2:20: error: \"</method>\" does not close the METHOD element: its content is "
+       "read up to an upper-case \"</METHOD>\" only, so the method's body vanishes; write "
+       "\"</METHOD>\" [closing-tag-case]\n"
+       "page.tpl:2:1: note: the METHOD element opens here\n"},
+      {"<COMPONENT CLASS=\"TA\">hi</Component>\n",
+       "page.tpl:1:25: error: \"</Component>\" does not close the COMPONENT element: its content "
+       "is read up to an upper-case \"</COMPONENT>\" only, so the component's page vanishes; "
+       "write \"</COMPONENT>\" [closing-tag-case]\n"
+       "page.tpl:1:1: note: the COMPONENT element opens here\n"},
+      {"<TYPE>TMode = (a, b);</type>\n",
+       "page.tpl:1:22: error: \"</type>\" does not close the TYPE element: its content is read "
+       "up to an upper-case \"</TYPE>\" only, so its declarations vanish; write \"</TYPE>\" "
+       "[closing-tag-case]\n"
+       "page.tpl:1:1: note: the TYPE element opens here\n"},
+  });
+}
+
+TEST(NestedElement, Table) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\">\n<COMPONENT CLASS=\"TB\">b</COMPONENT>\na\n</COMPONENT>\n",
+       "page.tpl:2:1: error: COMPONENT element inside another COMPONENT element: elements do "
+       "not nest, so the outer one ends at the first \"</COMPONENT>\"; place sub-components "
+       "with WEBCOMPONENT tags instead [nested-element]\n"
+       "page.tpl:1:1: note: the outer COMPONENT element opens here\n"},
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"A\"><METHOD NAME=\"B\">b</METHOD></METHOD>"
+       "</COMPONENT>\n",
+       "page.tpl:1:40: error: METHOD element inside another METHOD element: elements do not "
+       "nest, so the outer one ends at the first \"</METHOD>\"; keep methods out of methods "
+       "[nested-element]\n"
+       "page.tpl:1:23: note: the outer METHOD element opens here\n"},
+  });
+}
+
+TEST(StrayClosingTag, Table) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\">a</METHOD></COMPONENT>\n",
+       "page.tpl:1:24: warning: \"</METHOD>\" closes no METHOD element: it is written into the "
+       "page as it stands; remove it [stray-closing-tag]\n"},
+      // Closing tags in another case are markup of the page's own ("</var>").
+      {"<p>a</var></p>\n", ""},
+  });
+}
+
+TEST(UnknownTag, Table) {
+  ExpectOutputs({
+      // The closing tag of a misspelt element closes nothing, and is not told apart.
+      {"<COMPONENT CLASS=\"TA\"><METHD NAME=\"M\">a</METHOD></COMPONENT>\n",
+       "page.tpl:1:23: warning: unknown tag \"<METHD\": did you mean \"<METHOD\"? The generator "
+       "writes it into the page as markup [unknown-tag]\n"},
+      {"<p>a</COMPONNET></p>\n",
+       "page.tpl:1:5: warning: unknown tag \"</COMPONNET>\": did you mean \"</COMPONENT>\"? The "
+       "generator writes it into the page as markup [unknown-tag]\n"},
+      {"<COMPONENT CLASS=\"TA\"><EVNT NAME=\"E\"/></COMPONENT>\n",
+       "page.tpl:1:23: warning: unknown tag \"<EVNT\": did you mean \"<EVENT\"? The generator "
+       "writes it into the page as markup [unknown-tag]\n"},
+      // Upper-case HTML and lower-case names are markup.
+      {"<TABLE><TR><TD>a<BR></TD></TR></TABLE><META x><methd>\n", ""},
+  });
+}
+
+}  // namespace
+}  // namespace qvr

@@ -1,0 +1,190 @@
+#include "checker/members.h"
+
+#include <array>
+#include <unordered_set>
+
+#include "checker/pascal.h"
+#include "scanner/strings.h"
+#include "scanner/tagscanner.h"
+
+namespace qvr {
+
+namespace {
+
+// The base class declares these virtual without parameters or result, and a method of one
+// of these names overrides it.
+constexpr std::array<std::string_view, 7> kLifeCycleNames = {
+    "ONCREATE", "ONDESTROY", "ONEXECUTE", "ONSTART", "ONSTOP", "ONPAUSE", "ONRESUME"};
+
+constexpr std::string_view kMainClass = "_QVRMain";
+
+bool IsLifeCycleName(std::string_view name) {
+  for (const std::string_view n : kLifeCycleNames) {
+    if (EqualsFolded(name, n)) return true;
+  }
+  return false;
+}
+
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+// The name and the storage field a member of this kind declares.
+// One finding for a member whose name and field both clash.
+void DeclareWithField(Declarations& names, std::string_view name, const std::string& what,
+                      std::size_t offset, std::string_view scope, Findings& findings) {
+  const bool clashed = names.Declare(name, {what, offset}, scope, findings);
+  names.Declare(std::string("f").append(name), {"the field of " + what, offset}, scope, findings,
+                clashed);
+}
+
+// The entries the generator makes of a property list: ";" and line breaks separate them, an
+// empty last one after a final separator is none. Each entry is a view into the list.
+template <typename Entry>
+void ForEachPropertyEntry(std::string_view list, Entry entry) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const char c = list[i];
+    if (c != ';' && c != '\r' && c != '\n') continue;
+    entry(list.substr(start, i - start), i);
+    if (c == '\r' && i + 1 < list.size() && list[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < list.size()) entry(list.substr(start), list.size());
+}
+
+void CheckProperties(const TemplateModel& model, std::string_view list, Declarations& members,
+                     std::string_view className, Findings& findings) {
+  ForEachPropertyEntry(list, [&](std::string_view entry, std::size_t separator) {
+    const std::size_t at = model.OffsetOf(entry);
+    if (TrimView(entry).empty()) {
+      // Point at the separator that makes the empty entry.
+      const bool lineEnd = separator < list.size() && list[separator] != ';';
+      const std::size_t place = entry.data() > list.data() ? at - 1 : at;
+      findings.Error(place, "property-entry",
+                     std::string("empty entry in PROPERTIES: the generator declares a property "
+                                 "without a name, which does not compile; ") +
+                         (lineEnd ? "a line break separates entries as \";\" does, so leave "
+                                    "out the \";\" at the end of the line"
+                                  : "remove the extra \";\""));
+      return;
+    }
+    const std::size_t colon = entry.find_first_of(":=");
+    const std::string_view name = entry.substr(0, colon);
+    if (colon == std::string_view::npos || TrimView(entry.substr(colon + 1)).empty()) {
+      findings.Error(at, "property-entry",
+                     "entry " + Quoted(TrimView(entry)) + " in PROPERTIES has no type: write " +
+                         std::string(TrimView(name)) + ":Type");
+      return;
+    }
+    if (!IsIdentifier(TrimRight(name))) {
+      std::string message = "property name " + Quoted(name) + " is no Pascal identifier";
+      if (IsIdentifier(TrimView(name))) {
+        message += ": a blank after \";\" or at the start of a line stays in the name (field \"f" +
+                   std::string(name) + "\"); write the entries without it";
+      } else if (IsReservedWord(TrimView(name))) {
+        message += ": it is a reserved word; choose another name";
+      } else {
+        message += ": use letters, digits and \"_\" only, beginning with a letter";
+      }
+      findings.Error(at, "property-entry", std::move(message));
+      return;
+    }
+    DeclareWithField(members, TrimRight(name), "property " + std::string(TrimRight(name)), at,
+                     className, findings);
+  });
+}
+
+// The NAME of a tag or element, as read, with its place; empty when it is missing (reported
+// by the attribute check).
+std::string_view NameOf(std::string_view openingTag) {
+  const std::string_view name = AttributeView(openingTag, "NAME");
+  return IsIdentifier(name) ? name : std::string_view{};
+}
+
+}  // namespace
+
+bool Declarations::Declare(std::string_view identifier, Declared declared, std::string_view scope,
+                           Findings& findings, bool quiet) {
+  const auto [it, fresh] = byName_.try_emplace(UpperCase(identifier), declared);
+  if (fresh || declared.offset == kGenerated) return false;
+  if (quiet) return true;
+  const Declared& first = it->second;
+  std::string message;
+  if (first.offset == kGenerated) {
+    message = declared.what + " clashes with " + first.what + ", which the generator declares in " +
+              std::string(scope) + ": choose another name";
+  } else if (EqualsFolded(declared.what, first.what)) {
+    message =
+        declared.what + " is declared twice in " + std::string(scope) + ": give each its own name";
+  } else {
+    message = declared.what + " clashes with " + first.what + " in " + std::string(scope) +
+              ": both declare " + Quoted(identifier) + "; give each its own name";
+  }
+  Finding& f = findings.Error(declared.offset, "duplicate-name", std::move(message));
+  if (first.offset != kGenerated) {
+    f.notes.push_back({first.offset, first.what + " is declared here"});
+  }
+  return true;
+}
+
+void CheckComponentMembers(const TemplateModel& model, const ComponentText& component,
+                           const ComponentBodies& bodies, Declarations& unit, Findings& findings) {
+  const std::string_view opening =
+      component.main ? std::string_view{} : OpeningTag(component.text, "COMPONENT");
+  const std::string_view className = component.main ? kMainClass : AttributeView(opening, "CLASS");
+  const std::string scope = "class " + std::string(className);
+  if (!component.main && IsIdentifier(className)) {
+    unit.Declare(className, {"class " + std::string(className), model.OffsetOf(className)},
+                 "the unit", findings);
+  }
+
+  Declarations members;
+  for (const std::string_view generated : {"create", "destroy", "Execute"}) {
+    members.Declare(generated, {"the method " + std::string(generated), Declarations::kGenerated},
+                    scope, findings);
+  }
+  if (!component.main) {
+    CheckProperties(model, AttributeView(opening, "PROPERTIES"), members, scope, findings);
+  }
+  for (const std::string_view tag : bodies.subcomponents) {
+    const std::string_view name = NameOf(OpeningTag(tag, "WEBCOMPONENT"));
+    if (name.empty()) continue;
+    DeclareWithField(members, name, "sub-component " + std::string(name), model.OffsetOf(name),
+                     scope, findings);
+  }
+  std::unordered_set<std::string> typed;  // one event type per name, however often it repeats
+  for (const std::string_view tag : bodies.events) {
+    const std::string_view name = NameOf(OpeningTag(tag, "EVENT"));
+    if (name.empty()) continue;
+    const std::size_t at = model.OffsetOf(name);
+    DeclareWithField(members, name, "event " + std::string(name), at, scope, findings);
+    if (typed.insert(UpperCase(name)).second) {
+      unit.Declare("T" + std::string(name),
+                   {"the event type T" + std::string(name) + " of " + scope, at}, "the unit",
+                   findings);
+    }
+  }
+  for (const MethodText& method : bodies.methods) {
+    const std::string_view head = OpeningTag(method.element, "METHOD");
+    const std::string_view name = NameOf(head);
+    if (name.empty()) continue;
+    const std::size_t at = model.OffsetOf(name);
+    members.Declare(name, {"method " + std::string(name), at}, scope, findings);
+    if (!IsLifeCycleName(name)) continue;
+    const bool parameters =
+        !AttributeView(head, "PARAMETERS").empty() || !AttributeView(head, "PARAMS").empty();
+    const bool result = !TrimView(AttributeView(head, "RETURN")).empty();
+    if (!parameters && !result) continue;
+    findings.Error(at, "life-cycle-signature",
+                   "method " + std::string(name) +
+                       " overrides the base class's, which has no parameters and no result: "
+                       "leave out " +
+                       (parameters ? std::string("PARAMETERS and PARAMS") : std::string("")) +
+                       (parameters && result ? " and " : "") + (result ? "RETURN" : "") +
+                       ", or choose another name");
+  }
+}
+
+}  // namespace qvr

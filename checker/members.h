@@ -1,0 +1,39 @@
+// The names a class declares and the ones the unit declares, each of which Pascal takes once
+// (ignoring case); the entries of a component's PROPERTIES; life-cycle methods.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "checker/bodies.h"
+#include "checker/findings.h"
+#include "checker/model.h"
+
+namespace qvr {
+
+// Identifiers declared in one scope of the unit, by their upper-case spelling.
+class Declarations {
+ public:
+  struct Declared {
+    std::string what;    // "property Count", "sub-component Cart"
+    std::size_t offset;  // where it is written; kGenerated for what the generator declares
+  };
+  static constexpr std::size_t kGenerated = static_cast<std::size_t>(-1);
+
+  // Reports a clash with an earlier declaration of identifier (unless quiet), or records
+  // this one; true when it clashed.
+  bool Declare(std::string_view identifier, Declared declared, std::string_view scope,
+               Findings& findings, bool quiet = false);
+
+ private:
+  std::unordered_map<std::string, Declared> byName_;
+};
+
+// The class's members, its PROPERTIES entries and its life-cycle methods; the class name and
+// the event types go into the unit's declarations.
+void CheckComponentMembers(const TemplateModel& model, const ComponentText& component,
+                           const ComponentBodies& bodies, Declarations& unit, Findings& findings);
+
+}  // namespace qvr

@@ -1,0 +1,97 @@
+#include "checker/members.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/checking.h"
+
+namespace qvr {
+namespace {
+
+using testing::ExpectOutputs;
+
+TEST(DuplicateName, Table) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\">\n<WEBCOMPONENT NAME=\"Cart\" CLASS=\"TC\"/>\n"
+       "<WEBCOMPONENT NAME=\"Cart\" CLASS=\"TC\"/>\n</COMPONENT>\n",
+       "page.tpl:3:21: error: sub-component Cart is declared twice in class TA: give each its "
+       "own name [duplicate-name]\n"
+       "page.tpl:2:21: note: sub-component Cart is declared here\n"},
+      // Pascal ignores case; a property's field clashes as well as its name.
+      {"<COMPONENT CLASS=\"TA\" PROPERTIES=\"Count:Integer;count:string\">x</COMPONENT>\n",
+       "page.tpl:1:49: error: property count is declared twice in class TA: give each its own "
+       "name [duplicate-name]\n"
+       "page.tpl:1:35: note: property Count is declared here\n"},
+      {"<COMPONENT CLASS=\"TA\" PROPERTIES=\"Cart:Integer\"><EVENT NAME=\"fCart\"/></COMPONENT>\n",
+       "page.tpl:1:62: error: event fCart clashes with the field of property Cart in class TA: "
+       "both declare \"fCart\"; give each its own name [duplicate-name]\n"
+       "page.tpl:1:35: note: the field of property Cart is declared here\n"},
+      {"<COMPONENT CLASS=\"TA\"><EVENT NAME=\"OnBuy\"/><METHOD NAME=\"OnBuy\"></METHOD>"
+       "<METHOD NAME=\"Execute\"></METHOD></COMPONENT>\n",
+       "page.tpl:1:58: error: method OnBuy clashes with event OnBuy in class TA: both declare "
+       "\"OnBuy\"; give each its own name [duplicate-name]\n"
+       "page.tpl:1:36: note: event OnBuy is declared here\n"
+       "page.tpl:1:88: error: method Execute clashes with the method Execute, which the "
+       "generator declares in class TA: choose another name [duplicate-name]\n"},
+      // In the unit: classes, and the event types ahead of them.
+      {"<COMPONENT CLASS=\"TA\">a</COMPONENT>\n<COMPONENT CLASS=\"TA\"><EVENT NAME=\"A\"/>"
+       "</COMPONENT>\n",
+       "page.tpl:2:19: error: class TA is declared twice in the unit: give each its own name "
+       "[duplicate-name]\n"
+       "page.tpl:1:19: note: class TA is declared here\n"
+       "page.tpl:2:36: error: the event type TA of class TA clashes with class TA in the unit: "
+       "both declare \"TA\"; give each its own name [duplicate-name]\n"
+       "page.tpl:1:19: note: class TA is declared here\n"},
+      {"<COMPONENT CLASS=\"TA\"><EVENT NAME=\"OnBuy\"/><EVENT NAME=\"OnBuy\"/></COMPONENT>\n"
+       "<COMPONENT CLASS=\"TB\"><EVENT NAME=\"OnBuy\"/></COMPONENT>\n",
+       "page.tpl:1:57: error: event OnBuy is declared twice in class TA: give each its own name "
+       "[duplicate-name]\n"
+       "page.tpl:1:36: note: event OnBuy is declared here\n"
+       "page.tpl:2:36: error: the event type TOnBuy of class TB clashes with the event type "
+       "TOnBuy of class TA in the unit: both declare \"TOnBuy\"; give each its own name "
+       "[duplicate-name]\n"
+       "page.tpl:1:36: note: the event type TOnBuy of class TA is declared here\n"},
+  });
+}
+
+TEST(PropertyEntry, Table) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\" PROPERTIES=\"Count:Integer; Name:string\">x</COMPONENT>\n",
+       "page.tpl:1:49: error: property name \" Name\" is no Pascal identifier: a blank after "
+       "\";\" or at the start of a line stays in the name (field \"f Name\"); write the entries "
+       "without it [property-entry]\n"},
+      {"<COMPONENT CLASS=\"TA\" PROPERTIES=\"Count:Integer;\nName:string\">x</COMPONENT>\n",
+       "page.tpl:1:48: error: empty entry in PROPERTIES: the generator declares a property "
+       "without a name, which does not compile; a line break separates entries as \";\" does, "
+       "so leave out the \";\" at the end of the line [property-entry]\n"},
+      {"<COMPONENT CLASS=\"TA\" PROPERTIES=\"Count;;Name:\">x</COMPONENT>\n",
+       "page.tpl:1:35: error: entry \"Count\" in PROPERTIES has no type: write Count:Type "
+       "[property-entry]\n"
+       "page.tpl:1:40: error: empty entry in PROPERTIES: the generator declares a property "
+       "without a name, which does not compile; remove the extra \";\" [property-entry]\n"
+       "page.tpl:1:42: error: entry \"Name:\" in PROPERTIES has no type: write Name:Type "
+       "[property-entry]\n"},
+      // Blanks around ":" and before ";" are blanks in Pascal too; a final ";" adds nothing.
+      {"<COMPONENT CLASS=\"TA\" PROPERTIES=\"Count : Integer ;Name:string;\">x</COMPONENT>\n", ""},
+  });
+}
+
+TEST(LifeCycleSignature, Table) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"OnCreate\" PARAMETERS=\"x: Integer\"></METHOD>"
+       "</COMPONENT>\n",
+       "page.tpl:1:37: error: method OnCreate overrides the base class's, which has no "
+       "parameters and no result: leave out PARAMETERS and PARAMS, or choose another name "
+       "[life-cycle-signature]\n"},
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"onstart\" RETURN=\"Boolean\"></METHOD>"
+       "</COMPONENT>\n",
+       "page.tpl:1:37: error: method onstart overrides the base class's, which has no "
+       "parameters and no result: leave out RETURN, or choose another name "
+       "[life-cycle-signature]\n"},
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"OnStarting\" RETURN=\"Boolean\"></METHOD>"
+       "<METHOD NAME=\"OnStop\" RETURN=\" \"></METHOD></COMPONENT>\n",
+       ""},
+  });
+}
+
+}  // namespace
+}  // namespace qvr

@@ -1,0 +1,181 @@
+#include "checker/pascal.h"
+
+#include <algorithm>
+#include <array>
+
+#include "scanner/strings.h"
+
+namespace qvr {
+
+namespace {
+
+// Delphi mode's reserved words, in upper case and sorted: none of them can name a member.
+constexpr std::array<std::string_view, 66> kReservedWords = {"AND",
+                                                             "ARRAY",
+                                                             "AS",
+                                                             "ASM",
+                                                             "BEGIN",
+                                                             "CASE",
+                                                             "CLASS",
+                                                             "CONST",
+                                                             "CONSTRUCTOR",
+                                                             "DESTRUCTOR",
+                                                             "DISPINTERFACE",
+                                                             "DIV",
+                                                             "DO",
+                                                             "DOWNTO",
+                                                             "ELSE",
+                                                             "END",
+                                                             "EXCEPT",
+                                                             "EXPORTS",
+                                                             "FILE",
+                                                             "FINALIZATION",
+                                                             "FINALLY",
+                                                             "FOR",
+                                                             "FUNCTION",
+                                                             "GOTO",
+                                                             "IF",
+                                                             "IMPLEMENTATION",
+                                                             "IN",
+                                                             "INHERITED",
+                                                             "INITIALIZATION",
+                                                             "INLINE",
+                                                             "INTERFACE",
+                                                             "IS",
+                                                             "LABEL",
+                                                             "LIBRARY",
+                                                             "MOD",
+                                                             "NIL",
+                                                             "NOT",
+                                                             "OBJECT",
+                                                             "OF",
+                                                             "OPERATOR",
+                                                             "OR",
+                                                             "OUT",
+                                                             "PACKED",
+                                                             "PROCEDURE",
+                                                             "PROGRAM",
+                                                             "PROPERTY",
+                                                             "RAISE",
+                                                             "RECORD",
+                                                             "REPEAT",
+                                                             "RESOURCESTRING",
+                                                             "SET",
+                                                             "SHL",
+                                                             "SHR",
+                                                             "STRING",
+                                                             "THEN",
+                                                             "THREADVAR",
+                                                             "TO",
+                                                             "TRY",
+                                                             "TYPE",
+                                                             "UNIT",
+                                                             "UNTIL",
+                                                             "USES",
+                                                             "VAR",
+                                                             "WHILE",
+                                                             "WITH",
+                                                             "XOR"};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Where the comment or string literal that starts at i ends (one past it); i when none does.
+std::size_t SkipCommentOrString(std::string_view s, std::size_t i) {
+  const auto until = [&](std::size_t from, std::string_view end) {
+    const std::size_t at = s.find(end, from);
+    return at == std::string_view::npos ? s.size() : at + end.size();
+  };
+  if (s[i] == '{') return until(i + 1, "}");
+  if (s.compare(i, 2, "(*") == 0) return until(i + 2, "*)");
+  if (s.compare(i, 2, "//") == 0) return std::min(s.size(), s.find_first_of("\r\n", i));
+  if (s[i] == '\'') {
+    for (std::size_t j = i + 1; j < s.size(); ++j) {
+      if (s[j] != '\'') continue;
+      if (j + 1 < s.size() && s[j + 1] == '\'') {
+        ++j;  // a doubled apostrophe stands for one
+      } else {
+        return j + 1;
+      }
+    }
+    return s.size();
+  }
+  return i;
+}
+
+}  // namespace
+
+bool IsReservedWord(std::string_view s) {
+  return std::binary_search(kReservedWords.begin(), kReservedWords.end(), UpperCase(s));
+}
+
+bool IsIdentifier(std::string_view s) {
+  if (s.empty() || !IsIdentifierStart(s[0])) return false;
+  if (!std::all_of(s.begin(), s.end(), IsIdentifierChar)) return false;
+  return !IsReservedWord(s);
+}
+
+bool IsDottedIdentifier(std::string_view s) {
+  for (;;) {
+    const std::size_t dot = s.find('.');
+    if (!IsIdentifier(s.substr(0, dot))) return false;
+    if (dot == std::string_view::npos) return true;
+    s.remove_prefix(dot + 1);
+  }
+}
+
+std::vector<Token> IdentifierTokens(std::string_view s) {
+  std::vector<Token> tokens;
+  bool atStart = true;        // the next identifier begins a declaration
+  bool startPending = false;  // the last token is an identifier that began one
+  bool afterEquals = false;   // a declaration's "=" was the last token
+  int enumDepth = 0;          // inside the parentheses of an enumeration
+  int depth = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const char c = s[i];
+    if (static_cast<unsigned char>(c) <= ' ') {
+      ++i;
+      continue;
+    }
+    const std::size_t skipped = SkipCommentOrString(s, i);
+    if (skipped != i) {
+      i = skipped;
+      continue;
+    }
+    if (IsIdentifierStart(c)) {
+      std::size_t j = i;
+      while (j < s.size() && IsIdentifierChar(s[j])) ++j;
+      tokens.push_back({s.substr(i, j - i), enumDepth > 0});
+      startPending = atStart;
+      atStart = afterEquals = false;
+      i = j;
+      continue;
+    }
+    if (IsDigit(c) || c == '$' || c == '#' || c == '%' || c == '&') {
+      std::size_t j = i + 1;
+      while (j < s.size() && IsIdentifierChar(s[j])) ++j;  // digits and hexadecimal letters
+      i = j;
+      startPending = atStart = afterEquals = false;
+      continue;
+    }
+    if (c == '=' && startPending) {
+      tokens.back().declared = true;
+      afterEquals = true;
+    } else if (c == '(') {
+      if (afterEquals) enumDepth = depth + 1;
+      ++depth;
+      afterEquals = false;
+    } else {
+      if (c == ')') {
+        if (depth == enumDepth) enumDepth = 0;
+        if (depth > 0) --depth;
+      }
+      afterEquals = false;
+    }
+    atStart = c == ';' && depth == 0;
+    startPending = false;
+    ++i;
+  }
+  return tokens;
+}
+
+}  // namespace qvr

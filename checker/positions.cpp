@@ -1,0 +1,27 @@
+#include "checker/positions.h"
+
+#include <algorithm>
+
+#include "scanner/search.h"
+
+namespace qvr {
+
+std::vector<std::size_t> LineStarts(std::string_view text) {
+  std::vector<std::size_t> starts{0};
+  for (std::size_t i = FindLineBreakOrNul(text, 0); i < text.size();
+       i = FindLineBreakOrNul(text, i)) {
+    const char c = text[i++];
+    if (c == '\0') continue;  // a NUL is a character of its line here
+    if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
+    starts.push_back(i);
+  }
+  return starts;
+}
+
+Position PositionAt(const std::vector<std::size_t>& lineStarts, std::size_t offset) {
+  const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
+  const auto line = static_cast<std::size_t>(after - lineStarts.begin());  // >= 1: starts[0] is 0
+  return {line, offset - lineStarts[line - 1] + 1};
+}
+
+}  // namespace qvr

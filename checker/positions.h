@@ -1,0 +1,22 @@
+// Line and column of a place in a template, as an editor shows them.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace qvr {
+
+struct Position {
+  std::size_t line;    // from 1
+  std::size_t column;  // from 1, in bytes
+  bool operator==(const Position&) const = default;
+};
+
+// The offset at which each line of text begins; LF, CR LF and a lone CR each end a line.
+// Counted once per template, so that every finding is placed by a binary search.
+std::vector<std::size_t> LineStarts(std::string_view text);
+// The position of the byte at offset (an offset at the end of the text is the place after it).
+Position PositionAt(const std::vector<std::size_t>& lineStarts, std::size_t offset);
+
+}  // namespace qvr

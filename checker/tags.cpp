@@ -1,0 +1,103 @@
+#include "checker/tags.h"
+
+#include <algorithm>
+
+#include "checker/nearmiss.h"
+#include "scanner/search.h"
+#include "scanner/strings.h"
+
+namespace qvr {
+
+namespace {
+
+// Upper-case markup of the web that is a letter or two away from a tag name; sorted.
+constexpr std::array<std::string_view, 12> kHtmlNames = {
+    "BR", "DEL", "EM", "INPUT", "MAP", "META", "METER", "OPTION", "TBODY", "TIME", "TR", "VIDEO"};
+
+bool IsNameChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-';
+}
+
+bool HasUpperLetter(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// Whether a name beginning with c, in any case, can be one of the tag names.
+bool CanBeTagName(char c) {
+  switch (UpperChar(c)) {
+    case 'C':
+    case 'E':
+    case 'M':
+    case 'T':
+    case 'V':
+    case 'W':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The tag whose upper-case name the text at `at` begins with, the longest one; -1 for none.
+int ExactNameAt(std::string_view text, std::size_t at) {
+  if (!CanBeTagName(text[at])) return -1;
+  int best = -1;
+  for (std::size_t t = 0; t < kTagNames.size(); ++t) {
+    const std::string_view name = kTagNames[t];
+    if (text.compare(at, name.size(), name) != 0) continue;
+    if (best < 0 || name.size() > kTagNames[static_cast<std::size_t>(best)].size()) {
+      best = static_cast<int>(t);
+    }
+  }
+  return best;
+}
+
+int FoldedName(std::string_view name) {
+  if (!CanBeTagName(name[0])) return -1;
+  for (std::size_t t = 0; t < kTagNames.size(); ++t) {
+    if (kTagNames[t].size() != name.size()) continue;
+    if (EqualsFolded(name, kTagNames[t])) return static_cast<int>(t);
+  }
+  return -1;
+}
+
+int SlipOf(std::string_view name) {
+  if (name.size() > 16 || !HasUpperLetter(name)) return -1;
+  const std::string upper = UpperCase(name);
+  if (std::binary_search(kHtmlNames.begin(), kHtmlNames.end(), upper)) return -1;
+  const std::string_view near = NearMiss(name, kTagNames);
+  if (near.empty()) return -1;
+  return FoldedName(near);
+}
+
+}  // namespace
+
+std::vector<TagMark> ScanTags(std::string_view text) {
+  std::vector<TagMark> marks;
+  for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
+    const bool closing = i + 1 < text.size() && text[i + 1] == '/';
+    const std::size_t from = i + 1 + (closing ? 1 : 0);
+    std::size_t end = from;
+    while (end < text.size() && IsNameChar(text[end])) ++end;
+    if (end == from) continue;
+    const std::string_view name = text.substr(from, end - from);
+    const bool closedAtOnce = end < text.size() && text[end] == '>';
+    int tag = ExactNameAt(text, from);
+    Spelling spelling = Spelling::kExact;
+    if (tag >= 0) {
+      if (kTagNames[static_cast<std::size_t>(tag)].size() < name.size()) {
+        spelling = Spelling::kRunsOn;
+      }
+    } else if ((tag = FoldedName(name)) >= 0) {
+      spelling = Spelling::kOtherCase;
+    } else if ((tag = SlipOf(name)) >= 0) {
+      spelling = Spelling::kSlip;
+    } else {
+      continue;
+    }
+    marks.push_back({i, end, static_cast<Tag>(tag), spelling, closing, closedAtOnce});
+  }
+  return marks;
+}
+
+}  // namespace qvr

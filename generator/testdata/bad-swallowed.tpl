@@ -1,0 +1,6 @@
+<COMPONENT CLASS="TSky">
+<WEBCOMPONENT NAME="Moon" CLASS="TStar" FILE="star"/>
+<WEBCOMPONENT NAME="Sun" CLASS="TStar" FILE="star">
+<WEBCOMPONENT NAME="Moon" CLASS="TStar" FILE="star"/>
+<p>sky</p>
+</COMPONENT>

@@ -1,0 +1,33 @@
+// What QVRCheck prints for a template, for the checker's tests: the findings of the template
+// text as the lines of its output.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checker/check.h"
+
+namespace qvr::testing {
+
+// siblings: the names of the files beside the template, when they are known.
+inline std::string CheckOutput(std::string_view text, std::string_view path = "page.tpl",
+                               const std::vector<std::string>* siblings = nullptr) {
+  if (siblings == nullptr) return FormatFindings(path, CheckTemplate(path, text, nullptr));
+  const FilesBeside beside(*siblings);
+  return FormatFindings(path, CheckTemplate(path, text, &beside));
+}
+
+// A table of templates and what the checker prints for each.
+struct CheckCase {
+  std::string_view text;
+  std::string_view want;
+};
+
+inline void ExpectOutputs(const std::vector<CheckCase>& cases) {
+  for (const CheckCase& c : cases) EXPECT_EQ(CheckOutput(c.text), c.want) << c.text;
+}
+
+}  // namespace qvr::testing
