@@ -21,11 +21,11 @@ std::string LayoutCodeBlocks(std::string_view text);
 void AppendWrapped(std::string& out, std::string_view text, int width);
 
 // The laid-out text as what it is made of, without making it: the text trimmed (t), then
-// out.Text(from, to) for each stretch of t's characters and out.Break(at, chars) for line
-// break characters put in before t[at] (a CR LF, or its CR or LF alone where the markup cut
-// falls between them), in order. LayoutCodeBlocks is what these make when written out.
+// target.Text(from, to) for each stretch of t's characters and target.Break(at, chars) for
+// line break characters put in before t[at] (a CR LF, or its CR or LF alone where the markup
+// cut falls between them), in order. LayoutCodeBlocks is what these make when written out.
 template <typename Out>
-void WalkLayout(std::string_view t, Out& out);
+void WalkLayout(std::string_view t, Out& target);
 
 namespace layout {
 

@@ -31,7 +31,7 @@ class TextSink {
   // Most pieces are short and fit: they are copied with no more than a test.
   TextSink& append(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(end_ - next_)) return AppendOutOfRoom(text);
-    std::memcpy(next_, text.data(), text.size());
+    if (!text.empty()) std::memcpy(next_, text.data(), text.size());
     next_ += text.size();
     return *this;
   }
