@@ -154,15 +154,17 @@ class Declarations {
   bool Find(std::string_view t) {
     t_ = t;
     deleted_.clear();
-    static constexpr std::array<CollectQuery, 9> kTexts = {{{"<VAR", true},
-                                                            {"</VAR>", true},
-                                                            {"<EVENT", false},
-                                                            {"<METHOD", true},
-                                                            {"</METHOD>", true},
-                                                            {"<TYPE", true},
-                                                            {"</TYPE>", true},
-                                                            {"<CONST", true},
-                                                            {"</CONST>", true}}};
+    // With them, every "<%", for the layout.
+    static constexpr std::array<CollectQuery, 10> kTexts = {{{"<VAR", true},
+                                                             {"</VAR>", true},
+                                                             {"<EVENT", false},
+                                                             {"<METHOD", true},
+                                                             {"</METHOD>", true},
+                                                             {"<TYPE", true},
+                                                             {"</TYPE>", true},
+                                                             {"<CONST", true},
+                                                             {"</CONST>", true},
+                                                             {"<%", false}}};
     // Nothing is deleted while no marker stands in exact case (a deletion alone could join
     // one, and there is none). Places take room: a body dense in markers is left to the rule.
     static const WalkPlan kPlan({}, {}, kTexts);
@@ -170,6 +172,7 @@ class Declarations {
     found.limit = t.size() / 8 + 64;
     CollectTags(t, kPlan, found);
     if (found.overflowed) return false;
+    for (std::size_t& open : found.places[9]) open /= 2;
     const auto anyExact = [](const std::vector<std::size_t>& places) {
       return std::any_of(places.begin(), places.end(), [](std::size_t p) { return p % 2 == 1; });
     };
@@ -184,6 +187,8 @@ class Declarations {
   }
 
   const std::vector<Span>& Deleted() const { return deleted_; }
+  // Every "<%" of the body, in order.
+  const std::vector<std::size_t>& Opens() const { return found_.places[9]; }
 
  private:
   // Whether the text at [at, at + size) survives the earlier kinds' deletions; asked in
@@ -396,7 +401,7 @@ void AppendTranslatedBody(TextSink& out, std::string_view body) {
   }
   LinePass pass(out);
   BodyLines lines(t, declarations.Deleted(), pass, scratch.line);
-  WalkLayout(t, lines);
+  WalkLayout(t, lines, &declarations.Opens());
   lines.Finish();
 }
 
