@@ -5,6 +5,9 @@ set(QVR_SOURCES
   scanner/strings.cpp
   scanner/linebreaks.cpp
   scanner/tagscanner.cpp
+  scanner/textsink.cpp
+  scanner/tagwalk.cpp
+  scanner/templateindex.cpp
   sections/signature.cpp
   sections/events.cpp
   sections/properties.cpp
@@ -16,7 +19,6 @@ set(QVR_SOURCES
   body/subcomponentcalls.cpp
   body/varblock.cpp
   body/methods.cpp
-  generator/component.cpp
   generator/classdeclaration.cpp
   generator/classimplementation.cpp
   generator/unit.cpp
@@ -44,4 +46,5 @@ set(QVR_SOURCES
 set(QVR_TESTING_SOURCES
   testing/references.cpp
   testing/builders.cpp
+  testing/randommarkup.cpp
 )

@@ -317,16 +317,68 @@ std::string WebComponentRun(std::size_t count) {
   return out;
 }
 
+// Dense inputs, each at most bytes long: every line the smallest thing the unit makes much of.
+// A template of nothing but empty components.
+std::string EmptyComponents(std::size_t bytes) {
+  constexpr std::string_view kLine = "<COMPONENT CLASS=\"T\"></COMPONENT>\r\n";
+  return Repeat(kLine, bytes / kLine.size());
+}
+
+// One component that declares nothing but events.
+std::string EventTags(std::size_t bytes) {
+  Random random(21);
+  Writer w{random, "\r\n", {}};
+  w.out.reserve(bytes + 256);
+  w.Line("<COMPONENT CLASS=\"TEvents\">");
+  for (std::size_t i = 0; w.out.size() + 96 < bytes; ++i) w.Line(EventTag(w, i));
+  w.Line("</COMPONENT>");
+  return std::move(w.out);
+}
+
+// One component whose PROPERTIES list, of distinct names, is almost all of the template.
+std::string PropertyList(std::size_t bytes) {
+  Random random(22);
+  std::string out("<COMPONENT CLASS=\"TProperties\" PROPERTIES=\"");
+  out.reserve(bytes + 64);
+  for (std::size_t i = 0; out.size() + 64 < bytes; ++i) {
+    if (i > 0) out.push_back(';');
+    out.append("Prop").append(std::to_string(i)).append(":");
+    out.append(kTypes[random.Between(0, kTypes.size() - 1)]);
+  }
+  out.append("\"><p>x</p></COMPONENT>\r\n");
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::string> CorpusNames(bool quick) {
   if (quick) {
-    return {"typical",  "many",          "scale-1mb",     "adv-unclosed", "adv-open-tags",
-            "adv-line", "adv-open-code", "adv-less-than", "adv-quotes",   "adv-webcomponents"};
+    return {"typical",          "many",
+            "scale-1mb",        "adv-unclosed",
+            "adv-open-tags",    "adv-line",
+            "adv-open-code",    "adv-less-than",
+            "adv-quotes",       "adv-webcomponents",
+            "dense-components", "dense-events",
+            "dense-properties", "dense-cr"};
   }
-  return {"typical",       "many",          "large",        "scale-1mb",        "scale-2mb",
-          "scale-4mb",     "scale-8mb",     "adv-unclosed", "adv-open-tags",    "adv-line",
-          "adv-open-code", "adv-less-than", "adv-quotes",   "adv-webcomponents"};
+  return {"typical",
+          "many",
+          "large",
+          "scale-1mb",
+          "scale-2mb",
+          "scale-4mb",
+          "scale-8mb",
+          "adv-unclosed",
+          "adv-open-tags",
+          "adv-line",
+          "adv-open-code",
+          "adv-less-than",
+          "adv-quotes",
+          "adv-webcomponents",
+          "dense-components",
+          "dense-events",
+          "dense-properties",
+          "dense-cr"};
 }
 
 Corpus MakeCorpus(const std::string& name, bool quick) {
@@ -373,6 +425,18 @@ Corpus MakeCorpus(const std::string& name, bool quick) {
   } else if (name == "adv-webcomponents") {
     c.what = std::to_string(100000 / div) + " x \"<WEBCOMPONENT\", then one \"/>\"";
     c.files.push_back(One("webcomponents.tpl", WebComponentRun(100000 / div)));
+  } else if (name == "dense-components") {
+    c.what = SizeText(32 * MB / div) + " of empty components, one a line";
+    c.files.push_back(One("components.tpl", EmptyComponents(32 * MB / div)));
+  } else if (name == "dense-events") {
+    c.what = "one component with " + SizeText(32 * MB / div) + " of EVENT tags";
+    c.files.push_back(One("events.tpl", EventTags(32 * MB / div)));
+  } else if (name == "dense-properties") {
+    c.what = "one component with a PROPERTIES list of " + SizeText(32 * MB / div);
+    c.files.push_back(One("properties.tpl", PropertyList(32 * MB / div)));
+  } else if (name == "dense-cr") {
+    c.what = SizeText(32 * MB / div) + " of lone CRs";
+    c.files.push_back(One("cr.tpl", std::string(32 * MB / div, '\r')));
   } else {
     throw std::invalid_argument("unknown corpus " + name);
   }

@@ -14,8 +14,8 @@
 #include "generator/unit.h"
 #include "scanner/linebreaks.h"
 #include "scanner/tagscanner.h"
-#include "sections/typeconst.h"
-#include "sections/uses.h"
+#include "scanner/templateindex.h"
+#include "scanner/textsink.h"
 #include "testing/builders.h"
 
 namespace {
@@ -37,7 +37,7 @@ const Large& TheLarge() {
     l.components = qvr::ListElements(l.text, "COMPONENT");
     for (const std::string& c : l.components) {
       const std::string placed =
-          qvr::PlaceSubcomponentCalls(c, qvr::ListEmptyTags(c, "WEBCOMPONENT"));
+          qvr::PlaceSubcomponentCalls(c, qvr::Views(qvr::ListEmptyTags(c, "WEBCOMPONENT")));
       l.contents.emplace_back(qvr::ElementContentView(placed, "COMPONENT"));
     }
     return l;
@@ -51,19 +51,19 @@ void Processed(benchmark::State& state, std::size_t bytes) {
 
 // Line list
 
-void TagTextsIsNormalized(benchmark::State& state) {
+void LoadIsNormalized(benchmark::State& state) {
   const Large& l = TheLarge();
   for (auto _ : state) benchmark::DoNotOptimize(qvr::IsNormalized(l.text));
   Processed(state, l.text.size());
 }
-BENCHMARK(TagTextsIsNormalized);
+BENCHMARK(LoadIsNormalized);
 
-void TagTextsSetText(benchmark::State& state) {
+void LoadSetText(benchmark::State& state) {
   const Large& l = TheLarge();
   for (auto _ : state) benchmark::DoNotOptimize(qvr::SetText(l.text));
   Processed(state, l.text.size());
 }
-BENCHMARK(TagTextsSetText);
+BENCHMARK(LoadSetText);
 
 // Scanner list operations on the whole template
 
@@ -73,6 +73,26 @@ void ScannerExtractComponents(benchmark::State& state) {
   Processed(state, l.text.size());
 }
 BENCHMARK(ScannerExtractComponents);
+
+void ScannerIndexTemplate(benchmark::State& state) {
+  const Large& l = TheLarge();
+  for (auto _ : state) benchmark::DoNotOptimize(qvr::IndexTemplate(l.text));
+  Processed(state, l.text.size());
+}
+BENCHMARK(ScannerIndexTemplate);
+
+void ScannerIndexComponents(benchmark::State& state) {
+  const Large& l = TheLarge();
+  qvr::ComponentIndex index;
+  for (auto _ : state) {
+    for (const std::string& c : l.components) {
+      qvr::IndexComponent(c, qvr::Section::interface, index);
+      benchmark::DoNotOptimize(index);
+    }
+  }
+  Processed(state, l.text.size());
+}
+BENCHMARK(ScannerIndexComponents);
 
 void ScannerListWebComponents(benchmark::State& state) {
   const Large& l = TheLarge();
@@ -128,7 +148,7 @@ void BodyPlaceSubcomponentCalls(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& c : l.components) {
       benchmark::DoNotOptimize(
-          qvr::PlaceSubcomponentCalls(c, qvr::ListEmptyTags(c, "WEBCOMPONENT")));
+          qvr::PlaceSubcomponentCalls(c, qvr::Views(qvr::ListEmptyTags(c, "WEBCOMPONENT"))));
     }
   }
   Processed(state, l.text.size());
@@ -174,13 +194,24 @@ void WholeUnit(benchmark::State& state) {
 }
 BENCHMARK(WholeUnit);
 
-void WholeUnitText(benchmark::State& state) {
+// As the driver builds it: through the 64 KB buffer, here handed to nothing.
+void WholeUnitStreamed(benchmark::State& state) {
   const Large& l = TheLarge();
-  const std::string unit = qvr::BuildUnit("large", l.text);
-  for (auto _ : state) benchmark::DoNotOptimize(qvr::IsNormalized(unit));
+  std::size_t written = 0;
+  for (auto _ : state) {
+    qvr::TextSink sink(
+        64 * 1024,
+        [](void* total, std::string_view bytes) {
+          *static_cast<std::size_t*>(total) += bytes.size();
+        },
+        &written);
+    qvr::BuildUnit(sink, "large", l.text);
+    sink.Flush();
+  }
+  benchmark::DoNotOptimize(written);
   Processed(state, l.text.size());
 }
-BENCHMARK(WholeUnitText);
+BENCHMARK(WholeUnitStreamed);
 
 }  // namespace
 

@@ -115,15 +115,16 @@ report="$work/report.md"
       { n[$1] = $3; g[$1] = $5; f[$1] = $6; cf[$1] = $12; rss[$1] = $7 * 1024; big[$1] = $4; order[NR] = $1
         ch[$1] = $14 }
       END {
-        split("large 3 many 2 typical 2", t, " ")
-        for (i = 1; i <= 6; i += 2) {
-          r = g[t[i]] / f[t[i]]
-          printf "- %s: generator / floor = %.2f (target <= %s): %s\n", t[i], r, t[i+1], verdict(r <= t[i+1])
-        }
+        r = g["large"] / cf["large"]
+        printf "- large: generator / C floor = %.2f (target <= 2): %s\n", r, verdict(r <= 2)
+        r = g["many"] / f["many"]
+        printf "- many: generator / floor = %.2f (target <= 1.5): %s\n", r, verdict(r <= 1.5)
+        r = g["typical"] / f["typical"]
+        printf "- typical: generator / floor = %.2f (target <= 2): %s\n", r, verdict(r <= 2)
         r = g["typical"] / cf["typical"]
         printf "- start-up: typical generator / C floor = %.2f (target <= 1.3): %s\n", r, verdict(r <= 1.3)
         s = g["scale-8mb"] / g["scale-1mb"]
-        printf "- scaling: time(8 MB) / time(1 MB) = %.2f (target <= 8.8): %s\n", s, verdict(s <= 8.8)
+        printf "- scaling: time(8 MB) / time(1 MB) = %.2f (target <= 8.4): %s\n", s, verdict(s <= 8.4)
         base = g["large"] / n["large"]
         worst = ""; wr = 0
         for (k = 1; k <= NR; k++) {
@@ -132,14 +133,14 @@ report="$work/report.md"
           r = (g[c] / n[c]) / base
           if (r > wr) { wr = r; worst = c }
         }
-        printf "- adversarial: slowest per MB is %s at %.2f x the large corpus (target <= 3): %s\n", worst, wr, verdict(wr <= 3)
+        printf "- adversarial: slowest per MB is %s at %.2f x the large corpus (target <= 2): %s\n", worst, wr, verdict(wr <= 2)
         worst = ""; wr = 0
         for (k = 1; k <= NR; k++) {
           c = order[k]
-          r = rss[c] / (6 * big[c] + 16 * 1048576)
+          r = rss[c] / (2 * big[c] + 16 * 1048576)
           if (r > wr) { wr = r; worst = c }
         }
-        printf "- peak memory: highest against 6 x largest template + 16 MB is %s at %.0f%% of its bound: %s\n", worst, 100 * wr, verdict(wr <= 1)
+        printf "- peak memory: highest against 2 x largest template + 16 MB is %s at %.0f%% of its bound: %s\n", worst, 100 * wr, verdict(wr <= 1)
         r = ch["large"] / g["large"]
         printf "- checker: checker / generator on the large corpus = %.2f (target <= 1): %s\n", r, verdict(r <= 1)
       }' "$rows"

@@ -7,16 +7,14 @@
 
 namespace qvr {
 
-namespace {
+namespace layout {
 
-constexpr int kMarkupWidth = 40;
-
-bool WindowIs(std::string_view t, std::size_t i, std::string_view marker) {
-  return t[i] == marker[0] && i + 1 < t.size() && t[i + 1] == marker[1];
-}
-
-// First position from i on where the window equals the marker; t.size() when there is none.
+// Markup is full of "<", so "<%" is searched for as a pair; in code "%" is rare.
 std::size_t NextWindow(std::string_view t, std::size_t i, std::string_view marker) {
+  if (marker[0] == '<') {
+    const std::size_t at = Find(t, marker, i);
+    return at == std::string_view::npos ? t.size() : at;
+  }
   while (i < t.size()) {
     const void* hit = std::memchr(t.data() + i, marker[0], t.size() - i);
     if (hit == nullptr) break;
@@ -26,6 +24,18 @@ std::size_t NextWindow(std::string_view t, std::size_t i, std::string_view marke
   }
   return t.size();
 }
+
+}  // namespace layout
+
+namespace {
+
+// The laid-out text written out.
+struct LaidOut {
+  std::string_view t;
+  std::string text;
+  void Text(std::size_t from, std::size_t to) { text.append(t.substr(from, to - from)); }
+  void Break(std::size_t, std::string_view chars) { text.append(chars); }
+};
 
 }  // namespace
 
@@ -51,50 +61,11 @@ void AppendWrapped(std::string& out, std::string_view text, int width) {
   out.append(text.substr(from));
 }
 
-// One step per character. The CR LF pairs that isolate the markers come from the states of
-// the two preceding steps: the first character of a run gets a break in front of it, and the
-// second character of a run (the "%" of "<%", the ">" of "%>") a break behind it. Once the
-// last two steps were in the current state, a step does nothing but append its character
-// until the window shows the marker that ends the run, so such stretches go in one piece.
-// Code runs are never changed and start only once the markup before them is written, so
-// they go straight into the result; markup waits in its buffer to learn whether it is wrapped.
 std::string LayoutCodeBlocks(std::string_view text) {
-  const std::string_view t = TrimView(text);
-  std::string result;
-  std::string markup;
-  result.reserve(t.size() + t.size() / 8);
-  bool inCode = false;
-  bool prevCode = false;
-  bool prev2Code = false;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (inCode == prevCode && prevCode == prev2Code) {
-      const std::size_t end = NextWindow(t, i, inCode ? kCodeBlockClose : kCodeBlockOpen);
-      (inCode ? result : markup).append(t.substr(i, end - i));
-      i = end;
-      if (i == t.size()) break;
-    }
-    const char ch = t[i];
-    if (!inCode && WindowIs(t, i, kCodeBlockOpen)) {
-      inCode = true;
-      AppendWrapped(result, markup, kMarkupWidth);
-      markup.clear();
-    }
-    if (inCode && WindowIs(t, i, kCodeBlockClose)) inCode = false;
-    if (!inCode) {
-      if (prevCode) markup.append(CRLF);
-      markup.push_back(ch);
-      if (prev2Code && ch == '>') markup.append(CRLF);
-    } else {
-      if (!prevCode) result.append(CRLF);
-      result.push_back(ch);
-      if (!prev2Code && ch == '%') result.append(CRLF);
-    }
-    prev2Code = prevCode;
-    prevCode = inCode;
-  }
-  // The last run, markup or a block never closed, goes out unwrapped.
-  result.append(markup);
-  return result;
+  LaidOut out{TrimView(text), {}};
+  out.text.reserve(out.t.size() + out.t.size() / 8);
+  WalkLayout(out.t, out);
+  return std::move(out.text);
 }
 
 }  // namespace qvr

@@ -18,28 +18,44 @@ constexpr std::array<std::string_view, 7> kLifeCycleNames = {
     "ONCREATE", "ONDESTROY", "ONEXECUTE", "ONSTART", "ONSTOP", "ONPAUSE", "ONRESUME"};
 
 bool IsLifeCycleName(std::string_view name) {
-  const std::string upper = UpperCase(name);
   for (const std::string_view lifeCycle : kLifeCycleNames) {
-    if (upper == lifeCycle) return true;
+    if (EqualsFolded(name, lifeCycle)) return true;
   }
   return false;
+}
+
+// The body with the sub-components its element names run in place. Tags that all lie in the
+// body are the list loop's entries over the body too, so they are placed where they stand.
+void AppendMethodBody(TextSink& out, std::string_view element, const MethodIndex& method) {
+  const std::vector<Span>& tags = method.subcomponents.spans;
+  if (tags.empty()) {
+    AppendTranslatedBody(out, method.body);
+    return;
+  }
+  if (method.subcomponents.joined.empty() && !method.body.empty()) {
+    const auto from = static_cast<std::size_t>(method.body.data() - element.data());
+    if (tags.front().begin >= from && tags.back().end <= from + method.body.size()) {
+      std::vector<Span> inBody(tags);
+      for (Span& tag : inBody) tag = {tag.begin - from, tag.end - from};
+      AppendTranslatedBody(out, PlaceListedCalls(method.body, inBody));
+      return;
+    }
+  }
+  const EntryTexts listed(element, method.subcomponents);
+  AppendTranslatedBody(out, PlaceSubcomponentCalls(method.body, listed.Views()));
 }
 
 // The method's implementation appended to out: heading, var section, and the body with the
 // sub-components the element names run in place. Whether a tag stands in code is decided by
 // the body alone, as its layout decides it: a "<%" in the opening tag opens no code block.
-void AppendMethodImplementation(std::string& out, std::string_view className,
-                                std::string_view element) {
-  out.append(BuildMethodHeader(className, element)).append(CRLF);
-  out.append(BuildVarBlock(element));
+void AppendMethodImplementation(TextSink& out, std::string_view className, std::string_view element,
+                                MethodIndex& method) {
+  AppendMethodHeader(out, className, element);
+  out.append(CRLF);
+  IndexMethod(element, method);
+  AppendVarBlock(out, method.varContent);
   out.append("begin").append(CRLF);
-  const std::string_view body = ElementContentView(element, "METHOD");
-  const TagTexts tags = ListEmptyTags(element, "WEBCOMPONENT");
-  if (tags.empty()) {
-    AppendTranslatedBody(out, body);
-  } else {
-    AppendTranslatedBody(out, PlaceSubcomponentCalls(body, tags));
-  }
+  AppendMethodBody(out, element, method);
   out.append(CRLF);
   out.append("end;").append(CRLF).append(CRLF);
 }
@@ -47,29 +63,29 @@ void AppendMethodImplementation(std::string& out, std::string_view className,
 }  // namespace
 
 // Without a class name this is the declaration form, the only one that says "override;".
-std::string BuildMethodHeader(std::string_view className, std::string_view element) {
+void AppendMethodHeader(TextSink& out, std::string_view className, std::string_view element) {
   const Signature signature = ReadSignature(element, "METHOD");
-  std::string out(KindOf(signature));
-  out.append(" ");
-  if (!className.empty()) out.append(className).append(".");
-  out.append(signature.name);
+  out.append(KindOf(signature)).append(" ");
+  if (!className.empty()) out.AppendValue(className).append(".");
+  out.AppendValue(signature.name);
   AppendParametersAndResult(out, signature);
   out.append(";");
   if (className.empty() && IsLifeCycleName(signature.name)) out.append("override;");
-  return out;
 }
 
-std::string BuildMethodDeclarationsOf(const TagTexts& methods) {
-  std::string out;
-  for (const std::string& element : methods) {
-    out.append("   ").append(BuildMethodHeader("", element)).append(CRLF);
+void AppendMethodDeclarations(TextSink& out, EntryTexts methods) {
+  for (const std::string_view element : methods) {
+    out.append("   ");
+    AppendMethodHeader(out, "", element);
+    out.append(CRLF);
   }
-  return out;
 }
 
-void AppendMethodImplementations(std::string& out, std::string_view className,
-                                 const TagTexts& methods) {
-  for (const std::string& element : methods) AppendMethodImplementation(out, className, element);
+void AppendMethodImplementations(TextSink& out, std::string_view className, EntryTexts methods) {
+  MethodIndex method;  // each method's in turn
+  for (const std::string_view element : methods) {
+    AppendMethodImplementation(out, className, element, method);
+  }
 }
 
 }  // namespace qvr

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
 #include "body/codelayout.h"
 #include "scanner/search.h"
 #include "scanner/strings.h"
+#include "scanner/tagscanner.h"
 #include "sections/subcomponents.h"
 
 namespace qvr {
@@ -55,10 +57,10 @@ struct TagTable {
   std::vector<Tag> tags;  // sorted by text
   std::unordered_multimap<std::uint64_t, std::size_t> byHash;
 
-  explicit TagTable(const TagTexts& list) {
+  explicit TagTable(const std::vector<std::string_view>& list) {
     std::vector<std::string_view> texts;
     texts.reserve(list.size());
-    for (const std::string& t : list) {
+    for (const std::string_view t : list) {
       // A tag can only be found where it begins with the marker and runs to the first "/>";
       // the scanner's tags always have that shape.
       if (!t.starts_with(kTagMarker) || t.find(kTagEnd) != t.size() - kTagEnd.size()) continue;
@@ -117,13 +119,22 @@ struct MarkerGroup {
   }
 };
 
-// First p in [from, limit) where text holds the two characters of pair; limit when none.
+// First p in [from, limit) where text holds the two characters of pair ("<%" or "%>"); limit
+// when none. Both hold a "%", which markup seldom holds: the search goes from one "%" to the
+// next. The pair may end one character past limit, and the search goes no further: the limit
+// is the next tag marker, and searching on to the end for every marker could cost the text.
 std::size_t NextPair(std::string_view text, std::size_t from, std::size_t limit,
                      std::string_view pair) {
-  // The pair may end one character past limit, and the search goes no further: the limit is
-  // the next tag marker, and searching on to the end for every marker could cost the text.
-  const std::size_t at = Find(text.substr(0, limit + 1), pair, from);
-  return at == std::string_view::npos ? limit : at;
+  const bool opening = pair[0] == '<';
+  const std::size_t stop = std::min(limit + 1, text.size());  // a "%" may stand up to here
+  for (std::size_t j = opening ? from + 1 : from; j < stop; ++j) {
+    const void* hit = std::memchr(text.data() + j, '%', stop - j);
+    if (hit == nullptr) break;
+    j = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+    if (opening && text[j - 1] == '<') return j - 1;
+    if (!opening && j + 1 < stop && text[j + 1] == '>') return j;
+  }
+  return limit;
 }
 
 }  // namespace
@@ -139,7 +150,8 @@ std::size_t NextPair(std::string_view text, std::size_t from, std::size_t limit,
 // tags would cost the square of the run's length; they are suffixes of one span, so one
 // backward pass over it hashes them all, and only a candidate whose hash matches a tag's is
 // compared byte for byte.
-std::string PlaceSubcomponentCalls(std::string_view text, const TagTexts& tags) {
+std::string PlaceSubcomponentCalls(std::string_view text,
+                                   const std::vector<std::string_view>& tags) {
   if (tags.empty()) return std::string(text);
   TagTable table(tags);
   std::string out;
@@ -188,6 +200,33 @@ std::string PlaceSubcomponentCalls(std::string_view text, const TagTexts& tags) 
     }
   }
   out.append(text.substr(copied));
+  return out;
+}
+
+// The left-to-right walk meets a listed tag at the start of each entry and, between entries, no
+// marker at all (the loop's next entry starts at the first marker after the one before, and
+// markers inside an entry are passed over with it); so only the block state between entries
+// is walked.
+std::string PlaceListedCalls(std::string_view text, std::span<const Span> tags) {
+  std::string out;
+  out.reserve(text.size() + tags.size() * 8);
+  bool inCode = false;
+  std::size_t from = 0;
+  for (const Span& tag : tags) {
+    for (std::size_t i = from;;) {
+      const std::size_t flip =
+          NextPair(text, i, tag.begin, inCode ? kCodeBlockClose : kCodeBlockOpen);
+      if (flip == tag.begin) break;
+      inCode = !inCode;
+      i = flip + 1;
+    }
+    out.append(text.substr(from, tag.begin - from));
+    out.append(inCode ? CRLF : kCodeBlockOpen);
+    AppendSubcomponentExecute(out, text.substr(tag.begin, tag.end - tag.begin));
+    out.append(inCode ? CRLF : kCodeBlockClose);
+    from = tag.end;
+  }
+  out.append(text.substr(from));
   return out;
 }
 

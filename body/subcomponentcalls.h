@@ -1,8 +1,10 @@
 // Sub-component calls placed where their tags stand in a body, before it is translated.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scanner/tagscanner.h"
 
@@ -13,6 +15,11 @@ namespace qvr {
 // by the block state at the tag's "<" (the walk of LayoutCodeBlocks). Occurrences are taken
 // left to right and not rescanned. The tags are those ListEmptyTags gives: each begins with
 // "<WEBCOMPONENT" and holds "/>" only at its end; a text of another shape is never found.
-std::string PlaceSubcomponentCalls(std::string_view text, const TagTexts& tags);
+std::string PlaceSubcomponentCalls(std::string_view text,
+                                   const std::vector<std::string_view>& tags);
+// The same when the tags are the list loop's entries over text itself, none joined, as places
+// in text: then each of them is an occurrence that is replaced, and there is no other, so no
+// search is needed.
+std::string PlaceListedCalls(std::string_view text, std::span<const Span> tags);
 
 }  // namespace qvr

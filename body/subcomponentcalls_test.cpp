@@ -45,7 +45,8 @@ TEST(PlaceSubcomponentCalls, EachOccurrenceByTheBlockStateAtIt) {
       {"no closing /> at all", "<WEBCOMPONENT NAME=\"Cart\"", "<WEBCOMPONENT NAME=\"Cart\""},
   };
   const TagTexts tags{kCart, R"(<WEBCOMPONENT NAME="Cart" CLASS="<%"/>)"};
-  for (const auto& c : cases) EXPECT_EQ(PlaceSubcomponentCalls(c.text, tags), c.expected) << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(PlaceSubcomponentCalls(c.text, Views(tags)), c.expected) << c.what;
 }
 
 TEST(PlaceSubcomponentCalls, MarkersSharingOneTagEnd) {
@@ -70,7 +71,7 @@ TEST(PlaceSubcomponentCalls, OneScanNotTagByTag) {
   const std::string text = t + "<WEBCOMPONENT " + t;
   const TagTexts tags = ListEmptyTags(text, "WEBCOMPONENT");
   ASSERT_EQ(tags, (TagTexts{t, "<WEBCOMPONENT " + t}));
-  EXPECT_EQ(PlaceSubcomponentCalls(text, tags), "<%fa.execute;%><%fa.execute;%>");
+  EXPECT_EQ(PlaceSubcomponentCalls(text, Views(tags)), "<%fa.execute;%><%fa.execute;%>");
 }
 
 TEST(PlaceSubcomponentCalls, AgreesWithTheLiteralWalkOnRandomText) {
@@ -83,8 +84,13 @@ TEST(PlaceSubcomponentCalls, AgreesWithTheLiteralWalkOnRandomText) {
     std::string text;
     for (int i = length(random); i > 0; --i) text += pieces[pick(random)];
     const TagTexts tags = ListEmptyTags(text, "WEBCOMPONENT");
-    ASSERT_EQ(PlaceSubcomponentCalls(text, tags), LiteralPlaceSubcomponentCalls(text, tags))
-        << text;
+    const std::string want = LiteralPlaceSubcomponentCalls(text, tags);
+    ASSERT_EQ(PlaceSubcomponentCalls(text, Views(tags)), want) << text;
+    // From the list loop's places, when it joined none.
+    const EntryList listed = ListEntries(text, "WEBCOMPONENT", TagForm::emptyTag);
+    if (listed.joined.empty()) {
+      ASSERT_EQ(PlaceListedCalls(text, listed.spans), want) << text;
+    }
   }
 }
 
@@ -94,11 +100,12 @@ TEST(PlaceSubcomponentCalls, NoTagsLeaveTheTextAlone) {
 
 TEST(PlaceSubcomponentCalls, ThenTranslated) {
   const std::string content = "<VAR>n: Integer</VAR><h1>Shop</h1>" + kCart;
-  EXPECT_EQ(TranslateBody(PlaceSubcomponentCalls(content, ListEmptyTags(content, "WEBCOMPONENT"))),
-            Write("<h1>Shop</h1>") + Code("fCart.execute;"));
+  EXPECT_EQ(
+      TranslateBody(PlaceSubcomponentCalls(content, Views(ListEmptyTags(content, "WEBCOMPONENT")))),
+      Write("<h1>Shop</h1>") + Code("fCart.execute;"));
 
   const std::string line = "Hello " + kCart + " world\r\n<% if a then " + kCart + " %>";
-  EXPECT_EQ(TranslateBody(PlaceSubcomponentCalls(line, ListEmptyTags(line, "WEBCOMPONENT"))),
+  EXPECT_EQ(TranslateBody(PlaceSubcomponentCalls(line, Views(ListEmptyTags(line, "WEBCOMPONENT")))),
             Write("Hello ") + Code("fCart.execute;") + Write(" world") + Code(" if a then ") +
                 Code("fCart.execute;"));
 }

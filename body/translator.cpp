@@ -1,54 +1,408 @@
 #include "body/translator.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
 #include "body/codelayout.h"
 #include "scanner/linebreaks.h"
+#include "scanner/search.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/tagwalk.h"
 
 namespace qvr {
 
 namespace {
 
+constexpr auto npos = std::string_view::npos;
+
+// The markup line goes inside a string literal, where an apostrophe is written twice.
+void AppendQuoted(TextSink& out, std::string_view piece) {
+  for (std::size_t quote; (quote = piece.find('\'')) != npos;) {
+    out.append(piece.substr(0, quote + 1)).push_back('\'');
+    piece.remove_prefix(quote + 1);
+  }
+  out.append(piece);
+}
+
+// The line pass: a line that is only a marker switches the state, a blank line writes
+// nothing, a markup line becomes a write statement and a code line is copied. A line comes in
+// pieces where declarations were cut out of it.
+class LinePass {
+ public:
+  explicit LinePass(TextSink& out) : out_(out) {}
+
+  void Line(std::span<const std::string_view> pieces) {
+    if (pieces.size() == 1) {
+      Line(pieces[0]);
+      return;
+    }
+    // The line trimmed, as the first and last pieces and offsets that hold something.
+    std::size_t first = 0, last = pieces.size();
+    std::size_t from = 0, to = 0;
+    std::size_t size = 0;
+    for (; first < pieces.size(); ++first) {
+      const std::string_view p = pieces[first];
+      from = 0;
+      while (from < p.size() && static_cast<unsigned char>(p[from]) <= ' ') ++from;
+      if (from < p.size()) break;
+    }
+    if (first == pieces.size()) return;  // blank lines, also those the layout leaves
+    while (last-- > first) {
+      const std::string_view p = pieces[last];
+      to = p.size();
+      while (to > (last == first ? from : 0) && static_cast<unsigned char>(p[to - 1]) <= ' ') --to;
+      if (to > (last == first ? from : 0)) break;
+    }
+    if (first == last) {
+      size = to - from;
+    } else {
+      size = pieces[first].size() - from + to;
+      for (std::size_t k = first + 1; k < last; ++k) size += pieces[k].size();
+    }
+    if (size == 2) {
+      char marker[2];
+      std::size_t m = 0;
+      for (std::size_t k = first; k <= last; ++k) {
+        const std::string_view p = pieces[k];
+        for (std::size_t c = k == first ? from : 0; c < (k == last ? to : p.size()); ++c) {
+          marker[m++] = p[c];
+        }
+      }
+      const std::string_view trimmed(marker, 2);
+      if (trimmed == kCodeBlockOpen) {
+        inCode_ = true;
+        return;
+      }
+      if (trimmed == kCodeBlockClose) {
+        inCode_ = false;
+        return;
+      }
+    }
+    if (inCode_) {
+      for (const std::string_view p : pieces) out_.append(p);
+      out_.append(CRLF);
+    } else {
+      out_.append(" Outputstream.write('");
+      for (const std::string_view p : pieces) AppendQuoted(out_, p);
+      out_.append("');").append(CRLF);
+    }
+  }
+
+  void Line(std::string_view line) {
+    const std::string_view trimmed = TrimView(line);
+    if (trimmed.empty()) return;
+    if (trimmed == kCodeBlockOpen) {
+      inCode_ = true;
+    } else if (trimmed == kCodeBlockClose) {
+      inCode_ = false;
+    } else if (inCode_) {
+      out_.append(line).append(CRLF);
+    } else {
+      out_.append(" Outputstream.write('");
+      AppendQuoted(out_, line);
+      out_.append("');").append(CRLF);
+    }
+  }
+
+ private:
+  TextSink& out_;
+  bool inCode_ = false;
+};
+
 // Declarations live elsewhere in the unit; the body loses them, each list taken from what
 // the earlier removals left.
-std::string RemoveDeclarations(std::string text) {
+void RemoveDeclarations(std::string& text) {
   DeleteElements(text, "VAR");
   DeleteEmptyTags(text, "EVENT");
   DeleteElements(text, "METHOD");
   DeleteElements(text, "TYPE");
   DeleteElements(text, "CONST");
-  return text;
 }
 
-// The markup line goes inside a string literal, where an apostrophe is written twice.
-void AppendWriteStatement(std::string& out, std::string_view line) {
-  out.append(" Outputstream.write('");
-  for (std::size_t quote; (quote = line.find('\'')) != std::string_view::npos;) {
-    out.append(line.substr(0, quote + 1)).push_back('\'');
-    line.remove_prefix(quote + 1);
-  }
-  out.append(line).append("');").append(CRLF);
+// The rule lays the body out, deletes the declarations from the laid-out text one kind after
+// the other, each list taken from what the earlier deletions left, and walks the lines. This
+// is the rule computed as it reads, on a copy of the body; the walk below avoids the copy.
+void TranslateLiterally(TextSink& out, std::string_view body) {
+  std::string text = LayoutCodeBlocks(body);
+  RemoveDeclarations(text);
+  LinePass pass(out);
+  ForEachLine(text, [&](std::string_view line) { pass.Line(line); });
 }
+
+// The declarations the rule deletes, found in the body without laying it out or copying it.
+//
+// The layout only puts line breaks in, and never inside a marker or a closing tag (they begin
+// with "<", before which, and after the "%" of "<%", the breaks go; the markup cut never falls
+// inside a tag it has seen open), so each kind's list loop on the laid-out text takes what it
+// would take on the body itself, provided that three things hold, which are checked:
+// - no deletion joins text into a new marker, closing tag or "/>" (of its own kind, which the
+//   list loop would find next, or of a later kind, which the later list would find). Such a
+//   piece of text would hold both characters next to the place of the deletion; so it is
+//   enough that one of them is no character of any of them (a line break, a blank, ...) or
+//   that the deletion is at an end of the body;
+// - the markup cut falls inside no "/>" that ends an EVENT tag: it can only fall there after
+//   a ">" (or a code block) within the tag, so the tag holds neither;
+// - the body has offsets that fit (it always has).
+// Then each kind's loop runs over the places of its markers and ends in the body, passing
+// over those that lie in what an earlier kind deleted, and the deletions are the union of all.
+class Declarations {
+ public:
+  // False when one of the conditions fails: then the rule must be followed literally.
+  bool Find(std::string_view t) {
+    t_ = t;
+    deleted_.clear();
+    // With them, every "<%", for the layout.
+    static constexpr std::array<CollectQuery, 10> kTexts = {{{"<VAR", true},
+                                                             {"</VAR>", true},
+                                                             {"<EVENT", false},
+                                                             {"<METHOD", true},
+                                                             {"</METHOD>", true},
+                                                             {"<TYPE", true},
+                                                             {"</TYPE>", true},
+                                                             {"<CONST", true},
+                                                             {"</CONST>", true},
+                                                             {"<%", false}}};
+    // Nothing is deleted while no marker stands in exact case (a deletion alone could join
+    // one, and there is none). Places take room: a body dense in markers is left to the rule.
+    static const WalkPlan kPlan({}, {}, kTexts);
+    Collected& found = found_;
+    found.limit = t.size() / 8 + 64;
+    CollectTags(t, kPlan, found);
+    if (found.overflowed) return false;
+    for (std::size_t& open : found.places[9]) open /= 2;
+    const auto anyExact = [](const std::vector<std::size_t>& places) {
+      return std::any_of(places.begin(), places.end(), [](std::size_t p) { return p % 2 == 1; });
+    };
+    if (!anyExact(found.places[0]) && found.places[2].empty() && !anyExact(found.places[3]) &&
+        !anyExact(found.places[5]) && !anyExact(found.places[7])) {
+      return true;
+    }
+    return Element(found.places[0], found.places[1], 6) && Events(found.places[2]) &&
+           Element(found.places[3], found.places[4], 9) &&
+           Element(found.places[5], found.places[6], 7) &&
+           Element(found.places[7], found.places[8], 8);
+  }
+
+  const std::vector<Span>& Deleted() const { return deleted_; }
+  // Every "<%" of the body, in order.
+  const std::vector<std::size_t>& Opens() const { return found_.places[9]; }
+
+ private:
+  // Whether the text at [at, at + size) survives the earlier kinds' deletions; asked in
+  // increasing order of at through the cursor.
+  bool Alive(std::size_t at, std::size_t size, std::size_t& cursor) const {
+    while (cursor < deleted_.size() && deleted_[cursor].end <= at) ++cursor;
+    return cursor == deleted_.size() || deleted_[cursor].begin >= at + size;
+  }
+
+  // An element kind's list loop over the places of its markers and closing tags (each 2 *
+  // place, + 1 in exact case; a closing tag's size), which it takes from a marker in any case
+  // while one in exact case follows.
+  bool Element(const std::vector<std::size_t>& starts, const std::vector<std::size_t>& ends,
+               std::size_t endSize) {
+    std::size_t e = 0, cursor = 0;
+    return Kind(starts, endSize - 2, endSize, true, [&](std::size_t s) {
+      while (e < ends.size() && (ends[e] / 2 < s || !Alive(ends[e] / 2, endSize, cursor))) ++e;
+      return e == ends.size() ? npos : ends[e] / 2;
+    });
+  }
+
+  // The EVENT tags' list loop: each from its marker to the first "/>" after it that an earlier
+  // kind has not deleted, found as it is needed.
+  bool Events(const std::vector<std::size_t>& starts) {
+    std::size_t cursor = 0;
+    return Kind(starts, 6, 2, false, [&](std::size_t from) {
+      for (;;) {
+        const std::size_t at = qvr::Find(t_, "/>", from);
+        if (at == npos || Alive(at, 2, cursor)) return at;
+        from = std::max(at + 1, deleted_[cursor].end);
+      }
+    });
+  }
+
+  // One kind's list loop: the places of its markers, their size and the size of an end, and
+  // nextEnd(s), the first end at or after s that the earlier kinds left.
+  template <typename NextEnd>
+  bool Kind(const std::vector<std::size_t>& starts, std::size_t markerSize, std::size_t endSize,
+            bool element, NextEnd nextEnd) {
+    std::size_t lastExact = npos;
+    std::size_t cursor = 0;
+    for (const std::size_t s : starts) {
+      if (s % 2 == 1 && Alive(s / 2, markerSize, cursor)) lastExact = s / 2;
+    }
+    std::vector<Span>& taken = taken_;
+    taken.clear();
+    std::size_t startCursor = 0, next = 0;
+    for (const std::size_t s2 : starts) {
+      const std::size_t s = s2 / 2;
+      if (s < next || !Alive(s, markerSize, startCursor)) continue;
+      if (lastExact == npos || s > lastExact) break;  // the loop test fails: no more entries
+      const std::size_t end = nextEnd(s);
+      if (end == npos) break;  // no end: the loop stops
+      const Span entry{s, end + endSize};
+      if (!SafeSeam(entry)) return false;
+      if (!element && std::memchr(t_.data() + s, '>', entry.end - 2 - s) != nullptr) return false;
+      if (!element && std::memchr(t_.data() + s, '%', entry.end - 2 - s) != nullptr) return false;
+      taken.push_back(entry);
+      next = entry.end;
+    }
+    Merge(taken);
+    return true;
+  }
+
+  // Whether a character can be part of a marker, a closing tag or "/>" of the deleted kinds.
+  static bool InPieces(char c) {
+    static constexpr std::string_view kChars = "<>/ACDEHMNOPRSTVYacdehmnoprstvy";
+    return kChars.find(c) != npos;
+  }
+
+  bool SafeSeam(Span entry) const {
+    return entry.begin == 0 || entry.end == t_.size() || !InPieces(t_[entry.begin - 1]) ||
+           !InPieces(t_[entry.end]);
+  }
+
+  // The deletions so far and this kind's, as one sorted list of disjoint stretches.
+  void Merge(std::vector<Span>& taken) {
+    if (taken.empty()) return;
+    if (deleted_.empty()) {
+      deleted_.swap(taken);
+      return;
+    }
+    std::vector<Span>& merged = merged_;
+    merged.clear();
+    merged.reserve(deleted_.size() + taken.size());
+    std::size_t a = 0, b = 0;
+    while (a < deleted_.size() || b < taken.size()) {
+      const Span next =
+          b == taken.size() || (a < deleted_.size() && deleted_[a].begin < taken[b].begin)
+              ? deleted_[a++]
+              : taken[b++];
+      if (!merged.empty() && next.begin <= merged.back().end) {
+        merged.back().end = std::max(merged.back().end, next.end);
+      } else {
+        merged.push_back(next);
+      }
+    }
+    deleted_.swap(merged);
+  }
+
+  std::string_view t_;
+  Collected found_;
+  std::vector<Span> deleted_;
+  std::vector<Span> taken_, merged_;  // room kept from one kind and one body to the next
+};
+
+// The laid-out body with the declarations cut out, split into lines for the line pass: the
+// layout's stretches of the body less what is deleted, and a line ends at a line break of the
+// body or one the layout put in (unless that stands inside a deletion). A NUL ends the text, as
+// it ends the rule's line list.
+class BodyLines {
+ public:
+  BodyLines(std::string_view t, const std::vector<Span>& deleted, LinePass& pass,
+            std::vector<std::string_view>& line)
+      : t_(t), deleted_(deleted), pass_(pass), line_(line) {
+    line_.clear();
+  }
+
+  void Text(std::size_t from, std::size_t to) {
+    while (from < to && !ended_) {
+      while (cursor_ < deleted_.size() && deleted_[cursor_].end <= from) ++cursor_;
+      if (cursor_ < deleted_.size() && deleted_[cursor_].begin <= from) {
+        from = deleted_[cursor_].end;
+        continue;
+      }
+      const std::size_t stop =
+          cursor_ < deleted_.size() ? std::min(to, deleted_[cursor_].begin) : to;
+      Split(from, stop);
+      from = stop;
+    }
+  }
+
+  void Break(std::size_t at, std::string_view) {
+    if (ended_) return;
+    while (cursor_ < deleted_.size() && deleted_[cursor_].end < at) ++cursor_;
+    if (cursor_ < deleted_.size() && deleted_[cursor_].begin < at && at < deleted_[cursor_].end) {
+      return;
+    }
+    EndLine();
+  }
+
+  void Finish() {
+    if (!ended_) EndLine();
+  }
+
+ private:
+  void Split(std::size_t from, std::size_t to) {
+    const std::string_view part = t_.substr(0, to);
+    while (from < to) {
+      const std::size_t brk = FindLineBreakOrNul(part, from);
+      if (brk > from) Add(from, brk);
+      if (brk == to) return;
+      EndLine();
+      if (t_[brk] == '\0') {
+        ended_ = true;
+        return;
+      }
+      from = brk + 1;
+    }
+  }
+
+  // A piece of the current line; one that goes on where the last one stops joins it. Most
+  // lines are one stretch of the body, held as it grows; the list holds those cut apart.
+  void Add(std::size_t from, std::size_t to) {
+    if (pieceFrom_ == pieceTo_) {
+      pieceFrom_ = from;
+    } else if (from != pieceTo_) {
+      line_.push_back(t_.substr(pieceFrom_, pieceTo_ - pieceFrom_));
+      pieceFrom_ = from;
+    }
+    pieceTo_ = to;
+  }
+
+  void EndLine() {
+    if (pieceFrom_ == pieceTo_) return;
+    const std::string_view last = t_.substr(pieceFrom_, pieceTo_ - pieceFrom_);
+    pieceFrom_ = pieceTo_ = 0;
+    if (line_.empty()) {
+      pass_.Line(last);
+      return;
+    }
+    line_.push_back(last);
+    pass_.Line(line_);
+    line_.clear();
+  }
+
+  std::string_view t_;
+  const std::vector<Span>& deleted_;
+  LinePass& pass_;
+  std::vector<std::string_view>& line_;      // the stretches before the last one
+  std::size_t pieceFrom_ = 0, pieceTo_ = 0;  // the last stretch of the current line
+  std::size_t cursor_ = 0;
+  bool ended_ = false;
+};
 
 }  // namespace
 
-void AppendTranslatedBody(std::string& out, std::string_view body) {
-  const std::string text = RemoveDeclarations(LayoutCodeBlocks(body));
-  bool inCode = false;
-  ForEachLine(text, [&](std::string_view line) {
-    const std::string_view trimmed = TrimView(line);
-    if (trimmed == kCodeBlockOpen) {
-      inCode = true;
-    } else if (trimmed == kCodeBlockClose) {
-      inCode = false;
-    } else if (trimmed.empty()) {
-      // blank lines, also the ones the layout and the removals leave, write nothing
-    } else if (inCode) {
-      out.append(line).append(CRLF);
-    } else {
-      AppendWriteStatement(out, line);
-    }
-  });
+void AppendTranslatedBody(TextSink& out, std::string_view body) {
+  // What one body needs, kept for the next: bodies come by the thousand.
+  struct Scratch {
+    Declarations declarations;
+    std::vector<std::string_view> line;
+  };
+  thread_local Scratch scratch;
+  const std::string_view t = TrimView(body);
+  Declarations& declarations = scratch.declarations;
+  if (!declarations.Find(t)) {
+    TranslateLiterally(out, body);
+    return;
+  }
+  LinePass pass(out);
+  BodyLines lines(t, declarations.Deleted(), pass, scratch.line);
+  WalkLayout(t, lines, &declarations.Opens());
+  lines.Finish();
 }
 
 }  // namespace qvr

@@ -2,12 +2,13 @@
 // code lines copied, declarations cut out.
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "scanner/textsink.h"
 
 namespace qvr {
 
-// The statements of body appended to out, each a whole line.
-void AppendTranslatedBody(std::string& out, std::string_view body);
+// The statements of body, each a whole line.
+void AppendTranslatedBody(TextSink& out, std::string_view body);
 
 }  // namespace qvr

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "testing/builders.h"
+#include "testing/randommarkup.h"
+#include "testing/references.h"
 
 namespace qvr {
 namespace {
@@ -70,6 +73,23 @@ TEST(TranslateBody, DeclarationsCutOutWhereverTheyStand) {
        Write("y")},
   };
   for (const auto& c : cases) EXPECT_EQ(TranslateBody(c.body), c.expected) << c.what;
+}
+
+// The translation cuts declarations out without laying the body out or copying it where no
+// deletion can join new text; on random bodies, those where one can included, it must give
+// what the rule computed literally gives.
+TEST(TranslateBody, AgreesWithTheLiteralRuleOnRandomBodies) {
+  std::mt19937 rng(20261226);
+  for (int round = 0; round < 20000; ++round) {
+    const std::string body = RandomMarkup(rng);
+    ASSERT_EQ(TranslateBody(body), LiteralTranslateBody(body)) << body;
+  }
+  // Long bodies, so that markup runs are cut before code blocks.
+  for (int round = 0; round < 300; ++round) {
+    std::string body;
+    while (body.size() < 1500) body += RandomMarkup(rng);
+    ASSERT_EQ(TranslateBody(body), LiteralTranslateBody(body)) << body;
+  }
 }
 
 }  // namespace

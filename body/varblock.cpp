@@ -1,42 +1,46 @@
 #include "body/varblock.h"
 
 #include "scanner/strings.h"
-#include "scanner/tagscanner.h"
 
 namespace qvr {
 
 namespace {
 
-// The declarations of the first VAR element, trimmed, always ending with ";".
-std::string VarContent(std::string_view text) {
-  std::string content(TrimView(ElementContentView(text, "VAR")));
-  if (!content.empty() && content.back() != ';') content.push_back(';');
-  return content;
-}
-
-std::string BuildDeclarationLine(std::string_view declaration) {
-  return std::string("    ").append(declaration).append("; ").append(CRLF);
+// Calls declaration(text) for each declaration of the content: the pieces between the ";"
+// (the last one ends the content, which the rule completes with a ";" when it lacks one), each
+// with its CR LF pairs deleted; a piece that is blank declares nothing.
+template <typename Declaration>
+void ForEachDeclaration(std::string_view content, Declaration declaration) {
+  if (!content.empty() && content.back() == ';') content.remove_suffix(1);
+  std::size_t from = 0;
+  std::string joined;
+  for (;;) {
+    const std::size_t semi = content.find(';', from);
+    std::string_view piece = content.substr(from, semi - from);
+    if (piece.find_first_of("\r\n") != std::string_view::npos) {
+      joined = DeleteCrLfPairs(piece);
+      piece = joined;
+    }
+    if (!TrimView(piece).empty()) declaration(piece);
+    if (semi == std::string_view::npos) break;
+    from = semi + 1;
+  }
 }
 
 }  // namespace
 
-// One line per declaration; pieces that are blank declare nothing and are dropped, and a
-// section without a declaration left would not compile, so then there is none.
-std::string BuildVarBlock(std::string_view text) {
-  const std::string content = VarContent(text);
-  if (content.empty()) return {};
-  const std::string_view declarations(content.data(), content.size() - 1);  // without the final ";"
-  std::string lines;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t semi = declarations.find(';', from);
-    const std::string declaration = DeleteCrLfPairs(declarations.substr(from, semi - from));
-    if (!TrimView(declaration).empty()) lines.append(BuildDeclarationLine(declaration));
-    if (semi == std::string_view::npos) break;
-    from = semi + 1;
-  }
-  if (lines.empty()) return {};
-  return std::string("var").append(CRLF).append(lines);
+// One line per declaration; a section without a declaration would not compile, so then there
+// is none.
+void AppendVarBlock(TextSink& out, std::string_view varContent) {
+  const std::string_view content = TrimView(varContent);
+  if (content.empty()) return;
+  bool any = false;
+  ForEachDeclaration(content, [&](std::string_view) { any = true; });
+  if (!any) return;
+  out.append("var").append(CRLF);
+  ForEachDeclaration(content, [&](std::string_view declaration) {
+    out.append("    ").AppendValue(declaration).append("; ").append(CRLF);
+  });
 }
 
 }  // namespace qvr

@@ -25,7 +25,9 @@ Bodies::Bodies(const TemplateModel& model) {
     const ComponentText& component = model.components[c];
     if (component.main) main_ = static_cast<int>(c);
     ComponentBodies bodies;
-    bodies.methodSpans = ElementSpans(component.text, "METHOD");
+    // The generator's one walk of the component, for its interface.
+    ComponentIndex walked = IndexComponent(component.text, Section::interface);
+    bodies.methodSpans = std::move(walked.methods.spans);
     std::vector<Range> ranges;
     std::size_t end = 0;
     for (const Span& s : bodies.methodSpans) {
@@ -45,8 +47,8 @@ Bodies::Bodies(const TemplateModel& model) {
       ranges.push_back({begin, last, index});
     }
     methodRanges_.push_back(std::move(ranges));
-    bodies.eventSpans = ListEmptyTagSpans(component.text, "EVENT");
-    bodies.subcomponentSpans = ListEmptyTagSpans(component.text, "WEBCOMPONENT");
+    bodies.eventSpans = std::move(walked.events.spans);
+    bodies.subcomponentSpans = std::move(walked.subcomponents.spans);
     bodies.events = WholeEntries(component.text, bodies.eventSpans);
     bodies.subcomponents = WholeEntries(component.text, bodies.subcomponentSpans);
     firstBody_.push_back(next_);

@@ -1,6 +1,8 @@
 #include "checker/codeblocks.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "scanner/search.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/tagwalk.h"
 
 namespace qvr {
 
@@ -250,17 +253,26 @@ class BodyWalk {
 BodyLists ListsOf(std::string_view content, std::vector<Span> vars, const BodyLists* known) {
   BodyLists lists;
   lists.vars = std::move(vars);
+  // The lists the content does not have yet, from one walk of it.
+  static constexpr std::array<LoopQuery, 5> kLoops = {{{"TYPE", TagForm::element},
+                                                       {"CONST", TagForm::element},
+                                                       {"EVENT", TagForm::emptyTag},
+                                                       {"METHOD", TagForm::element},
+                                                       {"WEBCOMPONENT", TagForm::emptyTag}}};
+  static const WalkPlan kAll(kLoops, {});
+  static const WalkPlan kSections(std::span<const LoopQuery>(kLoops).first(2), {});
+  TagWalk walk = WalkTags(content, known != nullptr ? kSections : kAll);
+  lists.types = std::move(walk.loops[0].spans);
+  lists.consts = std::move(walk.loops[1].spans);
   if (known != nullptr) {
     lists.events = known->events;
     lists.methods = known->methods;
     lists.subcomponents = known->subcomponents;
   } else {
-    lists.events = ListEmptyTagSpans(content, "EVENT");
-    lists.methods = ElementSpans(content, "METHOD");
-    lists.subcomponents = ListEmptyTagSpans(content, "WEBCOMPONENT");
+    lists.events = std::move(walk.loops[2].spans);
+    lists.methods = std::move(walk.loops[3].spans);
+    lists.subcomponents = std::move(walk.loops[4].spans);
   }
-  lists.types = ElementSpans(content, "TYPE");
-  lists.consts = ElementSpans(content, "CONST");
   return lists;
 }
 

@@ -35,7 +35,8 @@ std::vector<std::string_view> WholeEntries(std::string_view text, const std::vec
 }
 
 TemplateModel::TemplateModel(std::string loaded) : text(std::move(loaded)) {
-  spans = ElementSpans(text, "COMPONENT");
+  index = IndexTemplate(text);
+  spans = index.components.spans;
   const std::vector<Span> outer = OutermostSpans(spans);
   std::size_t from = 0;
   for (const Span& s : outer) {

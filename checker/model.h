@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scanner/tagscanner.h"
+#include "scanner/templateindex.h"
 
 namespace qvr {
 
@@ -22,6 +23,7 @@ struct ComponentText {
 // the components view its strings.
 struct TemplateModel {
   std::string text;                       // as the generator loads it
+  TemplateIndex index;                    // the generator's walk of it
   std::vector<Span> spans;                // of every COMPONENT element the list loop takes
   std::vector<ComponentText> components;  // the written ones whole in text, then the main one
   std::string outside;                    // text without the spans

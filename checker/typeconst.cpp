@@ -13,10 +13,11 @@ namespace {
 
 // The contents of the elements of name, in order, each with whether its tag is upper case.
 std::vector<std::string_view> Contents(std::string_view text, std::string_view name,
+                                       const EntryList& elements,
                                        std::vector<std::size_t>& otherCase) {
   std::vector<std::string_view> contents;
   const std::string marker = std::string("<").append(name);
-  for (const std::string_view element : WholeEntries(text, ElementSpans(text, name))) {
+  for (const std::string_view element : WholeEntries(text, elements.spans)) {
     if (!element.starts_with(marker)) {
       otherCase.push_back(static_cast<std::size_t>(element.data() - text.data()));
       continue;
@@ -32,13 +33,13 @@ void CheckTypeAndConst(const TemplateModel& model, std::vector<std::size_t>& oth
                        Findings& findings) {
   const std::string_view text = model.text;
   std::unordered_map<std::string, std::string_view> types;  // by upper-case name
-  for (const std::string_view content : Contents(text, "TYPE", otherCase)) {
+  for (const std::string_view content : Contents(text, "TYPE", model.index.types, otherCase)) {
     for (const Token& t : IdentifierTokens(content)) {
       if (!t.declared) continue;
       types.try_emplace(UpperCase(t.text), t.text);
     }
   }
-  for (const std::string_view content : Contents(text, "CONST", otherCase)) {
+  for (const std::string_view content : Contents(text, "CONST", model.index.consts, otherCase)) {
     if (types.empty()) break;
     for (const Token& t : IdentifierTokens(content)) {
       if (t.declared) continue;

@@ -125,7 +125,7 @@ void CheckUses(std::string_view path, const TemplateModel& model, const FilesBes
   };
   std::unordered_map<std::string, Named> named{{"CLASSES", {0, By::kGenerator}},
                                                {"QVRBASE", {0, By::kGenerator}}};
-  for (const std::string_view tag : WholeEntries(text, ListEmptyTagSpans(text, "WEBCOMPONENT"))) {
+  for (const std::string_view tag : WholeEntries(text, model.index.subcomponents.spans)) {
     const std::string_view file = AttributeView(OpeningTag(tag, "WEBCOMPONENT"), "FILE");
     if (TrimView(file).empty()) continue;
     // A unit named again, in any case, is left out of the clause: only the first one counts.

@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "scanner/linebreaks.h"
@@ -42,6 +44,14 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+// The unit goes to its file in pieces of this size, as it is made.
+constexpr std::size_t kWriteBuffer = 64 * 1024;
+
+// The sink's drain: what cannot be written whole ends the unit.
+void WriteOrFail(void* fd, std::string_view bytes) {
+  if (!WriteAll(*static_cast<int*>(fd), bytes)) Fail("EWriteError", "Stream write error");
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -149,33 +159,47 @@ void RemoveTemporaryFileOnSignals() {
   }
 }
 
-std::string LoadFromFile(const std::string& path) {
+void TemplateText::Free::operator()(char* p) const { std::free(p); }
+
+void TemplateText::Reserve(std::size_t capacity) {
+  if (capacity <= capacity_) return;
+  // Grown by realloc, which moves a large block's pages rather than copying them, so the text
+  // is never in memory twice.
+  char* grown = static_cast<char*>(std::realloc(data_.get(), capacity));
+  if (grown == nullptr) throw std::bad_alloc();
+  static_cast<void>(data_.release());
+  data_.reset(grown);
+  capacity_ = capacity;
+}
+
+TemplateText LoadFromFile(const std::string& path) {
   const std::string openError = "Cannot open file " + path;
   Fd in{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (in.fd < 0) Fail("EFOpenError", openError);
   struct stat st {};
   if (::fstat(in.fd, &st) != 0 || S_ISDIR(st.st_mode)) Fail("EFOpenError", openError);
-  std::string bytes;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[1 << 16];
+  TemplateText text;
+  // Room for the whole file and a final line break; what else the file turns out to hold or
+  // to need grows the block.
+  const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
+  text.Reserve(sized ? static_cast<std::size_t>(st.st_size) + 2 : std::size_t{1} << 16);
   for (;;) {
-    const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+    if (text.size_ == text.capacity_) text.Reserve(2 * text.capacity_);
+    const ssize_t n = ::read(in.fd, text.data_.get() + text.size_, text.capacity_ - text.size_);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) Fail("EReadError", "Stream read error");
     if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    text.size_ += static_cast<std::size_t>(n);
   }
-  if (IsNormalized(bytes)) return bytes;
-  return NormalizeLineBreaks(bytes);
+  const std::size_t normalized = NormalizedSize(text.Text());
+  if (normalized > text.capacity_) text.Reserve(normalized);
+  NormalizeInPlace(text.data_.get(), text.size_, normalized);
+  text.size_ = normalized;
+  return text;
 }
 
-void SaveToFile(const std::string& path, std::string_view text) {
+void SaveToFile(const std::string& path, const std::function<void(TextSink&)>& write) {
   const std::string createError = "Cannot create file " + path;
-  std::string normalized;
-  if (!IsNormalized(text)) {
-    normalized = NormalizeLineBreaks(text);
-    text = normalized;
-  }
 
   // The destination judged as rename sees it: a symbolic link is an entry to replace. A
   // directory or a special file is refused, and so is a regular file that may not be written.
@@ -190,8 +214,11 @@ void SaveToFile(const std::string& path, std::string_view text) {
 
   TemporaryFile temp(DirectoryOf(path));
   if (temp.fd() < 0 || ::fchmod(temp.fd(), mode) != 0) Fail("EFCreateError", createError);
-  const bool written = WriteAll(temp.fd(), text);
-  if (!temp.Close() || !written) Fail("EWriteError", "Stream write error");
+  int fd = temp.fd();
+  TextSink sink(kWriteBuffer, WriteOrFail, &fd);
+  write(sink);
+  sink.Flush();
+  if (!temp.Close()) Fail("EWriteError", "Stream write error");
   if (!temp.RenameOver(path)) Fail("EFCreateError", createError);
 }
 

@@ -39,9 +39,10 @@ int main(int argc, char** argv) {
   try {
     for (int i = 1; i < argc; ++i) {
       const std::string templatePath = argv[i];
-      const std::string text = qvr::LoadFromFile(templatePath);
-      const std::string unit = qvr::BuildUnit(qvr::BaseName(templatePath), text);
-      qvr::SaveToFile(qvr::OutputPath(templatePath), unit);
+      const qvr::TemplateText text = qvr::LoadFromFile(templatePath);
+      qvr::SaveToFile(qvr::OutputPath(templatePath), [&](qvr::TextSink& unit) {
+        qvr::BuildUnit(unit, qvr::BaseName(templatePath), text.Text());
+      });
     }
   } catch (const qvr::FileError& error) {
     Report(program, error.className, error.message);

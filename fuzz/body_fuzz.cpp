@@ -37,15 +37,24 @@ constexpr std::size_t kReferenceLimit = 1 << 13;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = qvr::fuzz::AsText(data, size);
   const qvr::TagTexts tags = qvr::ListEmptyTags(text, "WEBCOMPONENT");
-  const std::string placed = qvr::PlaceSubcomponentCalls(text, tags);
+  const std::string placed = qvr::PlaceSubcomponentCalls(text, qvr::Views(tags));
   if (size <= kReferenceLimit) {
     Require(placed == qvr::LiteralPlaceSubcomponentCalls(text, tags),
             "calls placed as the literal walk places them");
+  }
+  const qvr::EntryList listed = qvr::ListEntries(text, "WEBCOMPONENT", qvr::TagForm::emptyTag);
+  if (listed.joined.empty()) {
+    Require(qvr::PlaceListedCalls(text, listed.spans) == placed,
+            "calls placed from the list loop's places as from the tags");
   }
   for (const std::string_view body : {text, std::string_view(placed)}) {
     const std::string statements = qvr::TranslateBody(body);
     CheckStatements(statements);
     Require(qvr::TranslateBody(body) == statements, "same body, same statements");
+    if (body.size() <= kReferenceLimit / 2) {
+      Require(statements == qvr::LiteralTranslateBody(body),
+              "statements as the rule computed literally gives them");
+    }
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "scanner/search.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/tagwalk.h"
 #include "testing/references.h"
 
 using qvr::fuzz::Require;
@@ -89,6 +90,46 @@ void CheckExtraction(std::string_view text, std::string_view name, bool elements
   }
 }
 
+// The walk that runs several list loops at once must give what each loop gives on its own,
+// and find every place of the texts it collects.
+void CheckWalk(std::string_view text) {
+  static constexpr qvr::LoopQuery kLoops[] = {
+      {"COMPONENT", qvr::TagForm::element}, {"METHOD", qvr::TagForm::element},
+      {"EVENT", qvr::TagForm::emptyTag},    {"WEBCOMPONENT", qvr::TagForm::emptyTag},
+      {"VAR", qvr::TagForm::element},       {"A", qvr::TagForm::emptyTag}};
+  static constexpr std::string_view kFirsts[] = {"<VAR", "</VAR>", "</COMPONENT>"};
+  static constexpr qvr::CollectQuery kCollects[] = {
+      {"<TYPE", true}, {"</CONST>", true}, {"<%", false}};
+  static const qvr::WalkPlan kPlan(kLoops, kFirsts);
+  static const qvr::WalkPlan kCollectPlan({}, {}, kCollects);
+  const qvr::TagWalk walk = qvr::WalkTags(text, kPlan);
+  for (std::size_t k = 0; k < std::size(kLoops); ++k) {
+    const qvr::EntryList alone = qvr::ListEntries(text, kLoops[k].name, kLoops[k].form);
+    Require(walk.loops[k].spans == alone.spans, "a loop of the walk lists what it lists alone");
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+      Require(walk.loops[k].Text(text, i) == alone.Text(text, i), "and the same texts");
+    }
+  }
+  for (std::size_t k = 0; k < std::size(kFirsts); ++k) {
+    Require(walk.firsts[k] == text.find(kFirsts[k]), "the walk finds each text's first place");
+  }
+  qvr::Collected collected;
+  qvr::CollectTags(text, kCollectPlan, collected);
+  for (std::size_t k = 0; k < std::size(kCollects); ++k) {
+    std::size_t found = 0;
+    const std::string_view pattern = kCollects[k].text;
+    for (std::size_t p = 0; p + pattern.size() <= text.size(); ++p) {
+      const std::string_view here = text.substr(p, pattern.size());
+      if (here != pattern && !(kCollects[k].folded && qvr::EqualsFolded(here, pattern))) continue;
+      Require(found < collected.places[k].size() &&
+                  collected.places[k][found] == 2 * p + (here == pattern ? 1 : 0),
+              "every place of a text is collected, in order, with its case");
+      ++found;
+    }
+    Require(found == collected.places[k].size(), "nothing else is collected");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -98,5 +139,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckExtraction(text, name, true);
     CheckExtraction(text, name, false);
   }
+  CheckWalk(text);
   return 0;
 }

@@ -25,5 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(unit.ends_with("end.\r\n"), "unit ends with end. and CR LF");
   Require(HasOnlyCrLfLines(unit), "every unit line ends with CR LF, no lone CR or LF, no NUL");
   Require(qvr::BuildUnit("fuzz", text) == unit, "same bytes give the same unit");
+  // Line breaks are made right where each template value is appended; built with the values
+  // as written and normalised as a whole, the unit must come out the same.
+  qvr::TextSink plain(qvr::TextSink::Values::asWritten);
+  qvr::BuildUnit(plain, "fuzz", text);
+  Require(qvr::NormalizeLineBreaks(plain.Text()) == unit,
+          "values normalised where appended give the unit normalised as a whole");
   return 0;
 }

@@ -2,32 +2,34 @@
 
 #include "body/methods.h"
 #include "scanner/strings.h"
+#include "scanner/tagscanner.h"
 #include "sections/events.h"
 #include "sections/properties.h"
 
 namespace qvr {
 
-// Each part of the unit is appended where it goes, so the unit is written once.
-void AppendClassDeclaration(std::string& out, const ComponentParts& c) {
-  const PropertyLines properties =
-      BuildPropertyLines(GetAttribute(c.text, "COMPONENT", "PROPERTIES"));
-  const PropertyLines subcomponents = BuildPropertyLines(ListSubcomponentsOf(c.subcomponents));
-  out.append(c.name);
+void AppendClassDeclaration(TextSink& out, std::string_view className, const ComponentIndex& c) {
+  const PropertyTable properties(AttributeView(OpeningTag(c.text, "COMPONENT"), "PROPERTIES"));
+  const std::string subcomponentList = ListSubcomponentsOf({c.text, c.subcomponents});
+  const PropertyTable subcomponents(subcomponentList);
+  const EntryTexts events(c.text, c.events);
+  out.AppendValue(className);
   out.append(" = class(TQVRObject)").append(CRLF);
   out.append("private").append(CRLF);
-  out.append(properties.fields);
-  out.append(BuildEventFieldsOf(c.events));
-  out.append(subcomponents.fields);
+  AppendPropertyFields(out, properties);
+  AppendEventFields(out, events);
+  AppendPropertyFields(out, subcomponents);
   out.append("public").append(CRLF);
   out.append(" constructor create(Aowner:TComponent);override;").append(CRLF);
   out.append(" destructor destroy;override;").append(CRLF);
   out.append(" procedure Execute;").append(CRLF);
+  AppendMethodDeclarations(out, {c.text, c.methods});
   // The empty line before "published" stands there with or without methods.
-  out.append(BuildMethodDeclarationsOf(c.methods)).append(CRLF);
+  out.append(CRLF);
   out.append("published").append(CRLF);
-  out.append(properties.declarations);
-  out.append(subcomponents.declarations);
-  out.append(BuildEventPropertiesOf(c.events));
+  AppendPropertyDeclarations(out, properties);
+  AppendPropertyDeclarations(out, subcomponents);
+  AppendEventProperties(out, events);
   out.append("end;").append(CRLF);
 }
 

@@ -2,13 +2,15 @@
 // properties and events.
 #pragma once
 
-#include <string>
+#include <string_view>
 
-#include "generator/component.h"
+#include "scanner/templateindex.h"
+#include "scanner/textsink.h"
 
 namespace qvr {
 
-// From the heading line through "end;", appended to out.
-void AppendClassDeclaration(std::string& out, const ComponentParts& component);
+// From the heading line through "end;", from the component's index for the interface.
+void AppendClassDeclaration(TextSink& out, std::string_view className,
+                            const ComponentIndex& component);
 
 }  // namespace qvr

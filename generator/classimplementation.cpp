@@ -5,51 +5,57 @@
 #include "body/translator.h"
 #include "body/varblock.h"
 #include "scanner/strings.h"
+#include "scanner/tagscanner.h"
 #include "sections/subcomponents.h"
 
 namespace qvr {
 
 // Creates and starts every sub-component, in tag order.
-void AppendConstructor(std::string& out, const ComponentParts& c) {
-  out.append(" constructor ");
-  out.append(c.name).append(".create(Aowner:TComponent);").append(CRLF);
+void AppendConstructor(TextSink& out, std::string_view className, const ComponentIndex& c) {
+  out.append(" constructor ").AppendValue(className).append(".create(Aowner:TComponent);");
+  out.append(CRLF);
   out.append("begin").append(CRLF);
   out.append("inherited create(aowner);").append(CRLF);
-  for (const std::string& tag : c.subcomponents) out.append(BuildSubcomponentCreate(tag));
+  for (const std::string_view tag : EntryTexts(c.text, c.subcomponents)) {
+    AppendSubcomponentCreate(out, tag);
+  }
   out.append("end;").append(CRLF);
 }
 
 // Pauses, stops and frees every sub-component in the order they were created, then lets the
 // base class clean up.
-void AppendDestructor(std::string& out, const ComponentParts& c) {
-  out.append(" destructor ");
-  out.append(c.name).append(".destroy;").append(CRLF);
+void AppendDestructor(TextSink& out, std::string_view className, const ComponentIndex& c) {
+  out.append(" destructor ").AppendValue(className).append(".destroy;").append(CRLF);
   out.append("begin").append(CRLF);
-  for (const std::string& tag : c.subcomponents) out.append(BuildSubcomponentRelease(tag));
+  for (const std::string_view tag : EntryTexts(c.text, c.subcomponents)) {
+    AppendSubcomponentRelease(out, tag);
+  }
   out.append("inherited destroy;").append(CRLF);
   out.append("end;").append(CRLF);
 }
 
 // Writes the component's content and runs each sub-component where its tag stands.
-void AppendExecute(std::string& out, const ComponentParts& c) {
-  out.append(" procedure ");
-  out.append(c.name).append(".Execute;").append(CRLF);
-  out.append(BuildVarBlock(c.text));
+void AppendExecute(TextSink& out, std::string_view className, const ComponentIndex& c) {
+  out.append(" procedure ").AppendValue(className).append(".Execute;").append(CRLF);
+  AppendVarBlock(out, c.varContent);
   out.append("begin").append(CRLF);
   if (c.subcomponents.empty()) {
-    AppendTranslatedBody(out, ElementContentView(c.text, "COMPONENT"));
+    AppendTranslatedBody(out, c.content);
   } else {
-    const std::string body = PlaceSubcomponentCalls(c.text, c.subcomponents);
+    const std::string body =
+        c.subcomponents.joined.empty()
+            ? PlaceListedCalls(c.text, c.subcomponents.spans)
+            : PlaceSubcomponentCalls(c.text, EntryTexts(c.text, c.subcomponents).Views());
     AppendTranslatedBody(out, ElementContentView(body, "COMPONENT"));
   }
   out.append("end;").append(CRLF);
 }
 
-void AppendClassImplementation(std::string& out, const ComponentParts& c) {
-  AppendMethodImplementations(out, c.name, c.methods);
-  AppendConstructor(out, c);
-  AppendDestructor(out, c);
-  AppendExecute(out, c);
+void AppendClassImplementation(TextSink& out, std::string_view className, const ComponentIndex& c) {
+  AppendMethodImplementations(out, className, {c.text, c.methods});
+  AppendConstructor(out, className, c);
+  AppendDestructor(out, className, c);
+  AppendExecute(out, className, c);
 }
 
 }  // namespace qvr

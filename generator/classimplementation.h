@@ -2,17 +2,19 @@
 // that drive its sub-components, and Execute.
 #pragma once
 
-#include <string>
+#include <string_view>
 
-#include "generator/component.h"
+#include "scanner/templateindex.h"
+#include "scanner/textsink.h"
 
 namespace qvr {
 
-// The component's own methods, then the constructor, the destructor and Execute, appended to
-// out; each of the last three is also there on its own.
-void AppendClassImplementation(std::string& out, const ComponentParts& component);
-void AppendConstructor(std::string& out, const ComponentParts& component);
-void AppendDestructor(std::string& out, const ComponentParts& component);
-void AppendExecute(std::string& out, const ComponentParts& component);
+// The component's own methods, then the constructor, the destructor and Execute, from the
+// component's index for the implementation; each of the last three is also there on its own.
+void AppendClassImplementation(TextSink& out, std::string_view className,
+                               const ComponentIndex& component);
+void AppendConstructor(TextSink& out, std::string_view className, const ComponentIndex& component);
+void AppendDestructor(TextSink& out, std::string_view className, const ComponentIndex& component);
+void AppendExecute(TextSink& out, std::string_view className, const ComponentIndex& component);
 
 }  // namespace qvr

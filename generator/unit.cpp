@@ -1,12 +1,10 @@
 #include "generator/unit.h"
 
-#include <vector>
-
 #include "generator/classdeclaration.h"
 #include "generator/classimplementation.h"
-#include "scanner/linebreaks.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/templateindex.h"
 #include "sections/events.h"
 #include "sections/typeconst.h"
 #include "sections/uses.h"
@@ -17,72 +15,103 @@ namespace {
 
 constexpr std::string_view kMainClass = "_QVRMain";
 
+// The element the implicit main component's text is dressed in: the class name between the
+// first two pieces, the text between the last two.
+constexpr std::string_view kMainOpening = "<COMPONENT CLASS=\"";
+constexpr std::string_view kMainProperties = "\" PROPERTIES=\"\">";
+constexpr std::string_view kMainClosing = "</COMPONENT>";
+
+// Calls each(i, className, componentText, whole) for every class of the unit, in order: the
+// component elements, then the implicit main component; whole for an element that stands in
+// one piece in the template.
+template <typename Each>
+void ForEachComponent(std::string_view text, const TemplateIndex& index, std::string_view main,
+                      Each each) {
+  const std::size_t count = index.components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view component = index.components.Text(text, i);
+    const bool whole =
+        component.data() >= text.data() && component.data() < text.data() + text.size();
+    each(i, AttributeView(OpeningTag(component, "COMPONENT"), "CLASS"), component, whole);
+  }
+  if (!main.empty())
+    each(count, AttributeView(OpeningTag(main, "COMPONENT"), "CLASS"), main, false);
+}
+
 }  // namespace
 
-// What is left of the outside text once every CR LF pair (also one that a deletion joins)
-// and then every space is deleted, is not empty.
-bool HasMainComponent(std::string_view outside) {
-  for (char c : DeleteCrLfPairs(outside)) {
-    if (c != ' ') return true;
-  }
-  return false;
-}
+bool HasMainComponent(std::string_view outside) { return HasMainComponent(outside, EntryList{}); }
 
 std::string WrapMainComponent(std::string_view className, std::string_view text) {
   std::string out;
   out.reserve(text.size() + className.size() + 48);
-  out.append("<COMPONENT CLASS=\"").append(className).append("\" PROPERTIES=\"\">");
-  out.append(text).append("</COMPONENT>");
+  out.append(kMainOpening).append(className).append(kMainProperties);
+  out.append(text).append(kMainClosing);
   return out;
 }
 
-std::string BuildUnit(std::string_view baseName, std::string_view templateText) {
-  std::string out;
-  out.reserve(templateText.size() * 2 + 1024);
-  out.append("unit QVR_WC").append(baseName).append(" ;").append(CRLF);
+// Each part goes to the sink as it is made. The template is walked once for what the unit
+// takes from all of it, then each component once, for its part of the interface; its part of
+// the implementation needs only the places kept from that walk. A template of a million
+// components costs no more than their places.
+void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templateText) {
+  const TemplateIndex index = IndexTemplate(templateText);
+  out.append("unit QVR_WC").AppendValue(baseName).append(" ;").append(CRLF);
   out.append("interface").append(CRLF);
-  out.append(BuildUsesClause(templateText)).append(CRLF);
-  const std::string typeText = BuildTypeSection(templateText);
-  const std::string constText = BuildConstSection(templateText);
-  if (!constText.empty()) out.append("const").append(CRLF).append(constText);
-  if (!typeText.empty()) out.append("type").append(CRLF).append(typeText);
+  const std::string_view uses =
+      index.componentTag == std::string_view::npos
+          ? std::string_view()
+          : AttributeView(OpeningTag(templateText.substr(index.componentTag), "COMPONENT"), "USES");
+  AppendUsesClause(out, uses, {templateText, index.subcomponents});
+  out.append(CRLF);
+  AppendConstSection(out, {templateText, index.consts});
+  AppendTypeSection(out, {templateText, index.types});
 
-  // The components are read where they stand in the template.
-  ExtractionViews split = ExtractElementViews(templateText, "COMPONENT");
-  std::vector<std::string_view>& components = split.entries;
-  std::string mainComponent;
-  if (HasMainComponent(split.rest)) {
-    mainComponent = WrapMainComponent(kMainClass, split.rest);
-    components.push_back(mainComponent);
-  }
-  split.rest.clear();
-  split.rest.shrink_to_fit();
-
-  std::vector<ComponentParts> parts;
-  parts.reserve(components.size());
-  for (const std::string_view component : components) {
-    parts.push_back(PartsOf(GetAttribute(component, "COMPONENT", "CLASS"), component));
+  // The main component is the text the components leave, which is made once, and only when
+  // it holds more than spaces and line breaks.
+  std::string main;
+  if (HasMainComponent(templateText, index.components)) {
+    std::size_t size = kMainOpening.size() + kMainClass.size() + kMainProperties.size();
+    ForEachOutsidePiece(templateText, index.components,
+                        [&](std::string_view piece) { size += piece.size(); });
+    main.reserve(size + kMainClosing.size());
+    main.append(kMainOpening).append(kMainClass).append(kMainProperties);
+    ForEachOutsidePiece(templateText, index.components,
+                        [&](std::string_view piece) { main.append(piece); });
+    main.append(kMainClosing);
   }
 
-  if (!parts.empty()) out.append("type").append(CRLF);
-  for (const ComponentParts& c : parts) {
-    out.append("{Events: ").append(c.name).append("}").append(CRLF);
-    out.append(BuildEventTypesOf(c.events)).append(CRLF).append(CRLF);
-    out.append("{Component Definition: ").append(c.name).append("}").append(CRLF);
-    AppendClassDeclaration(out, c);
-    out.append(CRLF);
-  }
+  if (!index.components.empty() || !main.empty()) out.append("type").append(CRLF);
+  ComponentIndex component;  // each component's in turn
+  KeptIndexes kept(index.components.size() + 1);
+  ForEachComponent(
+      templateText, index, main,
+      [&](std::size_t, std::string_view name, std::string_view text, bool whole) {
+        IndexComponent(text, Section::interface, component);
+        kept.Keep(component, whole);
+        out.append("{Events: ").AppendValue(name).append("}").append(CRLF);
+        AppendEventTypes(out, {text, component.events});
+        out.append(CRLF).append(CRLF);
+        out.append("{Component Definition: ").AppendValue(name).append("}").append(CRLF);
+        AppendClassDeclaration(out, name, component);
+        out.append(CRLF);
+      });
   out.append(CRLF).append("implementation").append(CRLF);
-  for (const ComponentParts& c : parts) {
-    out.append("{Component Implementation: ").append(c.name).append("}").append(CRLF);
-    AppendClassImplementation(out, c);
-    out.append(CRLF);
-  }
+  ForEachComponent(
+      templateText, index, main,
+      [&](std::size_t i, std::string_view name, std::string_view text, bool) {
+        kept.Implementation(i, text, component);
+        out.append("{Component Implementation: ").AppendValue(name).append("}").append(CRLF);
+        AppendClassImplementation(out, name, component);
+        out.append(CRLF);
+      });
   out.append(CRLF).append("end.").append(CRLF);
-  // An attribute value begins with the LF of a line break when the character that the scan
-  // passes over after "=" is its CR; the unit is what saving makes of it: CR LF lines only.
-  if (!IsNormalized(out)) out = NormalizeLineBreaks(out);
-  return out;
+}
+
+std::string BuildUnit(std::string_view baseName, std::string_view templateText) {
+  TextSink out;
+  BuildUnit(out, baseName, templateText);
+  return out.Take();
 }
 
 }  // namespace qvr

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "scanner/linebreaks.h"
+
 namespace qvr {
 namespace {
 
@@ -103,6 +105,30 @@ TEST(Unit, MainComponentFromTextOutsideTheComponents) {
     EXPECT_EQ(unit.find("{Component Definition: _QVRMain}") != std::string::npos, c.main)
         << "outside: " << c.outside;
   }
+}
+
+// The character passed over after "=" can be the CR of a line break, so a value can begin with
+// its LF. Wherever such a value lands, the unit has CR LF lines only, as if it had been
+// normalised as a whole.
+TEST(Unit, ValuesThatBeginWithALineBreakGiveCrLfLines) {
+  // Each such value is written KEY= CR LF value "", the second quote closing the one after it.
+  const std::string templates[] = {
+      "<COMPONENT CLASS=\r\nT\"\">x</COMPONENT>\r\n",
+      "<COMPONENT CLASS=\"T\" USES=\r\nMath\"\"><EVENT NAME=\r\nE\"\" PARAMETERS=\r\np\"\" "
+      "PARAMS=\r\nq\"\" RETURN=\r\nr\"\"/></COMPONENT>\r\n",
+      "<COMPONENT CLASS=\"T\"><METHOD NAME=\r\nm\"\" PARAMS=\r\nq\"\">b</METHOD>"
+      "<WEBCOMPONENT NAME=\r\nn\"\" CLASS=\r\nc\"\" FILE=\r\nf\"\"/></COMPONENT>\r\n",
+      "<WEBCOMPONENT NAME=\"a\" FILE=\r\nf\"\"/><WEBCOMPONENT NAME=\"b\" FILE=\"g\"/>\r\n",
+  };
+  for (const std::string& t : templates) {
+    const std::string unit = BuildUnit("t", t);
+    EXPECT_TRUE(IsNormalized(unit)) << t;
+    TextSink plain(TextSink::Values::asWritten);
+    BuildUnit(plain, "t", t);
+    EXPECT_NE(plain.Text(), unit) << t;
+    EXPECT_EQ(NormalizeLineBreaks(plain.Text()), unit) << t;
+  }
+  EXPECT_NE(BuildUnit("t", templates[0]).find("{Events: \r\nT}\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -32,6 +32,12 @@ Lines SetText(std::string_view text);
 std::string NormalizeLineBreaks(std::string_view text);
 // True when NormalizeLineBreaks(text) == text.
 bool IsNormalized(std::string_view text);
+// NormalizeLineBreaks done in the text's own buffer, for a text read into memory once: the
+// size it comes to (the text cut at its first NUL, each lone CR or LF grown to CR LF, a final
+// CR LF added when it lacks one), then the rewrite, which needs that much room in the buffer
+// and goes from the back, so that nothing is read after it is overwritten.
+std::size_t NormalizedSize(std::string_view text);
+void NormalizeInPlace(char* text, std::size_t size, std::size_t normalizedSize);
 
 // The part of the line before its first "="; "" when it holds none.
 std::string_view NameOfLine(std::string_view line);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "testing/references.h"
@@ -44,7 +45,7 @@ TEST(NormalizeLineBreaks, SameAsSetThenGetText) {
 }
 
 // The line scans skip a block of bytes at a time; on random texts long enough for that, they must
-// split and judge like a walk over single characters.
+// split, judge and normalise like a walk over single characters.
 TEST(SetText, AgreesWithACharacterWalkOnRandomText) {
   const std::string alphabet = "ab\r\n\r\n\x8D\x8A"s + '\0';
   std::mt19937 random(8);
@@ -69,6 +70,14 @@ TEST(SetText, AgreesWithACharacterWalkOnRandomText) {
     ASSERT_EQ(SetText(text), want) << text;
     ASSERT_EQ(IsNormalized(text), GetText(want) == text) << text;
     ASSERT_EQ(NormalizeLineBreaks(text), GetText(want)) << text;
+    // Loading normalises in the text's own buffer, from the back.
+    const std::size_t normalized = NormalizedSize(text);
+    ASSERT_EQ(normalized, GetText(want).size()) << text;
+    std::string buffer = text;
+    buffer.resize(std::max(normalized, text.size()), '?');
+    NormalizeInPlace(buffer.data(), text.size(), normalized);
+    buffer.resize(normalized);
+    ASSERT_EQ(buffer, GetText(want)) << text;
     bool pairsOnly = true;
     for (std::size_t k = 0; k < text.size(); ++k) {
       const bool crBefore = k > 0 && text[k - 1] == '\r';

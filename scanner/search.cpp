@@ -4,56 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "scanner/lanes.h"
 #include "scanner/strings.h"
 
 namespace qvr {
 
 namespace {
 
-// Sixteen positions at a time, in the compiler's portable vector type: a position can only
-// match where the pattern's first and last characters both do, which in markup is rare even
-// where its first character ("<") is not.
-constexpr std::size_t kLanes = 16;
-using Bytes = unsigned char __attribute__((vector_size(kLanes)));
-
-Bytes Load(const char* p) {
-  Bytes v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-Bytes Splat(char c) { return Bytes{} + static_cast<unsigned char>(c); }
-
-bool AnySet(Bytes v) {
-  std::uint64_t half[2];
-  std::memcpy(half, &v, sizeof half);
-  return (half[0] | half[1]) != 0;
-}
-
-// The first lane that is set, or kLanes when none is. Lanes hold 0 or 0xFF, so each is a byte
-// of the two halves read in memory order.
-std::size_t FirstSetLane(Bytes v) {
-  std::uint64_t half[2];
-  std::memcpy(half, &v, sizeof half);
-  for (std::size_t h = 0; h < 2; ++h) {
-    std::uint64_t bits = half[h];
-    if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
-    if (bits != 0) return h * 8 + static_cast<std::size_t>(std::countr_zero(bits)) / 8;
-  }
-  return kLanes;
-}
-
-// The last lane that is set, or kLanes when none is.
-std::size_t LastSetLane(Bytes v) {
-  std::uint64_t half[2];
-  std::memcpy(half, &v, sizeof half);
-  for (std::size_t h = 2; h-- > 0;) {
-    std::uint64_t bits = half[h];
-    if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
-    if (bits != 0) return h * 8 + static_cast<std::size_t>(63 - std::countl_zero(bits)) / 8;
-  }
-  return kLanes;
-}
+using namespace lanes;
 
 // The characters a lane may hold to match c: c itself, and its lower case when the search
 // folds case and c is a capital letter (else c again, which changes nothing).
@@ -70,18 +28,13 @@ struct LaneTest {
 // The first candidate lane of the block at `at` where the pattern matches, or npos.
 template <typename MatchesAt>
 std::size_t MatchInBlock(Bytes hits, std::size_t at, MatchesAt& matchesAt) {
-  std::uint64_t half[2];
-  std::memcpy(half, &hits, sizeof half);
-  for (std::size_t h = 0; h < 2; ++h) {
-    std::uint64_t bits = half[h];
-    if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
-    while (bits != 0) {
-      const auto lane = static_cast<std::size_t>(std::countr_zero(bits)) / 8;
-      if (matchesAt(at + h * 8 + lane)) return at + h * 8 + lane;
-      bits &= ~(std::uint64_t{0xFF} << (lane * 8));
-    }
-  }
-  return std::string_view::npos;
+  std::size_t found = std::string_view::npos;
+  ForEachSetLane(hits, [&](std::size_t lane) {
+    if (!matchesAt(at + lane)) return false;
+    found = at + lane;
+    return true;
+  });
+  return found;
 }
 
 template <typename MatchesAt>
@@ -158,6 +111,28 @@ bool OnlyCrLfPairs(std::string_view text) {
     if (c == '\0' || (c == '\r') != lfNext) return false;
   }
   return true;
+}
+
+// Lane by lane as OnlyCrLfPairs: "CR here" differs from "LF next" at a lone CR here or at a
+// lone LF next, so each lone one is counted once, an LF at the very start before the rest.
+std::size_t CountLoneLineBreaks(std::string_view text) {
+  const std::size_t n = text.size();
+  std::size_t count = n > 0 && text[0] == '\n' ? 1 : 0;
+  std::size_t i = 0;
+  for (; i + kLanes + 1 <= n; i += kLanes) {
+    const Bytes here = Load(text.data() + i);
+    const Bytes next = Load(text.data() + i + 1);
+    const Bytes lone = reinterpret_cast<Bytes>((here == Splat('\r')) ^ (next == Splat('\n')));
+    if (!AnySet(lone)) continue;
+    std::uint64_t half[2];
+    Halves(lone, half);
+    count += static_cast<std::size_t>(std::popcount(half[0]) + std::popcount(half[1])) / 8;
+  }
+  for (; i < n; ++i) {
+    const bool lfNext = i + 1 < n && text[i + 1] == '\n';
+    if ((text[i] == '\r') != lfNext) ++count;
+  }
+  return count;
 }
 
 std::size_t FindLastOfTwo(std::string_view text, char a, char b) {

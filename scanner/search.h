@@ -10,6 +10,8 @@ namespace qvr {
 std::size_t FindLineBreakOrNul(std::string_view text, std::size_t from);
 // True when text holds no NUL and its line breaks are all CR LF: no lone CR or LF.
 bool OnlyCrLfPairs(std::string_view text);
+// How many CRs stand without an LF after them and LFs without a CR before them.
+std::size_t CountLoneLineBreaks(std::string_view text);
 // Position of the last a or b in text, or npos.
 std::size_t FindLastOfTwo(std::string_view text, char a, char b);
 // hay.find(pattern, from), quicker on markup, where the first character of a tag is common.

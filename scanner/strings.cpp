@@ -46,12 +46,4 @@ std::string DeleteCrLfPairs(std::string_view text) {
   return out;
 }
 
-bool EqualsFolded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperChar(a[i]) != UpperChar(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace qvr

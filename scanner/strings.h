@@ -22,7 +22,13 @@ std::string ReplaceAll(std::string_view text, std::string_view pattern,
 // and an LF into a new pair, so this cancels them like brackets.
 std::string DeleteCrLfPairs(std::string_view text);
 
-bool EqualsFolded(std::string_view a, std::string_view b);
 inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+inline bool EqualsFolded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpperChar(a[i]) != UpperChar(b[i])) return false;
+  }
+  return true;
+}
 
 }  // namespace qvr

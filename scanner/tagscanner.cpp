@@ -1,10 +1,12 @@
 #include "scanner/tagscanner.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
 
+#include "scanner/lanes.h"
 #include "scanner/search.h"
 #include "scanner/strings.h"
 
@@ -23,8 +25,27 @@ std::string ClosingTag(std::string_view name) {
 
 // Index of the ">" ending the tag whose "<" is at p, or npos.
 std::size_t TagEndFrom(std::string_view text, std::size_t p) {
+  using namespace lanes;
   bool quoted = false;
-  for (std::size_t i = p + 1; i < text.size(); ++i) {
+  std::size_t i = p + 1;
+  // A block at a time, stopping only at its quotes and ">".
+  for (; i + kLanes <= text.size(); i += kLanes) {
+    const Bytes v = Load(text.data() + i);
+    const Bytes special = Equal(v, '"') | Equal(v, '>');
+    if (!AnySet(special)) continue;
+    std::size_t end = npos;
+    ForEachSetLane(special, [&](std::size_t lane) {
+      if (text[i + lane] == '"') {
+        quoted = !quoted;
+        return false;
+      }
+      if (quoted) return false;
+      end = i + lane;
+      return true;
+    });
+    if (end != npos) return end;
+  }
+  for (; i < text.size(); ++i) {
     if (text[i] == '"') {
       quoted = !quoted;
     } else if (!quoted && text[i] == '>') {
@@ -43,6 +64,8 @@ std::size_t MarkerAt(std::string_view text, std::string_view name) {
 
 }  // namespace
 
+std::size_t TagEndAt(std::string_view text, std::size_t lt) { return TagEndFrom(text, lt); }
+
 std::size_t OpeningTagEnd(std::string_view text, std::string_view name) {
   const std::size_t p = MarkerAt(text, name);
   return p == npos ? npos : TagEndFrom(text, p);
@@ -56,15 +79,46 @@ std::string_view OpeningTag(std::string_view text, std::string_view tagName) {
   return text.substr(p, e - p + 1);
 }
 
-std::string_view AttributeView(std::string_view openingTag, std::string_view attrName) {
-  const std::string_view head = openingTag;
-  const std::size_t q = FindFolded(head, UpperCase(attrName).append("="));
-  if (q == npos) return {};
-  const std::size_t from = q + attrName.size() + 2;  // the character after "=" is passed over
+namespace {
+
+// The value whose "=" stands at eq: the character after it is passed over, the value runs to
+// the next double quote; "" without one.
+std::string_view ValueAfter(std::string_view head, std::size_t eq) {
+  const std::size_t from = eq + 2;
   if (from >= head.size()) return {};
   const std::size_t close = head.find('"', from);
   if (close == npos) return {};
   return head.substr(from, close - from);
+}
+
+bool NameBefore(std::string_view head, std::size_t eq, std::string_view name) {
+  return eq >= name.size() && EqualsFolded(head.substr(eq - name.size(), name.size()), name);
+}
+
+}  // namespace
+
+// The first "NAME=" in any case is the first "=" that the name stands before.
+std::string_view AttributeView(std::string_view openingTag, std::string_view attrName) {
+  for (std::size_t eq = openingTag.find('='); eq != npos; eq = openingTag.find('=', eq + 1)) {
+    if (NameBefore(openingTag, eq, attrName)) return ValueAfter(openingTag, eq);
+  }
+  return {};
+}
+
+void ReadAttributes(std::string_view openingTag, std::span<const std::string_view> names,
+                    std::span<std::string_view> values) {
+  std::size_t left = names.size();
+  std::uint32_t found = 0;
+  for (std::size_t k = 0; k < values.size(); ++k) values[k] = {};
+  for (std::size_t eq = openingTag.find('='); eq != npos && left > 0;
+       eq = openingTag.find('=', eq + 1)) {
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      if ((found >> k & 1) != 0 || !NameBefore(openingTag, eq, names[k])) continue;
+      values[k] = ValueAfter(openingTag, eq);
+      found |= std::uint32_t{1} << k;
+      --left;
+    }
+  }
 }
 
 std::string AttributeOf(std::string_view openingTag, std::string_view attrName) {
@@ -192,7 +246,7 @@ struct TakenEntry {
   std::string_view text;  // into the original; a joined entry into the loop's copy of it,
                           // which the next step overwrites
   std::size_t at;         // where its first character stands in the original
-  std::size_t end;        // one past its last character in the original
+  std::size_t stop;       // one past where its last character stands
   bool joined;            // made of kept pieces and the untouched original
 };
 
@@ -346,6 +400,25 @@ Extraction ExtractEmptyTags(std::string_view text, std::string_view name) {
   return Extract(text, name, TagForm::emptyTag);
 }
 
+EntryList ListEntries(std::string_view text, std::string_view name, TagForm form) {
+  ListLoop loop(text, name, form);
+  EntryList out;
+  while (const std::optional<TakenEntry> entry = loop.Next()) {
+    if (entry->joined) out.joined.emplace_back(out.spans.size(), std::string(entry->text));
+    out.spans.push_back({entry->at, entry->stop});
+  }
+  return out;
+}
+
+std::string_view EntryList::Text(std::string_view text, std::size_t i) const {
+  const Span s = spans[i];
+  if (i == 0 || s.begin >= spans[i - 1].end) return text.substr(s.begin, s.end - s.begin);
+  const auto it = std::lower_bound(joined.begin(), joined.end(), i,
+                                   [](const std::pair<std::size_t, std::string>& j,
+                                      std::size_t index) { return j.first < index; });
+  return it->second;
+}
+
 ExtractionViews ExtractElementViews(std::string_view text, std::string_view name) {
   ListLoop loop(text, name, TagForm::element);
   ExtractionViews out;
@@ -378,23 +451,13 @@ void DeleteEmptyTags(std::string& text, std::string_view name) {
   Delete(text, name, TagForm::emptyTag);
 }
 
-namespace {
-
-std::vector<Span> Spans(std::string_view text, std::string_view name, TagForm form) {
-  ListLoop loop(text, name, form);
-  std::vector<Span> spans;
-  while (const std::optional<TakenEntry> entry = loop.Next()) spans.push_back({entry->at, entry->end});
-  return spans;
-}
-
-}  // namespace
 
 std::vector<Span> ListElementSpans(std::string_view text, std::string_view name) {
-  return Spans(text, name, TagForm::element);
+  return ListEntries(text, name, TagForm::element).spans;
 }
 
 std::vector<Span> ListEmptyTagSpans(std::string_view text, std::string_view name) {
-  return Spans(text, name, TagForm::emptyTag);
+  return ListEntries(text, name, TagForm::emptyTag).spans;
 }
 
 }  // namespace qvr

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qvr {
@@ -18,6 +20,8 @@ using TagTexts = std::vector<std::string>;
 // Index of the ">" ending the first opening tag "<" + name (case counts), the first ">" after
 // the "<" outside double quotes; npos when there is no such tag or it never ends.
 std::size_t OpeningTagEnd(std::string_view text, std::string_view name);
+// The same for the tag whose "<" stands at lt.
+std::size_t TagEndAt(std::string_view text, std::size_t lt);
 // Value of attrName (any case) in the first opening tag of tagName, searched from the tag's "<"
 // to its ">"; "" when tag, attribute or closing quote is missing.
 std::string GetAttribute(std::string_view text, std::string_view tagName,
@@ -29,6 +33,10 @@ std::string AttributeOf(std::string_view openingTag, std::string_view attrName);
 // The value AttributeOf reads, as a view into openingTag; empty (and not necessarily inside
 // openingTag) when AttributeOf gives "".
 std::string_view AttributeView(std::string_view openingTag, std::string_view attrName);
+// Several attributes of one tag (names in upper case, at most 32) from one look at it: values[k]
+// is AttributeView(openingTag, names[k]).
+void ReadAttributes(std::string_view openingTag, std::span<const std::string_view> names,
+                    std::span<std::string_view> values);
 // The part of text between the first opening tag of name and the first "</NAME>" anywhere in
 // text; empty when either is missing or the closing tag comes first.
 std::string_view ElementContentView(std::string_view text, std::string_view name);
@@ -71,13 +79,28 @@ ExtractionViews ExtractElementViews(std::string_view text, std::string_view name
 
 // Where the list loop's entries lie in text: from the 0-based offset of an entry's first
 // character to one past its last. An entry the loop joined across earlier extractions spans
-// those too; every other entry is text.substr(begin, end - begin). The text the loop leaves is
-// text without the spans.
+// those too, and begins before the end of the entry before it; every other entry is
+// text.substr(begin, end - begin). The text the loop leaves is text without the spans.
 struct Span {
   std::size_t begin;
   std::size_t end;
   bool operator==(const Span&) const = default;
 };
+
+// The entries of one list loop over a text: where each lies, and the texts of those the loop
+// joined, which the text does not hold in one piece (rare: damaged templates).
+struct EntryList {
+  std::vector<Span> spans;
+  std::vector<std::pair<std::size_t, std::string>> joined;  // entry index, its text
+
+  std::size_t size() const { return spans.size(); }
+  bool empty() const { return spans.empty(); }
+  // Entry i of the list over text.
+  std::string_view Text(std::string_view text, std::size_t i) const;
+};
+// The list loop, as ExtractElements and ExtractEmptyTags take it, as an entry list.
+EntryList ListEntries(std::string_view text, std::string_view name, TagForm form);
+// Its places alone.
 std::vector<Span> ListElementSpans(std::string_view text, std::string_view name);
 std::vector<Span> ListEmptyTagSpans(std::string_view text, std::string_view name);
 

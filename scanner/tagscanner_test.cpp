@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
+#include "testing/randommarkup.h"
 #include "testing/references.h"
 
 namespace qvr {
@@ -32,6 +34,23 @@ TEST(FindTagEnd, SkipsQuotedGreaterThan) {
   }
 }
 
+// The tag end is found a block of characters at a time; on random markup, long enough for
+// that, it must be where the literal scan finds it.
+TEST(FindTagEnd, AgreesWithTheLiteralScanOnRandomMarkup) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = RandomMarkup(rng);
+    while (rng() % 3 != 0)
+      text += std::string(rng() % 40, rng() % 2 == 0 ? '"' : 'x') + RandomMarkup(rng);
+    for (const std::string_view name : {"VAR", "EVENT", "COMPONENT"}) {
+      const std::int64_t literal = FindTagEnd(text, name);
+      ASSERT_EQ(OpeningTagEnd(text, name),
+                literal == 0 ? std::string_view::npos : static_cast<std::size_t>(literal - 1))
+          << name << " in " << text;
+    }
+  }
+}
+
 TEST(GetAttribute, Table) {
   struct Case {
     std::string_view text, tag, attr, want;
@@ -57,6 +76,30 @@ TEST(GetAttribute, Table) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetAttribute(c.text, c.tag, c.attr), c.want) << c.text << " " << c.attr;
+  }
+}
+
+// Attributes are read by looking at each "=" of the tag once; on random tags they must be what
+// the rule's search for the name and "=" gives, one at a time or several at once.
+TEST(GetAttribute, AgreesWithTheLiteralSearchOnRandomTags) {
+  const std::string_view pieces[] = {"NAME", "name", "FILE",   "PARAMS", "PARAMETERS", "=",
+                                     "\"",   " ",    "x",      "N",      "AME",        "FILENAME",
+                                     "\r\n", ">",    "RETURN", "<EVENT"};
+  static constexpr std::array<std::string_view, 5> kNames = {"NAME", "FILE", "PARAMS", "PARAMETERS",
+                                                             "RETURN"};
+  std::mt19937 rng(12);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = "<EVENT ";
+    for (int i = static_cast<int>(rng() % 20); i > 0; --i)
+      text += pieces[rng() % std::size(pieces)];
+    text += rng() % 4 == 0 ? "" : ">";
+    std::array<std::string_view, 5> values;
+    ReadAttributes(OpeningTag(text, "EVENT"), kNames, values);
+    for (std::size_t k = 0; k < kNames.size(); ++k) {
+      const std::string want = LiteralGetAttribute(text, "EVENT", kNames[k]);
+      ASSERT_EQ(GetAttribute(text, "EVENT", kNames[k]), want) << kNames[k] << " in " << text;
+      ASSERT_EQ(values[k], want) << kNames[k] << " in " << text;
+    }
   }
 }
 
@@ -195,6 +238,12 @@ void CheckAgainstTheLiteralLoop(const std::string& text) {
         }
       }
     }
+    const EntryList list = ListEntries(text, name, elements ? TagForm::element : TagForm::emptyTag);
+    ASSERT_EQ(list.size(), want.entries.size()) << text;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      ASSERT_EQ(list.Text(text, i), want.entries[i]) << text;
+      ASSERT_EQ(list.spans[i].begin, got.starts[i]) << text;
+    }
     const Extraction spanned =
         FromSpans(text, elements ? ListElementSpans(text, name) : ListEmptyTagSpans(text, name));
     ASSERT_EQ(spanned.entries, want.entries) << text;
@@ -205,45 +254,10 @@ void CheckAgainstTheLiteralLoop(const std::string& text) {
   }
 }
 
-// A VAR element or EVENT tag whose marker is cut into up to three parts with whole elements
-// or tags of the same name between them (made the same way, down to depth), so that the loop
-// must join the marker again from two or three pieces once it has deleted them.
-std::string JoinedByDeletions(std::mt19937& rng, bool element, int depth) {
-  const std::string_view marker = element ? "<VAR" : "<EVENT";
-  std::string out;
-  std::size_t from = 0;
-  for (int cut = static_cast<int>(rng() % 3); cut > 0 && from + 1 < marker.size(); --cut) {
-    const std::size_t to = from + 1 + rng() % (marker.size() - from - 1);
-    out.append(marker.substr(from, to - from));
-    from = to;
-    for (int filler = 1 + static_cast<int>(rng() % 2); filler > 0; --filler) {
-      out += depth > 0 ? JoinedByDeletions(rng, element, depth - 1)
-                       : std::string(element ? "<VAR>y</VAR>" : "<EVENT/>");
-    }
-  }
-  out.append(marker.substr(from));
-  return out + (element ? ">x</VAR>" : " a/>");
-}
-
 TEST(ListOperations, OnePassAgreesWithTheLoopOnRandomMarkup) {
-  const std::string_view pieces[] = {"<VAR", "<var", "<Var", "</VAR>", "</var>", "<VA", "R",
-                                     "r",    ">",    "x",    "<",      "/>",     "\"",  "<EVENT",
-                                     "<EV",  "ENT",  "/",    " ",      "</"};
   std::mt19937 rng(20261222);
-  for (int round = 0; round < 20000; ++round) {
-    std::string text;
-    const int n = static_cast<int>(rng() % 24);
-    for (int i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
-    CheckAgainstTheLiteralLoop(text);
-    if (::testing::Test::HasFatalFailure()) return;
-  }
-  for (int round = 0; round < 5000; ++round) {
-    std::string text;
-    for (int i = static_cast<int>(rng() % 4); i > 0; --i) {
-      text += rng() % 3 == 0 ? std::string(pieces[rng() % std::size(pieces)])
-                             : JoinedByDeletions(rng, rng() % 2 == 0, 2);
-    }
-    CheckAgainstTheLiteralLoop(text);
+  for (int round = 0; round < 25000; ++round) {
+    CheckAgainstTheLiteralLoop(RandomMarkup(rng));
     if (::testing::Test::HasFatalFailure()) return;
   }
 }

@@ -8,56 +8,43 @@ namespace qvr {
 
 namespace {
 
-std::string EventAttribute(std::string_view tag, std::string_view attribute) {
-  return GetAttribute(tag, "EVENT", attribute);
+std::string_view EventName(std::string_view tag) {
+  return AttributeView(OpeningTag(tag, "EVENT"), "NAME");
 }
 
 // " T" + name + " = procedure(params) of object;" or, with a non-blank RETURN,
 // " = function(params):ret of object;".
-std::string EventTypeLine(std::string_view tag) {
+void AppendEventTypeLine(TextSink& out, std::string_view tag) {
   const Signature signature = ReadSignature(tag, "EVENT");
-  std::string out(" T");
-  out.append(signature.name).append(" = ").append(KindOf(signature));
+  out.append(" T").AppendValue(signature.name).append(" = ").append(KindOf(signature));
   AppendParametersAndResult(out, signature);
   out.append(" of object;").append(CRLF);
-  return out;
 }
 
-std::string EventFieldLine(std::string_view tag) {
-  const std::string name = EventAttribute(tag, "NAME");
-  std::string out("  f");
-  out.append(name).append(" : T").append(name).append(" ;").append(CRLF);
-  return out;
+void AppendEventFieldLine(TextSink& out, std::string_view tag) {
+  const std::string_view name = EventName(tag);
+  out.append("  f").AppendValue(name).append(" : T").AppendValue(name).append(" ;").append(CRLF);
 }
 
-std::string EventPropertyLine(std::string_view tag) {
-  const std::string name = EventAttribute(tag, "NAME");
-  std::string out(" property ");
-  out.append(name).append(" : T").append(name);
-  out.append(" read f").append(name).append(" write f").append(name).append(" ;").append(CRLF);
-  return out;
-}
-
-// One line per EVENT tag, in tag order.
-template <typename Line>
-std::string PerEventTag(const TagTexts& tags, Line line) {
-  std::string out;
-  for (const std::string& tag : tags) out.append(line(tag));
-  return out;
+void AppendEventPropertyLine(TextSink& out, std::string_view tag) {
+  const std::string_view name = EventName(tag);
+  out.append(" property ").AppendValue(name).append(" : T").AppendValue(name);
+  out.append(" read f").AppendValue(name).append(" write f").AppendValue(name);
+  out.append(" ;").append(CRLF);
 }
 
 }  // namespace
 
-std::string BuildEventTypesOf(const TagTexts& eventTags) {
-  return PerEventTag(eventTags, EventTypeLine);
+void AppendEventTypes(TextSink& out, EntryTexts eventTags) {
+  for (const std::string_view tag : eventTags) AppendEventTypeLine(out, tag);
 }
 
-std::string BuildEventFieldsOf(const TagTexts& eventTags) {
-  return PerEventTag(eventTags, EventFieldLine);
+void AppendEventFields(TextSink& out, EntryTexts eventTags) {
+  for (const std::string_view tag : eventTags) AppendEventFieldLine(out, tag);
 }
 
-std::string BuildEventPropertiesOf(const TagTexts& eventTags) {
-  return PerEventTag(eventTags, EventPropertyLine);
+void AppendEventProperties(TextSink& out, EntryTexts eventTags) {
+  for (const std::string_view tag : eventTags) AppendEventPropertyLine(out, tag);
 }
 
 }  // namespace qvr

@@ -1,8 +1,5 @@
 #include "sections/properties.h"
 
-#include <unordered_map>
-
-#include "scanner/linebreaks.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 
@@ -10,78 +7,135 @@ namespace qvr {
 
 namespace {
 
-// One "name=type" line per entry: ";" and line breaks separate entries, ":" separates the
-// name from the type (a second ":" stays in the type as "=").
-Lines EntryTable(std::string_view list) {
-  return SetText(ReplaceAll(ReplaceAll(list, ";", CRLF), ":", "="));
+std::uint64_t FoldedHash(std::string_view s) {
+  std::uint64_t h = 1469598103934665603u;  // FNV-1a
+  for (const char c : s) {
+    h ^= static_cast<unsigned char>(UpperChar(c));
+    h *= 1099511628211u;
+  }
+  return h;
 }
 
-// Walks the entries and hands each name with the type the table gives it: the value of the
-// first line with "=" whose name equals it ignoring ASCII case, as the line list's value
-// lookup answers (LiteralPropertyFields in testing/references). A short list (the usual case)
-// is searched directly; a long one through an index, so the lookups stay linear in the list.
-template <typename Line>
-void ForEachEntry(std::string_view list, Line line) {
-  const Lines table = EntryTable(list);
-  constexpr std::size_t kDirect = 16;
-  if (table.size() <= kDirect) {
-    for (const std::string& entry : table) {
-      const std::string_view name = NameOfLine(entry);
-      std::string_view type;
-      for (const std::string& other : table) {
-        const std::size_t eq = other.find('=');
-        if (eq != std::string::npos && EqualsFolded(std::string_view(other).substr(0, eq), name)) {
-          type = std::string_view(other).substr(eq + 1);
-          break;
-        }
+// The entry that starts at offset in the list.
+std::string_view EntryAt(std::string_view list, std::size_t offset) {
+  std::size_t e = offset;
+  while (e < list.size() && list[e] != ';' && list[e] != '\r' && list[e] != '\n' &&
+         list[e] != '\0') {
+    ++e;
+  }
+  return list.substr(offset, e - offset);
+}
+
+// Puts the first typed entry of each name into the table: a slot holds 1 + its offset (0 for a
+// free slot) and the upper half of its name's hash, which spares most comparisons of names.
+template <typename Slot>
+void IndexEntries(std::string_view list, std::size_t count, std::vector<Slot>& slots) {
+  std::size_t size = 16;
+  while (size < 2 * count) size *= 2;
+  slots.assign(size, Slot{});
+  ForEachPropertyEntry(list, [&](std::string_view entry) {
+    const PropertyEntry e = SplitPropertyEntry(entry);
+    if (!e.typed) return;
+    const std::uint64_t hash = FoldedHash(e.name);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t k = hash & (size - 1);; k = (k + 1) & (size - 1)) {
+      if (slots[k].at == 0) {
+        slots[k] = {static_cast<decltype(Slot::at)>(entry.data() - list.data() + 1), tag};
+        return;
       }
-      line(name, type);
+      if (slots[k].tag == tag &&
+          EqualsFolded(SplitPropertyEntry(EntryAt(list, slots[k].at - 1)).name, e.name)) {
+        return;
+      }
     }
-    return;
-  }
-  std::unordered_map<std::string, std::string_view> firstValue;
-  firstValue.reserve(table.size());
-  for (const std::string& entry : table) {
-    const std::size_t eq = entry.find('=');
-    if (eq == std::string::npos) continue;
-    firstValue.try_emplace(UpperCase(std::string_view(entry).substr(0, eq)),
-                           std::string_view(entry).substr(eq + 1));
-  }
-  for (const std::string& entry : table) {
-    const std::string_view name = NameOfLine(entry);
-    const auto found = firstValue.find(UpperCase(name));
-    line(name, found == firstValue.end() ? std::string_view{} : found->second);
-  }
+  });
 }
 
-void AppendFieldLine(std::string& out, std::string_view name, std::string_view type) {
-  out.append("  f").append(name).append(" : ").append(type).append(";").append(CRLF);
+template <typename Slot>
+std::string_view Lookup(std::string_view list, const std::vector<Slot>& slots,
+                        std::string_view name) {
+  const std::size_t size = slots.size();
+  const std::uint64_t hash = FoldedHash(name);
+  const auto tag = static_cast<std::uint32_t>(hash >> 32);
+  for (std::size_t k = hash & (size - 1); slots[k].at != 0; k = (k + 1) & (size - 1)) {
+    if (slots[k].tag != tag) continue;
+    const PropertyEntry e = SplitPropertyEntry(EntryAt(list, slots[k].at - 1));
+    if (EqualsFolded(e.name, name)) return e.type;
+  }
+  return {};
 }
 
-void AppendPropertyLine(std::string& out, std::string_view name, std::string_view type) {
-  out.append(" property ").append(name).append(" : ").append(type);
-  out.append(" read f").append(name).append(" write f").append(name).append(";").append(CRLF);
+// The type as the unit writes it: every ":" in it reads as "=".
+void AppendType(TextSink& out, std::string_view type) {
+  for (std::size_t colon; (colon = type.find(':')) != std::string_view::npos;) {
+    out.append(type.substr(0, colon)).append("=");
+    type.remove_prefix(colon + 1);
+  }
+  out.append(type);
 }
 
 }  // namespace
 
-PropertyLines BuildPropertyLines(std::string_view list) {
-  PropertyLines lines;
-  ForEachEntry(list, [&](std::string_view name, std::string_view type) {
-    AppendFieldLine(lines.fields, name, type);
-    AppendPropertyLine(lines.declarations, name, type);
-  });
-  return lines;
+PropertyEntry SplitPropertyEntry(std::string_view entry) {
+  for (std::size_t at = 0; at < entry.size(); ++at) {
+    if (entry[at] == ':' || entry[at] == '=')
+      return {entry.substr(0, at), entry.substr(at + 1), true};
+  }
+  return {{}, {}, false};
 }
 
-std::string ListSubcomponentsOf(const TagTexts& webComponentTags) {
+// Lists up to kDirect entries keep them and are searched directly for each name; longer ones
+// through the index, so the lookups stay linear in the list.
+PropertyTable::PropertyTable(std::string_view list) : list_(list) {
+  std::size_t count = 0;
+  ForEachPropertyEntry(list, [&](std::string_view entry) {
+    if (count < kDirect) entries_[count] = SplitPropertyEntry(entry);
+    ++count;
+  });
+  count_ = count;
+  if (count <= kDirect) return;
+  if (list.size() < UINT32_MAX) {
+    IndexEntries(list, count, slots_);
+  } else {
+    IndexEntries(list, count, wideSlots_);
+  }
+}
+
+std::string_view PropertyTable::TypeFor(std::string_view name) const {
+  if (!slots_.empty()) return Lookup(list_, slots_, name);
+  if (!wideSlots_.empty()) return Lookup(list_, wideSlots_, name);
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (entries_[i].typed && EqualsFolded(entries_[i].name, name)) return entries_[i].type;
+  }
+  return {};
+}
+
+void AppendPropertyFields(TextSink& out, const PropertyTable& table) {
+  table.ForEachEntry([&](std::string_view name, std::string_view type) {
+    out.append("  f").append(name).append(" : ");
+    AppendType(out, type);
+    out.append(";").append(CRLF);
+  });
+}
+
+void AppendPropertyDeclarations(TextSink& out, const PropertyTable& table) {
+  table.ForEachEntry([&](std::string_view name, std::string_view type) {
+    out.append(" property ").append(name).append(" : ");
+    AppendType(out, type);
+    out.append(" read f").append(name).append(" write f").append(name).append(";").append(CRLF);
+  });
+}
+
+std::string ListSubcomponentsOf(EntryTexts webComponentTags) {
   std::string out;
   bool first = true;
-  for (const std::string& tag : webComponentTags) {
+  for (const std::string_view tag : webComponentTags) {
     if (!first) out.append(";");
     first = false;
-    const std::string_view head = OpeningTag(tag, "WEBCOMPONENT");
-    out.append(AttributeOf(head, "NAME")).append(":").append(AttributeOf(head, "CLASS"));
+    static constexpr std::array<std::string_view, 2> kNames = {"NAME", "CLASS"};
+    std::array<std::string_view, 2> values;
+    ReadAttributes(OpeningTag(tag, "WEBCOMPONENT"), kNames, values);
+    out.append(values[0]).append(":").append(values[1]);
   }
   return out;
 }

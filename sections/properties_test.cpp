@@ -40,7 +40,7 @@ TEST(PropertyFields, FromPropertyLists) {
       // A line break separates entries like ";".
       {"a:x\r\nb:y\nc:z", "  fa : x;\r\n  fb : y;\r\n  fc : z;\r\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(BuildPropertyLines(c.list).fields, c.fields) << c.list;
+  for (const Case& c : cases) EXPECT_EQ(BuildPropertyFields(c.list), c.fields) << c.list;
 }
 
 TEST(PropertyDeclarations, FromPropertyLists) {

@@ -1,5 +1,7 @@
 #include "sections/signature.h"
 
+#include <array>
+
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 
@@ -10,19 +12,22 @@ bool IsFunction(const Signature& signature) { return !TrimView(signature.returnT
 }  // namespace
 
 Signature ReadSignature(std::string_view text, std::string_view tagName) {
-  const std::string_view head = OpeningTag(text, tagName);
-  return {AttributeOf(head, "NAME"),
-          AttributeOf(head, "PARAMETERS").append(AttributeOf(head, "PARAMS")),
-          AttributeOf(head, "RETURN")};
+  static constexpr std::array<std::string_view, 4> kNames = {"NAME", "PARAMETERS", "PARAMS",
+                                                             "RETURN"};
+  std::array<std::string_view, 4> values;
+  ReadAttributes(OpeningTag(text, tagName), kNames, values);
+  return {values[0], values[1], values[2], values[3]};
 }
 
 std::string_view KindOf(const Signature& signature) {
   return IsFunction(signature) ? "function" : "procedure";
 }
 
-void AppendParametersAndResult(std::string& out, const Signature& signature) {
-  if (!signature.parameters.empty()) out.append("(").append(signature.parameters).append(")");
-  if (IsFunction(signature)) out.append(":").append(signature.returnType);
+void AppendParametersAndResult(TextSink& out, const Signature& signature) {
+  if (!signature.parameters.empty() || !signature.params.empty()) {
+    out.append("(").AppendValue(signature.parameters).AppendValue(signature.params).append(")");
+  }
+  if (IsFunction(signature)) out.append(":").AppendValue(signature.returnType);
 }
 
 }  // namespace qvr

@@ -2,15 +2,18 @@
 // parameters and a result type; and the part of a Pascal heading made from them.
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "scanner/textsink.h"
 
 namespace qvr {
 
+// Views into the opening tag the signature was read from.
 struct Signature {
-  std::string name;        // NAME
-  std::string parameters;  // PARAMETERS then PARAMS, joined with nothing between
-  std::string returnType;  // RETURN, untrimmed; blank or missing for a procedure
+  std::string_view name;        // NAME
+  std::string_view parameters;  // PARAMETERS, then
+  std::string_view params;      // PARAMS, joined with nothing between
+  std::string_view returnType;  // RETURN, untrimmed; blank or missing for a procedure
 };
 
 // From the first opening tag of tagName in text; missing attributes are empty.
@@ -20,6 +23,6 @@ Signature ReadSignature(std::string_view text, std::string_view tagName);
 std::string_view KindOf(const Signature& signature);
 // What follows the name in a heading: "(" + parameters + ")" when there are any (blanks
 // count), then ":" + return type for a function.
-void AppendParametersAndResult(std::string& out, const Signature& signature);
+void AppendParametersAndResult(TextSink& out, const Signature& signature);
 
 }  // namespace qvr

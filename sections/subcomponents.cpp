@@ -1,36 +1,45 @@
 #include "sections/subcomponents.h"
 
+#include <array>
+
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 
 namespace qvr {
 
 namespace {
-std::string NameOf(std::string_view tag) { return GetAttribute(tag, "WEBCOMPONENT", "NAME"); }
+std::string_view NameOf(std::string_view tag) {
+  return AttributeView(OpeningTag(tag, "WEBCOMPONENT"), "NAME");
+}
 }  // namespace
 
 std::string BuildSubcomponentExecute(std::string_view tag) {
-  return std::string("f").append(NameOf(tag)).append(".execute;");
-}
-
-std::string BuildSubcomponentCreate(std::string_view tag) {
-  const std::string_view head = OpeningTag(tag, "WEBCOMPONENT");
-  const std::string name = AttributeOf(head, "NAME");
-  std::string out(CRLF);
-  out.append("{CREATE WEBCOMPONENT: ").append(name).append("}");
-  out.append("f").append(name).append(" := ").append(AttributeOf(head, "CLASS"));
-  out.append(".create(self);").append(CRLF);
-  out.append("f").append(name).append(".Start ;").append(CRLF);
-  return out;
-}
-
-std::string BuildSubcomponentRelease(std::string_view tag) {
-  const std::string name = NameOf(tag);
   std::string out;
-  for (std::string_view call : {".Pause;", ".Stop;", ".free;"}) {
-    out.append("f").append(name).append(call).append(CRLF);
-  }
+  AppendSubcomponentExecute(out, tag);
   return out;
+}
+
+void AppendSubcomponentExecute(std::string& out, std::string_view tag) {
+  out.append("f").append(NameOf(tag)).append(".execute;");
+}
+
+void AppendSubcomponentCreate(TextSink& out, std::string_view tag) {
+  static constexpr std::array<std::string_view, 2> kNames = {"NAME", "CLASS"};
+  std::array<std::string_view, 2> values;
+  ReadAttributes(OpeningTag(tag, "WEBCOMPONENT"), kNames, values);
+  const std::string_view name = values[0];
+  out.append(CRLF);
+  out.append("{CREATE WEBCOMPONENT: ").AppendValue(name).append("}");
+  out.append("f").AppendValue(name).append(" := ").AppendValue(values[1]);
+  out.append(".create(self);").append(CRLF);
+  out.append("f").AppendValue(name).append(".Start ;").append(CRLF);
+}
+
+void AppendSubcomponentRelease(TextSink& out, std::string_view tag) {
+  const std::string_view name = NameOf(tag);
+  for (const std::string_view call : {".Pause;", ".Stop;", ".free;"}) {
+    out.append("f").AppendValue(name).append(call).append(CRLF);
+  }
 }
 
 }  // namespace qvr

@@ -4,10 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "scanner/textsink.h"
+
 namespace qvr {
 
+// "f" + NAME + ".execute;", which runs the sub-component where its tag stands in a body.
 std::string BuildSubcomponentExecute(std::string_view tag);
-std::string BuildSubcomponentCreate(std::string_view tag);
-std::string BuildSubcomponentRelease(std::string_view tag);
+void AppendSubcomponentExecute(std::string& out, std::string_view tag);
+// Its creation and start, for the constructor, and its release, for the destructor.
+void AppendSubcomponentCreate(TextSink& out, std::string_view tag);
+void AppendSubcomponentRelease(TextSink& out, std::string_view tag);
 
 }  // namespace qvr

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/builders.h"
+
 namespace qvr {
 namespace {
 

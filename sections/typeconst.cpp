@@ -7,23 +7,23 @@ namespace qvr {
 
 namespace {
 
-// The content of every element of name anywhere in the template, each followed by CRLF.
-std::string JoinContents(std::string_view templateText, std::string_view name) {
-  std::string out;
-  for (const std::string& element : ListElements(templateText, name)) {
+void AppendSection(TextSink& out, std::string_view keyword, EntryTexts elements,
+                   std::string_view name) {
+  if (elements.empty()) return;
+  out.append(keyword).append(CRLF);
+  for (const std::string_view element : elements) {
     out.append(ElementContentView(element, name)).append(CRLF);
   }
-  return out;
 }
 
 }  // namespace
 
-std::string BuildTypeSection(std::string_view templateText) {
-  return JoinContents(templateText, "TYPE");
+void AppendConstSection(TextSink& out, EntryTexts constElements) {
+  AppendSection(out, "const", constElements, "CONST");
 }
 
-std::string BuildConstSection(std::string_view templateText) {
-  return JoinContents(templateText, "CONST");
+void AppendTypeSection(TextSink& out, EntryTexts typeElements) {
+  AppendSection(out, "type", typeElements, "TYPE");
 }
 
 }  // namespace qvr

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "testing/builders.h"
+
 namespace qvr {
 namespace {
 

@@ -1,7 +1,6 @@
 #include "sections/uses.h"
 
 #include <unordered_set>
-#include <vector>
 
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
@@ -12,52 +11,61 @@ namespace {
 
 constexpr std::string_view kUnitPrefix = "QVR_WC";
 
+struct FoldedHash {
+  std::size_t operator()(std::string_view s) const {
+    std::size_t h = 1469598103934665603u;
+    for (const char c : s) h = (h ^ static_cast<unsigned char>(UpperChar(c))) * 1099511628211u;
+    return h;
+  }
+};
+struct FoldedEqual {
+  bool operator()(std::string_view a, std::string_view b) const { return EqualsFolded(a, b); }
+};
+
+// The FILE of each tag whose unit the clause names: not blank, and not a unit named already
+// (in any letter case: a unit named twice does not compile). Calls unit(index, file).
+template <typename Unit>
+void ForEachNamedUnit(EntryTexts tags, Unit unit) {
+  std::unordered_set<std::string_view, FoldedHash, FoldedEqual> named;
+  std::size_t i = 0;
+  for (const std::string_view tag : tags) {
+    const std::string_view file = AttributeView(OpeningTag(tag, "WEBCOMPONENT"), "FILE");
+    if (!TrimView(file).empty() && named.insert(file).second) unit(i, file);
+    ++i;
+  }
+}
+
 }  // namespace
 
-// The USES value of the first COMPONENT tag, then the units every generated unit needs.
-std::string ListComponentUses(std::string_view templateText) {
-  std::string out = GetAttribute(templateText, "COMPONENT", "USES");
-  if (!out.empty()) out.append(",");
-  out.append("classes,QVRBase").append(CRLF);
-  return out;
-}
-
-// One line per WEBCOMPONENT tag: the generated unit of its FILE, or an empty line when FILE
-// is blank or names a unit already listed (a unit named twice does not compile). The ","
-// follows a unit only when a later line holds one.
-std::string ListSubcomponentUnits(std::string_view templateText) {
-  const TagTexts tags = ListEmptyTags(templateText, "WEBCOMPONENT");
-  std::vector<std::string> units(tags.size());  // "" for a skipped tag
-  std::unordered_set<std::string> listed;
-  std::size_t lastUsed = tags.size();
-  for (std::size_t i = 0; i < tags.size(); ++i) {
-    const std::string file = GetAttribute(tags[i], "WEBCOMPONENT", "FILE");
-    if (TrimView(file).empty()) continue;
-    std::string unit(kUnitPrefix);
-    unit.append(file);
-    if (!listed.insert(UpperCase(unit)).second) continue;
-    units[i] = std::move(unit);
-    lastUsed = i;
-  }
-  std::string out;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    out.append(units[i]);
-    if (!units[i].empty() && i != lastUsed) out.append(",");
-    out.append(CRLF);
-  }
-  return out;
-}
-
-std::string BuildUsesClause(std::string_view templateText) {
-  const std::string uses = ListComponentUses(templateText);
-  const std::string units = ListSubcomponentUnits(templateText);
-  const std::string_view first = TrimView(uses);
-  const std::string_view second = TrimView(units);
-  std::string out("USES ");
-  out.append(CRLF).append(first);
-  if (!first.empty() && !second.empty()) out.append(",");
-  out.append(second).append(";");
-  return out;
+// The rule trims its two halves: the first is the USES value, a "," when it is not empty and
+// the fixed units; the second holds a line per tag, the unit or an empty line, with a ","
+// after each unit that a later one follows. Trimmed, the second half runs from the first unit
+// named to the last one, and the last loses what it ends with up to a space.
+void AppendUsesClause(TextSink& out, std::string_view usesValue, EntryTexts webComponentTags) {
+  out.append("USES ").append(CRLF);
+  std::string_view uses = usesValue;
+  while (!uses.empty() && static_cast<unsigned char>(uses.front()) <= ' ') uses.remove_prefix(1);
+  out.AppendValue(uses);
+  if (!usesValue.empty()) out.append(",");
+  out.append("classes,QVRBase");
+  std::size_t first = webComponentTags.size(), last = 0;
+  ForEachNamedUnit(webComponentTags, [&](std::size_t i, std::string_view) {
+    if (first == webComponentTags.size()) first = i;
+    last = i;
+  });
+  std::size_t next = first;  // the tag whose line comes next
+  ForEachNamedUnit(webComponentTags, [&](std::size_t i, std::string_view file) {
+    if (i == first) out.append(",");
+    for (; next < i; ++next) out.append(CRLF);  // the empty lines of tags skipped between
+    if (i == last) {
+      const std::string unit = std::string(kUnitPrefix).append(file);
+      out.AppendValue(TrimView(unit));
+    } else {
+      out.append(kUnitPrefix).AppendValue(file).append(",").append(CRLF);
+    }
+    next = i + 1;
+  });
+  out.append(";");
 }
 
 }  // namespace qvr

@@ -1,13 +1,16 @@
 // The unit's uses clause, from the first COMPONENT tag and every WEBCOMPONENT tag's FILE.
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "scanner/templateindex.h"
+#include "scanner/textsink.h"
 
 namespace qvr {
 
-std::string BuildUsesClause(std::string_view templateText);
-std::string ListComponentUses(std::string_view templateText);
-std::string ListSubcomponentUnits(std::string_view templateText);
+// "USES " and its line break, the USES value of the first COMPONENT tag, the units every
+// generated unit needs, then the generated unit of each WEBCOMPONENT tag of the template,
+// ending with ";" (no line break after it).
+void AppendUsesClause(TextSink& out, std::string_view usesValue, EntryTexts webComponentTags);
 
 }  // namespace qvr

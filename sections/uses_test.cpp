@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "testing/builders.h"
+
 namespace qvr {
 namespace {
 
@@ -14,8 +16,6 @@ TEST(UsesClause, ComponentUsesThenGeneratedUnits) {
       "<WEBCOMPONENT NAME=\"Box\" CLASS=\"TBox\"/>\r\n"
       "</COMPONENT>\r\n"
       "<WEBCOMPONENT NAME=\"Menu\" CLASS=\"TMenu\" FILE=\"menu\"/>\r\n";
-  EXPECT_EQ(ListComponentUses(shop), "SysUtils,Math,classes,QVRBase\r\n");
-  EXPECT_EQ(ListSubcomponentUnits(shop), "QVR_WCcart,\r\n\r\nQVR_WCmenu\r\n");
   EXPECT_EQ(BuildUsesClause(shop),
             "USES \r\nSysUtils,Math,classes,QVRBase,QVR_WCcart,\r\n\r\nQVR_WCmenu;");
 }
@@ -57,23 +57,24 @@ TEST(UsesClause, FromWholeTemplates) {
 TEST(UsesClause, RepeatedUnitsAreNamedOnce) {
   struct Case {
     std::string files;  // the FILE values, as tags in this order
-    std::string units;
+    std::string units;  // what the clause names after the fixed units
   };
   const Case cases[] = {
-      {"<WEBCOMPONENT FILE=\"cart\"/><WEBCOMPONENT FILE=\"cart\"/>", "QVR_WCcart\r\n\r\n"},
+      {"<WEBCOMPONENT FILE=\"cart\"/><WEBCOMPONENT FILE=\"cart\"/>", "QVR_WCcart"},
       {"<WEBCOMPONENT FILE=\"cart\"/><WEBCOMPONENT FILE=\"menu\"/><WEBCOMPONENT FILE=\"CART\"/>",
-       "QVR_WCcart,\r\nQVR_WCmenu\r\n\r\n"},
+       "QVR_WCcart,\r\nQVR_WCmenu"},
       {"<WEBCOMPONENT FILE=\"Cart\"/><WEBCOMPONENT FILE=\"cArT\"/><WEBCOMPONENT FILE=\"x\"/>",
-       "QVR_WCCart,\r\n\r\nQVR_WCx\r\n"},
-      // Only used tags count as earlier units; untrimmed texts that differ are different units.
+       "QVR_WCCart,\r\n\r\nQVR_WCx"},
+      // Only used tags count as earlier units; untrimmed texts that differ are different units
+      // (the clause's trim then takes the blank off the last one).
       {"<WEBCOMPONENT FILE=\" \"/><WEBCOMPONENT FILE=\"a\"/><WEBCOMPONENT FILE=\"a \"/>",
-       "\r\nQVR_WCa,\r\nQVR_WCa \r\n"},
+       "QVR_WCa,\r\nQVR_WCa"},
       // Bytes from 128 up are compared exactly.
-      {"<WEBCOMPONENT FILE=\"\xE4\"/><WEBCOMPONENT FILE=\"\xC4\"/>",
-       "QVR_WC\xE4,\r\nQVR_WC\xC4\r\n"},
+      {"<WEBCOMPONENT FILE=\"\xE4\"/><WEBCOMPONENT FILE=\"\xC4\"/>", "QVR_WC\xE4,\r\nQVR_WC\xC4"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ListSubcomponentUnits(c.files), c.units) << c.files;
-  EXPECT_EQ(BuildUsesClause(cases[1].files), "USES \r\nclasses,QVRBase,QVR_WCcart,\r\nQVR_WCmenu;");
+  for (const Case& c : cases) {
+    EXPECT_EQ(BuildUsesClause(c.files), "USES \r\nclasses,QVRBase," + c.units + ";") << c.files;
+  }
 }
 
 }  // namespace

@@ -3,50 +3,78 @@
 #include "body/codelayout.h"
 #include "body/methods.h"
 #include "body/translator.h"
+#include "body/varblock.h"
 #include "generator/classdeclaration.h"
 #include "generator/classimplementation.h"
 #include "scanner/strings.h"
 #include "sections/events.h"
 #include "sections/properties.h"
+#include "sections/subcomponents.h"
+#include "sections/typeconst.h"
+#include "sections/uses.h"
 #include "testing/references.h"
 
 namespace qvr {
 
 namespace {
 
-std::string PropertiesOf(std::string_view component) {
-  return GetAttribute(component, "COMPONENT", "PROPERTIES");
+std::string_view PropertiesOf(std::string_view component) {
+  return AttributeView(OpeningTag(component, "COMPONENT"), "PROPERTIES");
 }
 
+// The entries of the list loop of name over text, and their texts.
+struct Listed {
+  EntryList list;
+  EntryTexts texts;
+  Listed(std::string_view text, std::string_view name, TagForm form)
+      : list(ListEntries(text, name, form)), texts(text, list) {}
+  Listed(const Listed&) = delete;
+  Listed& operator=(const Listed&) = delete;
+};
+
 std::string WebComponentList(std::string_view component) {
-  return ListSubcomponentsOf(ListEmptyTags(component, "WEBCOMPONENT"));
+  const Listed tags(component, "WEBCOMPONENT", TagForm::emptyTag);
+  return ListSubcomponentsOf(tags.texts);
+}
+
+// What an appending builder gives for one input, as a string.
+template <typename Append>
+std::string Collected(Append append) {
+  TextSink out;
+  append(out);
+  return out.Take();
 }
 
 template <typename Append>
-std::string Built(std::string_view className, std::string_view componentText, Append append) {
-  std::string out;
-  append(out, PartsOf(className, componentText));
-  return out;
+std::string Built(std::string_view className, std::string_view componentText, Section section,
+                  Append append) {
+  return Collected(
+      [&](TextSink& out) { append(out, className, IndexComponent(componentText, section)); });
 }
 
 }  // namespace
 
 std::string BuildEventTypes(std::string_view component) {
-  return BuildEventTypesOf(ListEmptyTags(component, "EVENT"));
+  const Listed events(component, "EVENT", TagForm::emptyTag);
+  return Collected([&](TextSink& out) { AppendEventTypes(out, events.texts); });
 }
 
 std::string BuildEventFields(std::string_view component) {
-  return BuildEventFieldsOf(ListEmptyTags(component, "EVENT"));
+  const Listed events(component, "EVENT", TagForm::emptyTag);
+  return Collected([&](TextSink& out) { AppendEventFields(out, events.texts); });
 }
 
 std::string BuildEventProperties(std::string_view component) {
-  return BuildEventPropertiesOf(ListEmptyTags(component, "EVENT"));
+  const Listed events(component, "EVENT", TagForm::emptyTag);
+  return Collected([&](TextSink& out) { AppendEventProperties(out, events.texts); });
 }
 
-std::string BuildPropertyFields(std::string_view list) { return BuildPropertyLines(list).fields; }
+std::string BuildPropertyFields(std::string_view list) {
+  return Collected([&](TextSink& out) { AppendPropertyFields(out, PropertyTable(list)); });
+}
 
 std::string BuildPropertyDeclarations(std::string_view list) {
-  return BuildPropertyLines(list).declarations;
+  return Collected([&](TextSink& out) { AppendPropertyDeclarations(out, PropertyTable(list)); });
 }
 
 std::string BuildComponentPropertyFields(std::string_view component) {
@@ -67,14 +95,52 @@ std::string BuildSubcomponentProperties(std::string_view component) {
   return BuildPropertyDeclarations(WebComponentList(component));
 }
 
+std::string BuildSubcomponentCreate(std::string_view tag) {
+  return Collected([&](TextSink& out) { AppendSubcomponentCreate(out, tag); });
+}
+
+std::string BuildSubcomponentRelease(std::string_view tag) {
+  return Collected([&](TextSink& out) { AppendSubcomponentRelease(out, tag); });
+}
+
+std::string BuildUsesClause(std::string_view templateText) {
+  const Listed tags(templateText, "WEBCOMPONENT", TagForm::emptyTag);
+  return Collected([&](TextSink& out) {
+    AppendUsesClause(out, AttributeView(OpeningTag(templateText, "COMPONENT"), "USES"), tags.texts);
+  });
+}
+
+std::string BuildTypeSection(std::string_view templateText) {
+  const Listed types(templateText, "TYPE", TagForm::element);
+  const std::string section =
+      Collected([&](TextSink& out) { AppendTypeSection(out, types.texts); });
+  return section.empty() ? section : section.substr(std::string_view("type\r\n").size());
+}
+
+std::string BuildConstSection(std::string_view templateText) {
+  const Listed consts(templateText, "CONST", TagForm::element);
+  const std::string section =
+      Collected([&](TextSink& out) { AppendConstSection(out, consts.texts); });
+  return section.empty() ? section : section.substr(std::string_view("const\r\n").size());
+}
+
+std::string BuildMethodHeader(std::string_view className, std::string_view element) {
+  return Collected([&](TextSink& out) { AppendMethodHeader(out, className, element); });
+}
+
 std::string BuildMethodDeclarations(std::string_view componentText) {
-  return BuildMethodDeclarationsOf(ListElements(componentText, "METHOD"));
+  const Listed methods(componentText, "METHOD", TagForm::element);
+  return Collected([&](TextSink& out) { AppendMethodDeclarations(out, methods.texts); });
 }
 
 std::string BuildMethodImplementations(std::string_view className, std::string_view componentText) {
-  std::string out;
-  AppendMethodImplementations(out, className, ListElements(componentText, "METHOD"));
-  return out;
+  const Listed methods(componentText, "METHOD", TagForm::element);
+  return Collected(
+      [&](TextSink& out) { AppendMethodImplementations(out, className, methods.texts); });
+}
+
+std::string BuildVarBlock(std::string_view text) {
+  return Collected([&](TextSink& out) { AppendVarBlock(out, ElementContentView(text, "VAR")); });
 }
 
 // As the rule reads: the trimmed content, a final ";" added when missing, every ";" a line break.
@@ -86,10 +152,7 @@ void ListVarDeclarations(std::string_view text, TagTexts& list) {
 }
 
 std::string TranslateBody(std::string_view body) {
-  std::string out;
-  out.reserve(body.size() + body.size() / 2);
-  AppendTranslatedBody(out, body);
-  return out;
+  return Collected([&](TextSink& out) { AppendTranslatedBody(out, body); });
 }
 
 std::string WrapMarkup(std::string_view text, int width) {
@@ -98,24 +161,26 @@ std::string WrapMarkup(std::string_view text, int width) {
   return out;
 }
 
+std::vector<std::string_view> Views(const TagTexts& tags) { return {tags.begin(), tags.end()}; }
+
 std::string BuildClassDeclaration(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, AppendClassDeclaration);
+  return Built(className, componentText, Section::interface, AppendClassDeclaration);
 }
 
 std::string BuildClassImplementation(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, AppendClassImplementation);
+  return Built(className, componentText, Section::implementation, AppendClassImplementation);
 }
 
 std::string BuildConstructor(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, AppendConstructor);
+  return Built(className, componentText, Section::implementation, AppendConstructor);
 }
 
 std::string BuildDestructor(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, AppendDestructor);
+  return Built(className, componentText, Section::implementation, AppendDestructor);
 }
 
 std::string BuildExecute(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, AppendExecute);
+  return Built(className, componentText, Section::implementation, AppendExecute);
 }
 
 }  // namespace qvr

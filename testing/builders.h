@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scanner/tagscanner.h"
 
@@ -25,11 +26,23 @@ std::string BuildComponentProperties(std::string_view component);
 std::string ListSubcomponents(std::string_view component);
 std::string BuildSubcomponentFields(std::string_view component);
 std::string BuildSubcomponentProperties(std::string_view component);
+// The statements of one WEBCOMPONENT tag in the constructor and the destructor.
+std::string BuildSubcomponentCreate(std::string_view tag);
+std::string BuildSubcomponentRelease(std::string_view tag);
 
-// Methods, from every METHOD element of the component.
+// The sections of a whole template: the uses clause, and the contents of the type and const
+// sections (without their keyword line).
+std::string BuildUsesClause(std::string_view templateText);
+std::string BuildTypeSection(std::string_view templateText);
+std::string BuildConstSection(std::string_view templateText);
+
+// Methods, from every METHOD element of the component, and the heading of one.
+std::string BuildMethodHeader(std::string_view className, std::string_view element);
 std::string BuildMethodDeclarations(std::string_view componentText);
 std::string BuildMethodImplementations(std::string_view className, std::string_view componentText);
 
+// The var section of the first VAR element of text.
+std::string BuildVarBlock(std::string_view text);
 // The declarations of the first VAR element as one entry, a line break after each; nothing
 // for an absent or blank element.
 void ListVarDeclarations(std::string_view text, TagTexts& list);
@@ -37,6 +50,9 @@ void ListVarDeclarations(std::string_view text, TagTexts& list);
 std::string TranslateBody(std::string_view body);
 // Markup cut into lines after every width-1 characters outside tags.
 std::string WrapMarkup(std::string_view text, int width);
+
+// Views of tag texts, as PlaceSubcomponentCalls takes them.
+std::vector<std::string_view> Views(const TagTexts& tags);
 
 // One class, and its methods one by one.
 std::string BuildClassDeclaration(std::string_view className, std::string_view componentText);

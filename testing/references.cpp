@@ -81,6 +81,19 @@ std::int64_t FindTagEnd(std::string_view text, std::string_view name) {
   return 0;  // the tag never ends: taken as missing
 }
 
+std::string LiteralGetAttribute(std::string_view text, std::string_view tagName,
+                                std::string_view attrName) {
+  const std::int64_t e = FindTagEnd(text, tagName);
+  // The text before the tag's "<" is left out, as the generator leaves it out.
+  const std::int64_t p = Pos(Marker(tagName), text);
+  const std::string head = e == 0 ? std::string() : Copy(text, p, e - p + 1);
+  const std::int64_t q = Pos(UpperCase(attrName) + "=", UpperCase(head));
+  if (q == 0) return {};
+  const std::string rest = Copy(head, q + Length(attrName) + 2, kToTheEnd);
+  const std::int64_t close = Pos("\"", rest);
+  return close == 0 ? std::string() : Copy(rest, 1, close - 1);
+}
+
 std::string GetElement(std::string_view text, std::string_view name) {
   const std::int64_t p = Pos(Marker(UpperCase(name)), UpperCase(text));
   if (p == 0) return {};  // never asked by the list loop, which tests for the marker first
@@ -186,6 +199,35 @@ std::string LiteralLayoutCodeBlocks(std::string_view text) {
     prev = inCode;
   }
   return result + code + markup;
+}
+
+std::string LiteralTranslateBody(std::string_view body) {
+  std::string text = LiteralLayoutCodeBlocks(body);
+  for (const auto& [name, form] :
+       {std::pair{"VAR", TagForm::element}, std::pair{"EVENT", TagForm::emptyTag},
+        std::pair{"METHOD", TagForm::element}, std::pair{"TYPE", TagForm::element},
+        std::pair{"CONST", TagForm::element}}) {
+    text = LiteralListLoop(text, name, form).rest;
+  }
+  std::string out;
+  bool inCode = false;
+  for (const std::string& line : SetText(text)) {
+    const std::string trimmed(TrimView(line));
+    if (trimmed == "<%") {
+      inCode = true;
+    } else if (trimmed == "%>") {
+      inCode = false;
+    } else if (trimmed.empty()) {
+      continue;
+    } else if (inCode) {
+      out += line + "\r\n";
+    } else {
+      out += " Outputstream.write('";
+      for (const char c : line) out += c == '\'' ? std::string("''") : std::string(1, c);
+      out += "');\r\n";
+    }
+  }
+  return out;
 }
 
 std::string LiteralPropertyFields(std::string_view list) {

@@ -37,6 +37,11 @@ std::string ValueForName(const Lines& lines, std::string_view name);
 // 1-based position of the ">" ending the first opening tag "<" + name (case counts): the first
 // ">" outside double quotes; 0 when there is no such tag or it never ends.
 std::int64_t FindTagEnd(std::string_view text, std::string_view name);
+// The attribute as the rule reads it: in the text up to the first opening tag's end, the first
+// attribute name + "=" ignoring case, the character after it passed over, the value up to the
+// next double quote.
+std::string LiteralGetAttribute(std::string_view text, std::string_view tagName,
+                                std::string_view attrName);
 // First element of name, both tags matched ignoring case; "" without closing tag.
 std::string GetElement(std::string_view text, std::string_view name);
 // First "<" + name through the next "/>"; "" when no "/>" follows.
@@ -56,6 +61,11 @@ std::string LiteralPlaceSubcomponentCalls(std::string_view text, const TagTexts&
 // markup wrap with its character counter.
 std::string LiteralLayoutCodeBlocks(std::string_view text);
 std::string LiteralWrapMarkup(std::string_view text, int width);
+
+// The body translated as the rule reads: laid out literally, each kind of declaration deleted
+// by the literal list loop from what the kinds before it left, the lines split by the line
+// list and passed one by one.
+std::string LiteralTranslateBody(std::string_view body);
 
 // Property fields as the rule makes them: ";" and ":" replaced one at a time, the list split
 // into lines, each name's type looked up with ValueForName.

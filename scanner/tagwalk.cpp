@@ -1,0 +1,363 @@
+#include "scanner/tagwalk.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "scanner/lanes.h"
+#include "scanner/strings.h"
+
+namespace qvr {
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+// The list loop of one name, fed the places of its markers and ends in text order.
+//
+// The loop as the rule states it deletes each entry from a working text and searches that
+// again from its start (LiteralListLoop). As long as no deletion joins a new marker across
+// the place it was made, the working text holds no marker before the end of the last entry,
+// so each entry starts at the first marker after the one before and ends at the first end
+// after its start: the loop follows the text once. Whether a deletion joined a marker is seen
+// at each seam, from the kept text's last characters and the ones after the entry; if one did,
+// the loop is left to ListEntries. The rule's loop test (an element is taken only while the
+// working text holds a marker in exact case) keeps the entries that start before the last
+// exact marker: every marker at or after an entry's start is still in the working text then.
+class Loop {
+  static constexpr std::size_t kMaxTail = 31;
+
+ public:
+  // The loop writes its entries into out's spans, from the start.
+  void Begin(std::string_view text, LoopQuery query, EntryList& out) {
+    text_ = text;
+    query_ = query;
+    markerSize_ = query.name.size() + 1;
+    endSize_ = query.form == TagForm::element ? query.name.size() + 3 : 2;
+    out_ = &out;
+    out.spans.clear();
+    out.joined.clear();
+    tailSize_ = 0;
+    untouched_ = 0;
+    start_ = 0;
+    lastExact_ = npos;
+    inEntry_ = false;
+    joined_ = markerSize_ - 1 > kMaxTail;  // a name too long for the tail: the loop itself
+  }
+
+  void Start(std::size_t at, bool exact) {
+    if (exact) lastExact_ = at;
+    if (joined_ || inEntry_ || at < untouched_) return;
+    start_ = at;
+    inEntry_ = true;
+  }
+
+  void End(std::size_t at) {
+    if (joined_ || !inEntry_ || at < start_) return;
+    KeepUpTo(start_);
+    out_->spans.push_back({start_, at + endSize_});
+    untouched_ = at + endSize_;
+    inEntry_ = false;
+    joined_ = JoinsAtSeam();
+  }
+
+  void Finish() {
+    if (joined_) {
+      *out_ = ListEntries(text_, query_.name, query_.form);
+      return;
+    }
+    if (query_.form == TagForm::element) {
+      // No exact marker at or after its start: the loop ends before that entry.
+      std::vector<Span>& spans = out_->spans;
+      const auto kept = std::find_if(spans.begin(), spans.end(), [&](const Span& s) {
+        return lastExact_ == npos || s.begin > lastExact_;
+      });
+      spans.erase(kept, spans.end());
+    }
+  }
+
+ private:
+  // The kept text grows by what stands between the last entry and the next; only its last
+  // characters, fewer than a marker has, can begin a marker a deletion joins.
+  void KeepUpTo(std::size_t next) {
+    const std::size_t keep = std::min(markerSize_ - 1, kMaxTail);
+    const std::string_view added = text_.substr(untouched_, next - untouched_);
+    if (added.size() >= keep) {
+      added.substr(added.size() - keep).copy(tail_, keep);
+      tailSize_ = keep;
+      return;
+    }
+    const std::size_t drop = tailSize_ + added.size() > keep ? tailSize_ + added.size() - keep : 0;
+    std::memmove(tail_, tail_ + drop, tailSize_ - drop);
+    tailSize_ -= drop;
+    added.copy(tail_ + tailSize_, added.size());
+    tailSize_ += added.size();
+  }
+
+  // The character k of the seam: the kept tail, then the text after the entry just taken.
+  char SeamAt(std::size_t k) const {
+    return k < tailSize_ ? tail_[k] : text_[untouched_ + (k - tailSize_)];
+  }
+
+  // A marker that starts in the kept tail and goes on after the entry just taken.
+  bool JoinsAtSeam() const {
+    const std::size_t seamSize = tailSize_ + std::min(markerSize_ - 1, text_.size() - untouched_);
+    const bool folded = query_.form == TagForm::element;
+    for (std::size_t k = 0; k < tailSize_ && k + markerSize_ <= seamSize; ++k) {
+      bool match = SeamAt(k) == '<';
+      for (std::size_t j = 1; match && j < markerSize_; ++j) {
+        const char c = SeamAt(k + j);
+        match = (folded ? UpperChar(c) : c) == query_.name[j - 1];
+      }
+      if (match) return true;
+    }
+    return false;
+  }
+
+  std::string_view text_;
+  LoopQuery query_{};
+  std::size_t markerSize_ = 0;
+  std::size_t endSize_ = 0;
+  EntryList* out_ = nullptr;
+  char tail_[kMaxTail] = {};
+  std::size_t tailSize_ = 0;
+  std::size_t untouched_ = 0;
+  std::size_t start_ = 0;
+  std::size_t lastExact_ = npos;
+  bool inEntry_ = false;
+  bool joined_ = false;
+};
+
+// What a "<" can begin: a loop's marker or closing tag, or an exact text. Its first eight
+// characters are compared as one word, letters of a folded pattern through their lower case.
+struct Pattern {
+  enum class Role { start, end, first, collect };
+  std::string text;  // upper case where folded
+  bool folded;
+  Role role;
+  std::size_t index;       // the loop, or the exact text
+  std::uint64_t head = 0;  // the first characters, lower case where folded
+  std::uint64_t fold = 0;  // 0x20 in each folded letter's byte
+  std::uint64_t keep = 0;  // 0xFF in each byte the head covers
+
+  Pattern(std::string t, bool f, Role r, std::size_t i)
+      : text(std::move(t)), folded(f), role(r), index(i) {
+    unsigned char bytes[8] = {};
+    unsigned char folds[8] = {};
+    unsigned char keeps[8] = {};
+    for (std::size_t k = 0; k < std::min<std::size_t>(8, text.size()); ++k) {
+      const bool letter = folded && text[k] >= 'A' && text[k] <= 'Z';
+      bytes[k] = static_cast<unsigned char>(letter ? text[k] + 32 : text[k]);
+      folds[k] = letter ? 0x20 : 0;
+      keeps[k] = 0xFF;
+    }
+    std::memcpy(&head, bytes, 8);
+    std::memcpy(&fold, folds, 8);
+    std::memcpy(&keep, keeps, 8);
+  }
+
+  // Whether the pattern stands at p in where, which holds at least eight characters from p on
+  // (NULs after the end of a padded copy, which no pattern holds); and whether in exact case.
+  [[gnu::always_inline]] bool At(std::string_view where, std::size_t p, bool& exact) const {
+    std::uint64_t word;
+    std::memcpy(&word, where.data() + p, 8);
+    if (((word | fold) & keep) != head) return false;
+    const std::string_view here = where.substr(p, text.size());
+    if (here.size() < text.size()) return false;
+    exact = here == text;
+    return exact || (folded && EqualsFolded(here, text));
+  }
+};
+
+}  // namespace
+
+// The patterns of a walk and, by the character after the "<" (or, after "</", the one after
+// that), which of them can stand at a place.
+struct WalkPlan::Patterns {
+  std::vector<Pattern> all;  // at most 32
+  std::array<std::uint32_t, 256> bySecond{};
+  std::array<std::uint32_t, 256> byThirdAfterSlash{};
+  std::vector<LoopQuery> loops;
+  std::vector<std::size_t> selfClosing;  // the loops that end at "/>"
+  std::size_t firsts = 0;
+  std::size_t collects = 0;
+
+  void Add(Pattern p) {
+    const auto bit = std::uint32_t{1} << all.size();
+    const bool slash = p.text[1] == '/';
+    auto& table = slash ? byThirdAfterSlash : bySecond;
+    const char c = p.text[slash ? 2 : 1];
+    table[static_cast<unsigned char>(c)] |= bit;
+    if (p.folded && c >= 'A' && c <= 'Z') table[static_cast<unsigned char>(c + 32)] |= bit;
+    all.push_back(std::move(p));
+  }
+};
+
+WalkPlan::WalkPlan(std::span<const LoopQuery> loops, std::span<const std::string_view> firsts,
+                   std::span<const CollectQuery> collects)
+    : patterns_(std::make_unique<Patterns>()) {
+  // A walk keeps its loops and its patterns' bits in fixed room.
+  if (loops.size() > 8 || 2 * loops.size() + firsts.size() + collects.size() > 32) {
+    throw std::invalid_argument("a walk looks for too much at once");
+  }
+  Patterns& p = *patterns_;
+  for (const LoopQuery& q : loops) {
+    const std::size_t i = p.loops.size();
+    p.loops.push_back(q);
+    const bool element = q.form == TagForm::element;
+    p.Add(Pattern(std::string("<").append(q.name), element, Pattern::Role::start, i));
+    if (element) {
+      p.Add(Pattern(std::string("</").append(q.name).append(">"), true, Pattern::Role::end, i));
+    } else {
+      p.selfClosing.push_back(i);
+    }
+  }
+  for (std::size_t i = 0; i < firsts.size(); ++i) {
+    p.Add(Pattern(std::string(firsts[i]), false, Pattern::Role::first, i));
+  }
+  for (std::size_t i = 0; i < collects.size(); ++i) {
+    p.Add(Pattern(std::string(collects[i].text), collects[i].folded, Pattern::Role::collect, i));
+  }
+  p.firsts = firsts.size();
+  p.collects = collects.size();
+}
+
+WalkPlan::~WalkPlan() = default;
+
+namespace {
+
+class Walker {
+ public:
+  Walker(std::string_view text, const WalkPlan::Patterns& plan, TagWalk* walk, Collected* collected)
+      : text_(text),
+        plan_(plan),
+        walk_(walk),
+        collected_(collected),
+        slashes_(!plan.selfClosing.empty()) {
+    if (walk != nullptr) {
+      walk->loops.resize(plan.loops.size());
+      walk->firsts.assign(plan.firsts, npos);
+      for (std::size_t i = 0; i < plan.loops.size(); ++i) {
+        loops_[i].Begin(text, plan.loops[i], walk->loops[i]);
+      }
+    }
+    if (collected != nullptr) {
+      collected->places.resize(plan.collects);
+      for (std::vector<std::size_t>& places : collected->places) places.clear();
+      collected->overflowed = false;
+      left_ = collected->limit;
+    }
+  }
+
+  void Run() {
+    Scan();
+    for (std::size_t i = 0; i < plan_.loops.size(); ++i) loops_[i].Finish();
+  }
+
+ private:
+  void Scan() {
+    using namespace lanes;
+    const std::size_t n = text_.size();
+    // Blocks while eight characters follow each lane, so the patterns' heads can be read
+    // there; the last few positions go through a copy padded with NULs.
+    std::size_t i = 0;
+    for (; i + kLanes + 8 <= n; i += kLanes) {
+      const Bytes v = Load(text_.data() + i);
+      Bytes hits = Equal(v, '<');
+      if (slashes_) hits |= Equal(v, '/') & Equal(Load(text_.data() + i + 1), '>');
+      if (!AnySet(hits)) continue;
+      std::uint64_t half[2];
+      Halves(hits, half);
+      for (std::size_t h = 0; h < 2; ++h) {
+        for (std::uint64_t bits = half[h]; bits != 0;) {
+          const auto lane = static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+          At(text_, i + h * 8 + lane, 0);
+          bits &= ~(std::uint64_t{0xFF} << (lane * 8));
+        }
+      }
+    }
+    if (i < n) {
+      char padded[kLanes + 16] = {};
+      const std::size_t rest = n - i;
+      std::memcpy(padded, text_.data() + i, rest);
+      for (std::size_t k = 0; k < rest; ++k) {
+        if (padded[k] == '<' ||
+            (slashes_ && padded[k] == '/' && k + 1 < rest && padded[k + 1] == '>')) {
+          At(std::string_view(padded, rest + 8), k, i);
+        }
+      }
+    }
+  }
+
+  // What stands at p in where, a "<" or the "/" of a "/>", eight characters or more before
+  // where's end; where is the text from offset on (the padded copy of its last positions).
+  [[gnu::always_inline]] void At(std::string_view where, std::size_t p, std::size_t offset) {
+    const std::size_t at = offset + p;
+    if (where[p] == '/') {
+      for (const std::size_t loop : plan_.selfClosing) loops_[loop].End(at);
+      return;
+    }
+    const char second = where[p + 1];
+    std::uint32_t candidates =
+        second == '/' ? plan_.byThirdAfterSlash[static_cast<unsigned char>(where[p + 2])]
+                      : plan_.bySecond[static_cast<unsigned char>(second)];
+    while (candidates != 0) {
+      const auto k = static_cast<std::size_t>(std::countr_zero(candidates));
+      candidates &= candidates - 1;
+      const Pattern& pattern = plan_.all[k];
+      bool exact = false;
+      if (!pattern.At(where, p, exact)) continue;
+      switch (pattern.role) {
+        case Pattern::Role::start:
+          loops_[pattern.index].Start(at, exact);
+          break;
+        case Pattern::Role::end:
+          loops_[pattern.index].End(at);
+          break;
+        case Pattern::Role::first:
+          if (walk_->firsts[pattern.index] == npos) walk_->firsts[pattern.index] = at;
+          break;
+        case Pattern::Role::collect:
+          if (left_ == 0) {
+            collected_->overflowed = true;
+            break;
+          }
+          --left_;
+          collected_->places[pattern.index].push_back(2 * at + (exact ? 1 : 0));
+          break;
+      }
+    }
+  }
+
+  static constexpr std::size_t kMaxLoops = 8;
+
+  std::string_view text_;
+  const WalkPlan::Patterns& plan_;
+  TagWalk* walk_;
+  Collected* collected_;
+  std::size_t left_ = 0;  // places still to keep
+  std::array<Loop, kMaxLoops> loops_;
+  bool slashes_;
+};
+
+}  // namespace
+
+void WalkTags(std::string_view text, const WalkPlan& plan, TagWalk& into) {
+  Walker(text, *plan.patterns_, &into, nullptr).Run();
+}
+
+TagWalk WalkTags(std::string_view text, const WalkPlan& plan) {
+  TagWalk walk;
+  WalkTags(text, plan, walk);
+  return walk;
+}
+
+void CollectTags(std::string_view text, const WalkPlan& plan, Collected& into) {
+  Walker(text, *plan.patterns_, nullptr, &into).Run();
+}
+
+}  // namespace qvr

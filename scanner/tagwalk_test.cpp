@@ -1,0 +1,100 @@
+#include "scanner/tagwalk.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+
+#include "scanner/strings.h"
+#include "testing/randommarkup.h"
+#include "testing/references.h"
+
+namespace qvr {
+namespace {
+
+constexpr std::array<LoopQuery, 7> kLoops = {{{"VAR", TagForm::element},
+                                              {"EVENT", TagForm::emptyTag},
+                                              {"METHOD", TagForm::element},
+                                              {"COMPONENT", TagForm::element},
+                                              {"WEBCOMPONENT", TagForm::emptyTag},
+                                              {"VAR", TagForm::emptyTag},
+                                              {"TYPE", TagForm::element}}};
+constexpr std::array<std::string_view, 4> kFirsts = {"<VAR", "</VAR>", "<COMPONENT",
+                                                     "</COMPONENT>"};
+
+// Every loop of one walk against the list loop taken on its own, and against the literal one.
+void CheckWalk(const std::string& text) {
+  static const WalkPlan kPlan(kLoops, kFirsts);
+  const TagWalk walk = WalkTags(text, kPlan);
+  ASSERT_EQ(walk.loops.size(), kLoops.size());
+  for (std::size_t k = 0; k < kLoops.size(); ++k) {
+    const EntryList want = ListEntries(text, kLoops[k].name, kLoops[k].form);
+    const EntryList& got = walk.loops[k];
+    ASSERT_EQ(got.spans, want.spans) << kLoops[k].name << " in " << text;
+    const Extraction literal = LiteralListLoop(text, kLoops[k].name, kLoops[k].form);
+    ASSERT_EQ(got.size(), literal.entries.size()) << text;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      ASSERT_EQ(got.Text(text, i), literal.entries[i]) << kLoops[k].name << " in " << text;
+    }
+  }
+  for (std::size_t k = 0; k < kFirsts.size(); ++k) {
+    ASSERT_EQ(walk.firsts[k], text.find(kFirsts[k])) << kFirsts[k] << " in " << text;
+  }
+}
+
+// Every place of each text, exact or folded, against a search at every place.
+void CheckCollect(const std::string& text) {
+  static constexpr std::array<CollectQuery, 4> kTexts = {
+      {{"<VAR", true}, {"</METHOD>", true}, {"<EVENT", false}, {"</VAR>", true}}};
+  static const WalkPlan kPlan({}, {}, kTexts);
+  Collected got;
+  CollectTags(text, kPlan, got);
+  for (std::size_t k = 0; k < kTexts.size(); ++k) {
+    std::vector<std::size_t> want;
+    const std::string_view pattern = kTexts[k].text;
+    for (std::size_t p = 0; p + pattern.size() <= text.size(); ++p) {
+      const std::string_view here = std::string_view(text).substr(p, pattern.size());
+      if (here == pattern) {
+        want.push_back(2 * p + 1);
+      } else if (kTexts[k].folded && EqualsFolded(here, pattern)) {
+        want.push_back(2 * p);
+      }
+    }
+    ASSERT_EQ(got.places[k], want) << pattern << " in " << text;
+  }
+  // With a limit, the places up to it are kept and the overflow is told.
+  Collected capped;
+  capped.limit = 3;
+  CollectTags(text, kPlan, capped);
+  std::size_t kept = 0, all = 0;
+  for (std::size_t k = 0; k < kTexts.size(); ++k) {
+    kept += capped.places[k].size();
+    all += got.places[k].size();
+  }
+  ASSERT_EQ(kept, std::min<std::size_t>(all, 3)) << text;
+  ASSERT_EQ(capped.overflowed, all > 3) << text;
+}
+
+TEST(WalkTags, AgreesWithEachListLoopOnRandomMarkup) {
+  std::mt19937 rng(20261225);
+  for (int round = 0; round < 30000; ++round) {
+    const std::string text = RandomMarkup(rng);
+    CheckWalk(text);
+    CheckCollect(text);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// Long texts, so that the walk's blocks of sixteen and the seams cross them.
+TEST(WalkTags, AgreesOnLongMarkup) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    while (text.size() < 2000) text += RandomMarkup(rng);
+    CheckWalk(text);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace qvr

@@ -1,0 +1,189 @@
+#include "scanner/templateindex.h"
+
+#include <array>
+
+#include "scanner/search.h"
+#include "scanner/tagwalk.h"
+
+namespace qvr {
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+// The part of text between the ">" of the opening tag whose "<" stands at tag and the closing
+// tag that stands at close, as ElementContentView gives it: empty when either is missing or
+// the closing tag comes first.
+std::string_view ContentBetween(std::string_view text, std::size_t tag, std::size_t close) {
+  if (tag == npos || close == npos) return {};
+  const std::size_t e = TagEndAt(text, tag);
+  if (e == npos || close < e) return {};
+  return text.substr(e + 1, close - e - 1);
+}
+
+}  // namespace
+
+TemplateIndex IndexTemplate(std::string_view text) {
+  static constexpr std::array<LoopQuery, 4> kLoops = {{{"COMPONENT", TagForm::element},
+                                                       {"TYPE", TagForm::element},
+                                                       {"CONST", TagForm::element},
+                                                       {"WEBCOMPONENT", TagForm::emptyTag}}};
+  static constexpr std::array<std::string_view, 1> kFirsts = {"<COMPONENT"};
+  static const WalkPlan kPlan(kLoops, kFirsts);
+  TagWalk walk = WalkTags(text, kPlan);
+  return {std::move(walk.loops[0]), std::move(walk.loops[1]), std::move(walk.loops[2]),
+          std::move(walk.loops[3]), walk.firsts[0]};
+}
+
+std::vector<Span> OutsideSpans(std::size_t size, const EntryList& components) {
+  std::vector<Span> covered;  // the union of the entries so far, in order
+  for (const Span& s : components.spans) {
+    while (!covered.empty() && covered.back().begin >= s.begin) covered.pop_back();
+    if (!covered.empty() && covered.back().end > s.begin) {
+      covered.back().end = s.end;
+    } else {
+      covered.push_back(s);
+    }
+  }
+  std::vector<Span> outside;
+  std::size_t from = 0;
+  for (const Span& c : covered) {
+    outside.push_back({from, c.begin});
+    from = c.end;
+  }
+  outside.push_back({from, size});
+  return outside;
+}
+
+// The rule deletes every CR LF pair, again and again as deleting one can join a CR and an LF,
+// then every space, and asks whether anything is left. A pair can only go when its CR is still
+// there, so only the CRs on top of what is kept matter: an LF takes one of them away, and
+// anything else that is kept, a space over a CR included, stays.
+bool HasMainComponent(std::string_view text, const EntryList& components) {
+  std::size_t crs = 0;  // the CRs on top of the kept characters
+  bool stays = false;   // a character that is no space is kept for good
+  ForEachOutsidePiece(text, components, [&](std::string_view piece) {
+    for (const char c : piece) {
+      if (stays) return;
+      if (c == '\r') {
+        ++crs;
+      } else if (c == '\n' && crs > 0) {
+        --crs;
+      } else if (c == ' ' && crs == 0) {
+        // a space on its own is deleted in the end
+      } else {
+        stays = true;
+      }
+    }
+  });
+  return stays || crs > 0;
+}
+
+void IndexComponent(std::string_view componentText, Section section, ComponentIndex& index) {
+  static constexpr std::array<LoopQuery, 3> kInterface = {{{"EVENT", TagForm::emptyTag},
+                                                           {"WEBCOMPONENT", TagForm::emptyTag},
+                                                           {"METHOD", TagForm::element}}};
+  static constexpr std::array<LoopQuery, 2> kImplementation = {
+      {{"WEBCOMPONENT", TagForm::emptyTag}, {"METHOD", TagForm::element}}};
+  static constexpr std::array<std::string_view, 4> kFirsts = {"<VAR", "</VAR>", "<COMPONENT",
+                                                              "</COMPONENT>"};
+  static const WalkPlan kInterfacePlan(kInterface, std::span(kFirsts).first(2));
+  static const WalkPlan kImplementationPlan(kImplementation, kFirsts);
+  thread_local TagWalk walk;
+  index.text = componentText;
+  index.varContent = {};
+  index.content = {};
+  if (section == Section::interface) {
+    WalkTags(componentText, kInterfacePlan, walk);
+    index.events.spans.swap(walk.loops[0].spans);
+    index.events.joined.swap(walk.loops[0].joined);
+    index.subcomponents.spans.swap(walk.loops[1].spans);
+    index.subcomponents.joined.swap(walk.loops[1].joined);
+    index.methods.spans.swap(walk.loops[2].spans);
+    index.methods.joined.swap(walk.loops[2].joined);
+    index.varContent = ContentBetween(componentText, walk.firsts[0], walk.firsts[1]);
+    return;
+  }
+  WalkTags(componentText, kImplementationPlan, walk);
+  index.events.spans.clear();
+  index.events.joined.clear();
+  index.subcomponents.spans.swap(walk.loops[0].spans);
+  index.subcomponents.joined.swap(walk.loops[0].joined);
+  index.methods.spans.swap(walk.loops[1].spans);
+  index.methods.joined.swap(walk.loops[1].joined);
+  index.varContent = ContentBetween(componentText, walk.firsts[0], walk.firsts[1]);
+  index.content = ContentBetween(componentText, walk.firsts[2], walk.firsts[3]);
+}
+
+ComponentIndex IndexComponent(std::string_view componentText, Section section) {
+  ComponentIndex index;
+  IndexComponent(componentText, section, index);
+  return index;
+}
+
+void KeptIndexes::Keep(const ComponentIndex& index, bool whole) {
+  const std::size_t size = index.text.size();
+  if (!whole || !index.subcomponents.joined.empty() || !index.methods.joined.empty() ||
+      size >= kWalkAgain || records_.size() >= kWalkAgain ||
+      subcomponents_.size() + index.subcomponents.size() >= kWalkAgain ||
+      methods_.size() + index.methods.size() >= kWalkAgain) {
+    records_.push_back({static_cast<std::uint32_t>(subcomponents_.size()),
+                        static_cast<std::uint32_t>(methods_.size()), kWalkAgain, kWalkAgain});
+    return;
+  }
+  subcomponents_.insert(subcomponents_.end(), index.subcomponents.spans.begin(),
+                        index.subcomponents.spans.end());
+  methods_.insert(methods_.end(), index.methods.spans.begin(), index.methods.spans.end());
+  const auto from = static_cast<std::uint32_t>(index.varContent.data() - index.text.data());
+  const bool var = !index.varContent.empty();
+  records_.push_back({static_cast<std::uint32_t>(subcomponents_.size()),
+                      static_cast<std::uint32_t>(methods_.size()), var ? from : 0,
+                      var ? from + static_cast<std::uint32_t>(index.varContent.size()) : 0});
+}
+
+void KeptIndexes::Implementation(std::size_t i, std::string_view text, ComponentIndex& into) const {
+  const Record& r = records_[i];
+  if (r.varFrom == kWalkAgain) {
+    IndexComponent(text, Section::implementation, into);
+    return;
+  }
+  const std::uint32_t subsFrom = i == 0 ? 0 : records_[i - 1].subcomponentsEnd;
+  const std::uint32_t methodsFrom = i == 0 ? 0 : records_[i - 1].methodsEnd;
+  into.text = text;
+  into.events = {};  // the interface's alone: its room goes
+  into.subcomponents.spans.assign(subcomponents_.begin() + subsFrom,
+                                  subcomponents_.begin() + r.subcomponentsEnd);
+  into.subcomponents.joined.clear();
+  into.methods.spans.assign(methods_.begin() + methodsFrom, methods_.begin() + r.methodsEnd);
+  into.methods.joined.clear();
+  into.varContent = text.substr(r.varFrom, r.varTo - r.varFrom);
+  // A whole entry's only closing tag is its last, so the first one in exact case is there or
+  // nowhere; its first marker in exact case is at its start, or further in when it starts in
+  // another case.
+  constexpr std::string_view kClosing = "</COMPONENT>";
+  const std::size_t tag = text.starts_with("<COMPONENT") ? 0 : Find(text, "<COMPONENT");
+  const std::size_t close = text.ends_with(kClosing) ? text.size() - kClosing.size() : npos;
+  into.content = ContentBetween(text, tag, close);
+}
+
+void IndexMethod(std::string_view element, MethodIndex& index) {
+  static constexpr std::array<LoopQuery, 1> kLoops = {{{"WEBCOMPONENT", TagForm::emptyTag}}};
+  static constexpr std::array<std::string_view, 4> kFirsts = {"<VAR", "</VAR>", "<METHOD",
+                                                              "</METHOD>"};
+  static const WalkPlan kPlan(kLoops, kFirsts);
+  thread_local TagWalk walk;
+  WalkTags(element, kPlan, walk);
+  index.text = element;
+  index.subcomponents.spans.swap(walk.loops[0].spans);
+  index.subcomponents.joined.swap(walk.loops[0].joined);
+  index.varContent = ContentBetween(element, walk.firsts[0], walk.firsts[1]);
+  index.body = ContentBetween(element, walk.firsts[2], walk.firsts[3]);
+}
+
+MethodIndex IndexMethod(std::string_view element) {
+  MethodIndex index;
+  IndexMethod(element, index);
+  return index;
+}
+
+}  // namespace qvr

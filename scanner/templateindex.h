@@ -1,0 +1,140 @@
+// What the builders read from a template, found in one walk of its text: its components, its
+// TYPE and CONST elements, its WEBCOMPONENT tags and where its first COMPONENT tag stands; and
+// per component, in one walk of the component, what a section of the unit needs of it. Every
+// place is an offset into the text walked (the loaded, normalised template, or a component
+// within it), so each piece a builder copies can be traced to where it stands.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scanner/tagscanner.h"
+
+namespace qvr {
+
+struct TemplateIndex {
+  EntryList components;      // the COMPONENT elements
+  EntryList types, consts;   // the TYPE and CONST elements
+  EntryList subcomponents;   // the WEBCOMPONENT tags, anywhere in the template
+  std::size_t componentTag;  // the first "<COMPONENT" in exact case, npos without one
+};
+TemplateIndex IndexTemplate(std::string_view text);
+
+// The entries of a list as texts, in order, for a range-for.
+class EntryTexts {
+ public:
+  EntryTexts(std::string_view text, const EntryList& list) : text_(text), list_(&list) {}
+
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
+
+    Iterator(const EntryTexts* texts, std::size_t i) : texts_(texts), i_(i) {}
+    std::string_view operator*() const { return texts_->list_->Text(texts_->text_, i_); }
+    Iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return i_ == other.i_; }
+
+   private:
+    const EntryTexts* texts_;
+    std::size_t i_;
+  };
+
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, list_->size()}; }
+  std::size_t size() const { return list_->size(); }
+  bool empty() const { return list_->empty(); }
+  std::string_view text() const { return text_; }
+  std::vector<std::string_view> Views() const { return {begin(), end()}; }
+
+ private:
+  std::string_view text_;
+  const EntryList* list_;
+};
+
+// The text outside the components, what the list loop leaves of the template, piece by piece
+// in order: piece(view) for each stretch between them.
+template <typename Piece>
+void ForEachOutsidePiece(std::string_view text, const EntryList& components, Piece piece);
+// The stretches outside when the loop joined an entry across earlier ones (rare): the
+// template less the union of the entries.
+std::vector<Span> OutsideSpans(std::size_t size, const EntryList& components);
+// Whether the text outside makes the implicit main component: it holds more than spaces and
+// line breaks (CR LF pairs, also those that deleting a pair joins).
+bool HasMainComponent(std::string_view text, const EntryList& components);
+
+// The parts of one component a section of the unit reads: the interface its EVENT and
+// WEBCOMPONENT tags, METHOD elements and first VAR element, the implementation its
+// WEBCOMPONENT tags, METHOD elements, first VAR element and content.
+struct ComponentIndex {
+  std::string_view text;  // the component text: offsets below are into it
+  EntryList events, subcomponents, methods;
+  std::string_view varContent;  // of the first VAR element, as ElementContentView gives it
+  std::string_view content;     // between the opening tag and the first "</COMPONENT>"
+};
+enum class Section { interface, implementation };
+ComponentIndex IndexComponent(std::string_view componentText, Section section);
+// The same into index, whose lists keep their room from one component to the next.
+void IndexComponent(std::string_view componentText, Section section, ComponentIndex& index);
+
+// What the implementation reads of each component, kept from its walk for the interface so
+// that it is walked once: the places of its WEBCOMPONENT tags and METHOD elements and of its
+// first VAR element's content, a few bytes a component besides them. A component the loop
+// joined, a list with joined entries or a component too large for the offsets kept is walked
+// again instead.
+class KeptIndexes {
+ public:
+  explicit KeptIndexes(std::size_t components) { records_.reserve(components); }
+  // Keeps what index (the interface's) gives; whole when the text is one entry of the list
+  // loop as it stands in the template, whose only closing tag is its last.
+  void Keep(const ComponentIndex& index, bool whole);
+  // The implementation's index of the i-th component kept, whose text is text.
+  void Implementation(std::size_t i, std::string_view text, ComponentIndex& into) const;
+
+ private:
+  struct Record {
+    std::uint32_t subcomponentsEnd, methodsEnd;  // in the lists below
+    std::uint32_t varFrom, varTo;  // the VAR content, in the component; kWalkAgain: walk it
+  };
+  static constexpr std::uint32_t kWalkAgain = UINT32_MAX;
+  std::vector<Span> subcomponents_, methods_;
+  std::vector<Record> records_;
+};
+
+// A METHOD element's parts: its WEBCOMPONENT tags, first VAR element and body.
+struct MethodIndex {
+  std::string_view text;
+  EntryList subcomponents;
+  std::string_view varContent;
+  std::string_view body;  // between the opening tag and the first "</METHOD>"
+};
+MethodIndex IndexMethod(std::string_view element);
+void IndexMethod(std::string_view element, MethodIndex& index);
+
+template <typename Piece>
+void ForEachOutsidePiece(std::string_view text, const EntryList& components, Piece piece) {
+  if (components.joined.empty()) {
+    std::size_t from = 0;
+    for (const Span& s : components.spans) {
+      piece(text.substr(from, s.begin - from));
+      from = s.end;
+    }
+    piece(text.substr(from));
+    return;
+  }
+  for (const Span& g : OutsideSpans(text.size(), components)) {
+    piece(text.substr(g.begin, g.end - g.begin));
+  }
+}
+
+}  // namespace qvr

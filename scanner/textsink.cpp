@@ -1,0 +1,64 @@
+#include "scanner/textsink.h"
+
+#include <algorithm>
+
+#include "scanner/strings.h"
+
+namespace qvr {
+
+TextSink::TextSink(Values values) : normalize_(values == Values::normalized) {
+  buffer_.resize(256);
+  next_ = buffer_.data();
+  end_ = next_ + buffer_.size();
+}
+
+TextSink::TextSink(std::size_t bufferSize, Drain drain, void* target)
+    : drain_(drain), target_(target) {
+  buffer_.resize(std::max<std::size_t>(bufferSize, 1));
+  next_ = buffer_.data();
+  end_ = next_ + buffer_.size();
+}
+
+TextSink& TextSink::AppendOutOfRoom(std::string_view text) {
+  if (drain_ == nullptr) {  // collecting: the room doubles
+    const std::size_t used = Used();
+    buffer_.resize(std::max(2 * buffer_.size(), used + text.size()));
+    next_ = buffer_.data() + used;
+    end_ = buffer_.data() + buffer_.size();
+    return append(text);
+  }
+  Flush();
+  if (text.size() >= buffer_.size()) {
+    drain_(target_, text);
+    return *this;
+  }
+  return append(text);
+}
+
+TextSink& TextSink::AppendBrokenValue(std::string_view value) {
+  if (!normalize_) return append(value);
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c != '\r' && c != '\n') continue;
+    append(value.substr(from, i - from)).append(CRLF);
+    // A CR and the LF after it are one line break; a lone one of either is made a pair.
+    if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+    from = i + 1;
+  }
+  return append(value.substr(from));
+}
+
+void TextSink::Flush() {
+  if (drain_ == nullptr || Used() == 0) return;
+  drain_(target_, {buffer_.data(), Used()});
+  next_ = buffer_.data();
+}
+
+std::string TextSink::Take() {
+  buffer_.resize(Used());
+  next_ = end_ = nullptr;
+  return std::move(buffer_);
+}
+
+}  // namespace qvr

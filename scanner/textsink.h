@@ -1,0 +1,69 @@
+// Where the builders' text goes: into a string that collects all of it, or through a bounded
+// buffer that is handed on each time it fills, so that a unit of any size costs no more memory
+// than the buffer on its way to its file. One type for both, so every builder has one path.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace qvr {
+
+class TextSink {
+ public:
+  // Receives the buffered text, in order; it may throw, and the sink is then left as it is.
+  using Drain = void (*)(void* target, std::string_view bytes);
+
+  // How template values are appended: with every lone CR or LF made CR LF, as units are, or as
+  // written (NormalizeLineBreaks of the whole text then gives the same unit: the fuzz target
+  // and a test check it that way).
+  enum class Values { normalized, asWritten };
+
+  // Collects the whole text.
+  explicit TextSink(Values values = Values::normalized);
+  // Hands the text to drain whenever the buffer holds bufferSize bytes, and an append of that
+  // size or more straight through.
+  TextSink(std::size_t bufferSize, Drain drain, void* target);
+  TextSink(const TextSink&) = delete;
+  TextSink& operator=(const TextSink&) = delete;
+
+  // Most pieces are short and fit: they are copied with no more than a test.
+  TextSink& append(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(end_ - next_)) return AppendOutOfRoom(text);
+    if (!text.empty()) std::memcpy(next_, text.data(), text.size());
+    next_ += text.size();
+    return *this;
+  }
+  TextSink& push_back(char c) { return append(std::string_view(&c, 1)); }
+  // A value read from the template (or a path): a lone CR or LF in it becomes CR LF. In a
+  // normalised template only a value that begins with the LF of a line break holds one (the
+  // character passed over after "=" being its CR), and no value ends with a lone CR, so this
+  // is what normalising the whole unit would make of it.
+  TextSink& AppendValue(std::string_view value) {
+    for (const char c : value) {
+      if (c == '\r' || c == '\n') return AppendBrokenValue(value);
+    }
+    return append(value);
+  }
+
+  // Hands on what the buffer holds (nothing when collecting).
+  void Flush();
+  // The text collected so far; only when collecting.
+  std::string_view Text() const { return {buffer_.data(), Used()}; }
+  std::string Take();
+
+ private:
+  std::size_t Used() const { return static_cast<std::size_t>(next_ - buffer_.data()); }
+  TextSink& AppendOutOfRoom(std::string_view text);
+  TextSink& AppendBrokenValue(std::string_view value);
+
+  std::string buffer_;  // its bytes up to next_ are the text; the rest is room
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  Drain drain_ = nullptr;
+  void* target_ = nullptr;
+  bool normalize_ = true;
+};
+
+}  // namespace qvr
