@@ -5,6 +5,7 @@ set(QVR_SOURCES
   scanner/strings.cpp
   scanner/linebreaks.cpp
   scanner/tagscanner.cpp
+  scanner/texttrace.cpp
   scanner/textsink.cpp
   scanner/tagwalk.cpp
   scanner/templateindex.cpp
@@ -22,6 +23,7 @@ set(QVR_SOURCES
   generator/classdeclaration.cpp
   generator/classimplementation.cpp
   generator/unit.cpp
+  generator/unitmap.cpp
   driver/unitpath.cpp
   driver/files.cpp
   checker/positions.cpp
