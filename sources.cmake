@@ -26,6 +26,7 @@ set(QVR_SOURCES
   generator/unitmap.cpp
   driver/unitpath.cpp
   driver/files.cpp
+  driver/unitmaps.cpp
   checker/positions.cpp
   checker/findings.cpp
   checker/nearmiss.cpp
@@ -41,6 +42,7 @@ set(QVR_SOURCES
   checker/typeconst.cpp
   checker/unitnames.cpp
   checker/check.cpp
+  checker/fpcmessages.cpp
 )
 
 # The test library, linked by the tests, the fuzz targets and the micro-benchmarks: the literal
