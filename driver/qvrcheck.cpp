@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -350,6 +351,13 @@ int RunWhere(int argc, char** argv) {
     Print(stderr, "QVRCheck: note: " + std::string(qvr::FileNamePart(unitPath)) +
                       " is not the unit QVRPreprocessor makes of " + *path +
                       " now; the position may not fit\n");
+  }
+  const auto lines =
+      static_cast<std::size_t>(std::count(unit.map.unit.begin(), unit.map.unit.end(), '\n'));
+  if (line > lines) {
+    Print(stderr, "QVRCheck: " + unitPath + " has " + std::to_string(lines) + " lines as " + *path +
+                      " makes it, not " + std::to_string(line) + "\n");
+    return static_cast<int>(Exit::kFindings);
   }
   const std::optional<qvr::Position> where = unit.Where(line, column);
   if (!where) {
