@@ -212,7 +212,9 @@ class UnitMaps {
     auto loaded = loaded_.find(*path);
     if (loaded == loaded_.end()) {
       try {
-        loaded = loaded_.emplace(*path, std::make_unique<qvr::MappedUnit>(qvr::MapTemplate(*path)))
+        loaded = loaded_
+                     .emplace(*path, std::make_unique<qvr::MappedUnit>(
+                                         qvr::MapTemplate(*path, std::string(unitPath))))
                      .first;
       } catch (const qvr::FileError& error) {
         Print(stderr, "QVRCheck: " + error.message + "\n");
@@ -342,7 +344,7 @@ int RunWhere(int argc, char** argv) {
   }
   qvr::MappedUnit unit;
   try {
-    unit = qvr::MapTemplate(*path);
+    unit = qvr::MapTemplate(*path, unitPath);
   } catch (const qvr::FileError& error) {
     Print(stderr, "QVRCheck: " + error.message + "\n");
     return static_cast<int>(Exit::kTrouble);

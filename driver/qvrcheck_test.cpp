@@ -181,10 +181,17 @@ TEST_F(UnitBeside, FpcMessagesPutAtTheTemplatesLine) {
   // fpc -vb writes full paths; the template is then named with the unit's directory.
   const RunResult full = Fpc("--fpc", abs + "/QVR_WCshop.pas(" + unitLine + ",3) Error: e\n");
   EXPECT_EQ(full.out, abs + "/shop.tpl(3,3) Error: e\n");
-  // A unit in another directory than the template named is not its unit.
-  fs::create_directories(dir / "sub");
-  EXPECT_EQ(Fpc("--fpc shop.tpl", "sub/QVR_WCshop.pas(" + unitLine + ",3) Error: e\n").out,
-            "sub/QVR_WCshop.pas(" + unitLine + ",3) Error: e\n");
+  // A unit made elsewhere from a copy of the template named (a build tree) is its unit; of two
+  // templates of one name, the one beside the unit.
+  fs::create_directories(dir / "build");
+  fs::copy(dir / "shop.tpl", dir / "build/shop.tpl");
+  fs::copy(dir / "QVR_WCshop.pas", dir / "build/QVR_WCshop.pas");
+  EXPECT_EQ(Fpc("--fpc shop.tpl", "build/QVR_WCshop.pas(" + unitLine + ",3) Error: e\n").out,
+            "shop.tpl(3,3) Error: e\n");
+  EXPECT_EQ(
+      Fpc("--fpc shop.tpl build/shop.tpl", "build/QVR_WCshop.pas(" + unitLine + ",3) Error: e\n")
+          .out,
+      "build/shop.tpl(3,3) Error: e\n");
 }
 
 TEST_F(UnitBeside, FpcLeavesAloneWhatItCannotPlace) {

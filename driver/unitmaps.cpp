@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -90,9 +91,13 @@ std::optional<std::string> TemplateOfUnit(std::string_view unitPath,
   std::vector<std::string> fit;
   if (!named.empty()) {
     for (const std::string& t : named) {
-      if (BaseName(t) != base) continue;
-      if (!directory.empty() && !SameDirectory(DirectoryPart(t), directory)) continue;
-      if (std::find(fit.begin(), fit.end(), t) == fit.end()) fit.push_back(t);
+      if (BaseName(t) == base && std::find(fit.begin(), fit.end(), t) == fit.end())
+        fit.push_back(t);
+    }
+    // Templates of one base name in several directories: the one beside the unit.
+    if (fit.size() > 1) {
+      std::erase_if(
+          fit, [&](const std::string& t) { return !SameDirectory(DirectoryPart(t), directory); });
     }
   } else {
     std::error_code error;
@@ -109,13 +114,15 @@ std::optional<std::string> TemplateOfUnit(std::string_view unitPath,
   return fit.front();
 }
 
-MappedUnit MapTemplate(const std::string& templatePath) {
+MappedUnit MapTemplate(const std::string& templatePath, const std::string& unitPath) {
   MappedUnit m{templatePath, LoadFromFile(templatePath), {}, {}, false};
   const std::string_view text = m.text.Text();
   m.map = MapUnit(BaseName(templatePath), text);
   m.lineStarts = LineStarts(text);
   const std::string_view unit = m.map.unit;
-  m.current = FileHolds(OutputPath(templatePath), [&](TextSink& out) { out.append(unit); });
+  const bool there = !unitPath.empty() && ::access(unitPath.c_str(), F_OK) == 0;
+  m.current = FileHolds(there ? unitPath : OutputPath(templatePath),
+                        [&](TextSink& out) { out.append(unit); });
   return m;
 }
 

@@ -29,12 +29,14 @@ struct MappedUnit {
 };
 
 // The template of the unit at unitPath ("DIR/QVR_WC<base>.pas"): among the named templates,
-// the one of that base name (in the unit's directory when its path names one); without any
-// named, the one file beside the unit whose base name it is. Nothing when none or several fit.
+// the one of that base name (of several, the one in the unit's directory: a unit may be made
+// from a copy of its template elsewhere, as in a build tree); without any named, the one file
+// beside the unit whose base name it is. Nothing when none or several fit.
 std::optional<std::string> TemplateOfUnit(std::string_view unitPath,
                                           const std::vector<std::string>& named);
-// Loads the template and maps its unit; throws FileError when it cannot be read.
-MappedUnit MapTemplate(const std::string& templatePath);
+// Loads the template and maps its unit, compared with the unit at unitPath (beside the
+// template when empty or not there); throws FileError when the template cannot be read.
+MappedUnit MapTemplate(const std::string& templatePath, const std::string& unitPath = {});
 // Whether the file at path holds exactly what write appends to a sink: compared a buffer at a
 // time as it is made, so the text is never held whole. False when the file cannot be read.
 bool FileHolds(const std::string& path, const std::function<void(TextSink&)>& write);
