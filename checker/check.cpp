@@ -246,12 +246,16 @@ void CheckMarks(std::string_view text, const std::vector<TagMark>& marks, Listed
 
 }  // namespace
 
-CheckResult CheckTemplate(std::string_view path, std::string_view bytes,
-                          const FilesBeside* beside) {
-  const TemplateModel model(NormalizeLineBreaks(bytes));
-  const std::string_view text = model.text;
+CheckResult CheckTemplate(std::string_view path, std::string bytes, const FilesBeside* beside) {
   Findings findings;
-  CheckNulByte(bytes, model, findings);
+  const std::size_t size = bytes.size();
+  const std::size_t loaded = NormalizedSize(bytes);
+  CheckNulByte(bytes, loaded, findings);
+  bytes.resize(std::max(size, loaded));
+  NormalizeInPlace(bytes.data(), size, loaded);
+  bytes.resize(loaded);
+  const TemplateModel model(std::move(bytes));
+  const std::string_view text = model.text;
   CheckUnitName(path, findings);
 
   const std::vector<TagMark> marks = ScanTags(text);

@@ -17,9 +17,10 @@ struct CheckResult {
   std::vector<std::size_t> lineStarts;  // of the text as loaded, which places the findings
 };
 
-// path as given on the command line (it gives the unit's name); bytes the file's bytes;
-// beside the files beside it, or nullptr when they are not known.
-CheckResult CheckTemplate(std::string_view path, std::string_view bytes, const FilesBeside* beside);
+// path as given on the command line (it gives the unit's name); bytes the file's bytes, taken
+// over and loaded in their own buffer as the generator loads them, so a large template is not
+// held twice; beside the files beside it, or nullptr when they are not known.
+CheckResult CheckTemplate(std::string_view path, std::string bytes, const FilesBeside* beside);
 
 // Every finding's lines, in order.
 std::string FormatFindings(std::string_view path, const CheckResult& result);

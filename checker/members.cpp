@@ -32,10 +32,11 @@ std::string_view TrimRight(std::string_view s) {
 
 // The name and the storage field a member of this kind declares.
 // One finding for a member whose name and field both clash.
-void DeclareWithField(Declarations& names, std::string_view name, const std::string& what,
-                      std::size_t offset, std::string_view scope, Findings& findings) {
-  const bool clashed = names.Declare(name, {what, offset}, scope, findings);
-  names.Declare(std::string("f").append(name), {"the field of " + what, offset}, scope, findings,
+void DeclareWithField(Declarations& names, std::string_view name, std::string_view kind,
+                      std::string_view fieldKind, std::size_t offset, std::string_view scope,
+                      Findings& findings) {
+  const bool clashed = names.Declare(name, {kind, name, {}, offset}, scope, findings);
+  names.Declare(std::string("f").append(name), {fieldKind, name, {}, offset}, scope, findings,
                 clashed);
 }
 
@@ -91,8 +92,8 @@ void CheckProperties(const TemplateModel& model, std::string_view list, Declarat
       findings.Error(at, "property-entry", std::move(message));
       return;
     }
-    DeclareWithField(members, TrimRight(name), "property " + std::string(TrimRight(name)), at,
-                     className, findings);
+    DeclareWithField(members, TrimRight(name), "property ", "the field of property ", at, className,
+                     findings);
   });
 }
 
@@ -105,26 +106,33 @@ std::string_view NameOf(std::string_view openingTag) {
 
 }  // namespace
 
+std::string Declarations::Declared::What() const {
+  std::string what = std::string(kind).append(name);
+  if (!owner.empty()) what.append(" of class ").append(owner);
+  return what;
+}
+
 bool Declarations::Declare(std::string_view identifier, Declared declared, std::string_view scope,
                            Findings& findings, bool quiet) {
   const auto [it, fresh] = byName_.try_emplace(UpperCase(identifier), declared);
   if (fresh || declared.offset == kGenerated) return false;
   if (quiet) return true;
   const Declared& first = it->second;
+  const std::string what = declared.What();
+  const std::string firstWhat = first.What();
   std::string message;
   if (first.offset == kGenerated) {
-    message = declared.what + " clashes with " + first.what + ", which the generator declares in " +
+    message = what + " clashes with " + firstWhat + ", which the generator declares in " +
               std::string(scope) + ": choose another name";
-  } else if (EqualsFolded(declared.what, first.what)) {
-    message =
-        declared.what + " is declared twice in " + std::string(scope) + ": give each its own name";
+  } else if (EqualsFolded(what, firstWhat)) {
+    message = what + " is declared twice in " + std::string(scope) + ": give each its own name";
   } else {
-    message = declared.what + " clashes with " + first.what + " in " + std::string(scope) +
+    message = what + " clashes with " + firstWhat + " in " + std::string(scope) +
               ": both declare " + Quoted(identifier) + "; give each its own name";
   }
   Finding& f = findings.Error(declared.offset, "duplicate-name", std::move(message));
   if (first.offset != kGenerated) {
-    f.notes.push_back({first.offset, first.what + " is declared here"});
+    f.notes.push_back({first.offset, firstWhat + " is declared here"});
   }
   return true;
 }
@@ -136,14 +144,14 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentText& comp
   const std::string_view className = component.main ? kMainClass : AttributeView(opening, "CLASS");
   const std::string scope = "class " + std::string(className);
   if (!component.main && IsIdentifier(className)) {
-    unit.Declare(className, {"class " + std::string(className), model.OffsetOf(className)},
-                 "the unit", findings);
+    unit.Declare(className, {"class ", className, {}, model.OffsetOf(className)}, "the unit",
+                 findings);
   }
 
   Declarations members;
   for (const std::string_view generated : {"create", "destroy", "Execute"}) {
-    members.Declare(generated, {"the method " + std::string(generated), Declarations::kGenerated},
-                    scope, findings);
+    members.Declare(generated, {"the method ", generated, {}, Declarations::kGenerated}, scope,
+                    findings);
   }
   if (!component.main) {
     CheckProperties(model, AttributeView(opening, "PROPERTIES"), members, scope, findings);
@@ -151,19 +159,18 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentText& comp
   for (const std::string_view tag : bodies.subcomponents) {
     const std::string_view name = NameOf(OpeningTag(tag, "WEBCOMPONENT"));
     if (name.empty()) continue;
-    DeclareWithField(members, name, "sub-component " + std::string(name), model.OffsetOf(name),
-                     scope, findings);
+    DeclareWithField(members, name, "sub-component ", "the field of sub-component ",
+                     model.OffsetOf(name), scope, findings);
   }
   std::unordered_set<std::string> typed;  // one event type per name, however often it repeats
   for (const std::string_view tag : bodies.events) {
     const std::string_view name = NameOf(OpeningTag(tag, "EVENT"));
     if (name.empty()) continue;
     const std::size_t at = model.OffsetOf(name);
-    DeclareWithField(members, name, "event " + std::string(name), at, scope, findings);
+    DeclareWithField(members, name, "event ", "the field of event ", at, scope, findings);
     if (typed.insert(UpperCase(name)).second) {
-      unit.Declare("T" + std::string(name),
-                   {"the event type T" + std::string(name) + " of " + scope, at}, "the unit",
-                   findings);
+      unit.Declare(std::string("T").append(name), {"the event type T", name, className, at},
+                   "the unit", findings);
     }
   }
   for (const MethodText& method : bodies.methods) {
@@ -171,7 +178,7 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentText& comp
     const std::string_view name = NameOf(head);
     if (name.empty()) continue;
     const std::size_t at = model.OffsetOf(name);
-    members.Declare(name, {"method " + std::string(name), at}, scope, findings);
+    members.Declare(name, {"method ", name, {}, at}, scope, findings);
     if (!IsLifeCycleName(name)) continue;
     const bool parameters =
         !AttributeView(head, "PARAMETERS").empty() || !AttributeView(head, "PARAMS").empty();

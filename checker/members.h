@@ -16,9 +16,15 @@ namespace qvr {
 // Identifiers declared in one scope of the unit, by their upper-case spelling.
 class Declarations {
  public:
+  // What a name declares, told as "property Count", "sub-component Cart", "the event type
+  // TOnClick of class TShop": kind, name, and the class it belongs to when it is told. Kept
+  // as views, since the text is only made for a clash.
   struct Declared {
-    std::string what;    // "property Count", "sub-component Cart"
-    std::size_t offset;  // where it is written; kGenerated for what the generator declares
+    std::string_view kind;  // "property ", "the field of event ", ...
+    std::string_view name;
+    std::string_view owner;  // a class name, or empty
+    std::size_t offset;      // where it is written; kGenerated for what the generator declares
+    std::string What() const;
   };
   static constexpr std::size_t kGenerated = static_cast<std::size_t>(-1);
 

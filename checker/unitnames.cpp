@@ -180,14 +180,14 @@ void CheckUses(std::string_view path, const TemplateModel& model, const FilesBes
   }
 }
 
-void CheckNulByte(std::string_view bytes, const TemplateModel& model, Findings& findings) {
+void CheckNulByte(std::string_view bytes, std::size_t loadedSize, Findings& findings) {
   const std::size_t nul = bytes.find('\0');
   if (nul == std::string_view::npos) return;
   // The loaded text is the bytes before the NUL with its line breaks made CR LF, and a line
   // break added when they do not end with one.
   const std::string_view before = bytes.substr(0, nul);
   const bool added = !before.empty() && before.back() != '\r' && before.back() != '\n';
-  const std::size_t at = model.text.size() - (added ? 2 : 0);
+  const std::size_t at = loadedSize - (added ? 2 : 0);
   findings.Warning(at, "nul-byte",
                    "NUL byte: the generator drops it and everything after it (" +
                        std::to_string(bytes.size() - nul) + " bytes); remove it");

@@ -48,6 +48,6 @@ void CheckUses(std::string_view path, const TemplateModel& model, const FilesBes
                Findings& findings);
 
 // The first NUL byte of the file's bytes, from which on the generator reads nothing.
-void CheckNulByte(std::string_view bytes, const TemplateModel& model, Findings& findings);
+void CheckNulByte(std::string_view bytes, std::size_t loadedSize, Findings& findings);
 
 }  // namespace qvr

@@ -131,19 +131,22 @@ std::optional<std::string> ReadBytes(const std::string& path, std::string& reaso
     reason = std::strerror(errno);
     return std::nullopt;
   }
-  std::string bytes;
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     reason = "it is a directory";
     return std::nullopt;
   }
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-  }
-  char buffer[1 << 16];
+  // Read straight into the string: the size a regular file has now, then whatever it still
+  // gives (a file that grows, a pipe), so the bytes are held once.
+  std::string bytes;
+  if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t used = 0;
+  char spill[1 << 16];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const bool room = used < bytes.size();
+    const ssize_t n = room ? ::read(fd, bytes.data() + used, bytes.size() - used)
+                           : ::read(fd, spill, sizeof spill);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       reason = std::strerror(errno);
@@ -151,8 +154,10 @@ std::optional<std::string> ReadBytes(const std::string& path, std::string& reaso
       return std::nullopt;
     }
     if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (!room) bytes.append(spill, static_cast<std::size_t>(n));
+    used += static_cast<std::size_t>(n);
   }
+  bytes.resize(used);
   ::close(fd);
   return bytes;
 }
@@ -425,13 +430,14 @@ int main(int argc, char** argv) {
   Directories directories;
   for (const std::string& path : settings.templates) {
     std::string reason;
-    const std::optional<std::string> bytes = ReadBytes(path, reason);
+    std::optional<std::string> bytes = ReadBytes(path, reason);
     if (!bytes) {
       Print(stderr, "QVRCheck: cannot read " + path + ": " + reason + "\n");
       note(Exit::kTrouble);
       continue;
     }
-    const qvr::CheckResult result = qvr::CheckTemplate(path, *bytes, directories.FilesBeside(path));
+    const qvr::CheckResult result =
+        qvr::CheckTemplate(path, std::move(*bytes), directories.FilesBeside(path));
     Print(stdout, qvr::FormatFindings(path, result));
     for (const qvr::Finding& f : result.findings) {
       if (f.severity == qvr::Severity::kError || settings.werror) note(Exit::kFindings);

@@ -26,7 +26,7 @@ bool IsInside(std::string_view bytes, const std::vector<std::size_t>& rawLines, 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes = qvr::fuzz::AsText(data, size);
   const qvr::FilesBeside beside({"fuzz.tpl", "cart.tpl", "QVR_WCmenu.pas", "a"});
-  const qvr::CheckResult result = qvr::CheckTemplate("fuzz.tpl", bytes, &beside);
+  const qvr::CheckResult result = qvr::CheckTemplate("fuzz.tpl", std::string(bytes), &beside);
   const std::vector<std::size_t> rawLines = qvr::LineStarts(bytes);
   for (const qvr::Finding& f : result.findings) {
     Require(!f.check.empty() && !f.message.empty(), "a finding has a check and a message");
@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "a note's position is inside the template");
     }
   }
-  Require(qvr::FormatFindings("fuzz.tpl", qvr::CheckTemplate("fuzz.tpl", bytes, &beside)) ==
+  Require(qvr::FormatFindings("fuzz.tpl",
+                              qvr::CheckTemplate("fuzz.tpl", std::string(bytes), &beside)) ==
               qvr::FormatFindings("fuzz.tpl", result),
           "same bytes give the same findings");
   return 0;

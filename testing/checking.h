@@ -15,9 +15,10 @@ namespace qvr::testing {
 // siblings: the names of the files beside the template, when they are known.
 inline std::string CheckOutput(std::string_view text, std::string_view path = "page.tpl",
                                const std::vector<std::string>* siblings = nullptr) {
-  if (siblings == nullptr) return FormatFindings(path, CheckTemplate(path, text, nullptr));
+  if (siblings == nullptr)
+    return FormatFindings(path, CheckTemplate(path, std::string(text), nullptr));
   const FilesBeside beside(*siblings);
-  return FormatFindings(path, CheckTemplate(path, text, &beside));
+  return FormatFindings(path, CheckTemplate(path, std::string(text), &beside));
 }
 
 // A table of templates and what the checker prints for each.
