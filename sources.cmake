@@ -5,6 +5,7 @@ set(QVR_SOURCES
   scanner/strings.cpp
   scanner/linebreaks.cpp
   scanner/tagscanner.cpp
+  scanner/texttrace.cpp
   scanner/textsink.cpp
   scanner/tagwalk.cpp
   scanner/templateindex.cpp
@@ -22,8 +23,10 @@ set(QVR_SOURCES
   generator/classdeclaration.cpp
   generator/classimplementation.cpp
   generator/unit.cpp
+  generator/unitmap.cpp
   driver/unitpath.cpp
   driver/files.cpp
+  driver/unitmaps.cpp
   checker/positions.cpp
   checker/findings.cpp
   checker/nearmiss.cpp
@@ -39,6 +42,7 @@ set(QVR_SOURCES
   checker/typeconst.cpp
   checker/unitnames.cpp
   checker/check.cpp
+  checker/fpcmessages.cpp
 )
 
 # The test library, linked by the tests, the fuzz targets and the micro-benchmarks: the literal

@@ -37,12 +37,17 @@ void AppendMethodBody(TextSink& out, std::string_view element, const MethodIndex
     if (tags.front().begin >= from && tags.back().end <= from + method.body.size()) {
       std::vector<Span> inBody(tags);
       for (Span& tag : inBody) tag = {tag.begin - from, tag.end - from};
-      AppendTranslatedBody(out, PlaceListedCalls(method.body, inBody));
+      WithPlacedCalls(
+          out, [&](TracedCopy* trace) { return PlaceListedCalls(method.body, inBody, trace); },
+          [&](std::string_view body) { AppendTranslatedBody(out, body); });
       return;
     }
   }
   const EntryTexts listed(element, method.subcomponents);
-  AppendTranslatedBody(out, PlaceSubcomponentCalls(method.body, listed.Views()));
+  WithPlacedCalls(
+      out,
+      [&](TracedCopy* trace) { return PlaceSubcomponentCalls(method.body, listed.Views(), trace); },
+      [&](std::string_view body) { AppendTranslatedBody(out, body); });
 }
 
 // The method's implementation appended to out: heading, var section, and the body with the

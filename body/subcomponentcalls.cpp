@@ -16,6 +16,12 @@ namespace qvr {
 
 namespace {
 
+// A stretch of the body copied into the placed text, told to the trace when there is one.
+void AppendCopied(std::string& out, std::string_view piece, TracedCopy* trace) {
+  if (trace != nullptr) trace->Copied(out.size(), piece);
+  out.append(piece);
+}
+
 constexpr std::string_view kTagMarker = "<WEBCOMPONENT";
 constexpr std::string_view kTagEnd = "/>";
 
@@ -150,8 +156,8 @@ std::size_t NextPair(std::string_view text, std::size_t from, std::size_t limit,
 // tags would cost the square of the run's length; they are suffixes of one span, so one
 // backward pass over it hashes them all, and only a candidate whose hash matches a tag's is
 // compared byte for byte.
-std::string PlaceSubcomponentCalls(std::string_view text,
-                                   const std::vector<std::string_view>& tags) {
+std::string PlaceSubcomponentCalls(std::string_view text, const std::vector<std::string_view>& tags,
+                                   TracedCopy* trace) {
   if (tags.empty()) return std::string(text);
   TagTable table(tags);
   std::string out;
@@ -173,12 +179,10 @@ std::string PlaceSubcomponentCalls(std::string_view text,
       marker = group.next < group.starts.size() ? group.starts[group.next]
                                                 : Find(text, kTagMarker, group.end);
       if (const TagTable::Tag* tag = group.Lookup(table, candidate, k)) {
-        out.append(text.substr(copied, i - copied));
-        if (inCode) {
-          out.append(CRLF).append(tag->statement).append(CRLF);
-        } else {
-          out.append(kCodeBlockOpen).append(tag->statement).append(kCodeBlockClose);
-        }
+        AppendCopied(out, text.substr(copied, i - copied), trace);
+        out.append(inCode ? CRLF : kCodeBlockOpen);
+        if (trace != nullptr) trace->MadeFrom(out.size(), tag->statement.size(), candidate.data());
+        out.append(tag->statement).append(inCode ? CRLF : kCodeBlockClose);
         i = copied = group.end;
         group.next = group.starts.size();
         if (marker < i) marker = Find(text, kTagMarker, i);
@@ -199,7 +203,7 @@ std::string PlaceSubcomponentCalls(std::string_view text,
       i = flip + 1;
     }
   }
-  out.append(text.substr(copied));
+  AppendCopied(out, text.substr(copied), trace);
   return out;
 }
 
@@ -207,7 +211,7 @@ std::string PlaceSubcomponentCalls(std::string_view text,
 // marker at all (the loop's next entry starts at the first marker after the one before, and
 // markers inside an entry are passed over with it); so only the block state between entries
 // is walked.
-std::string PlaceListedCalls(std::string_view text, std::span<const Span> tags) {
+std::string PlaceListedCalls(std::string_view text, std::span<const Span> tags, TracedCopy* trace) {
   std::string out;
   out.reserve(text.size() + tags.size() * 8);
   bool inCode = false;
@@ -220,13 +224,16 @@ std::string PlaceListedCalls(std::string_view text, std::span<const Span> tags) 
       inCode = !inCode;
       i = flip + 1;
     }
-    out.append(text.substr(from, tag.begin - from));
+    AppendCopied(out, text.substr(from, tag.begin - from), trace);
     out.append(inCode ? CRLF : kCodeBlockOpen);
+    const std::size_t statement = out.size();
     AppendSubcomponentExecute(out, text.substr(tag.begin, tag.end - tag.begin));
+    if (trace != nullptr)
+      trace->MadeFrom(statement, out.size() - statement, text.data() + tag.begin);
     out.append(inCode ? CRLF : kCodeBlockClose);
     from = tag.end;
   }
-  out.append(text.substr(from));
+  AppendCopied(out, text.substr(from), trace);
   return out;
 }
 

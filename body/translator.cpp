@@ -128,6 +128,10 @@ void RemoveDeclarations(std::string& text) {
 void TranslateLiterally(TextSink& out, std::string_view body) {
   std::string text = LayoutCodeBlocks(body);
   RemoveDeclarations(text);
+  // The deletions move the text about: its lines are traced only to where the body begins.
+  TracedCopy trace(out.Trace());
+  trace.MadeFrom(0, text.size(), body.data());
+  trace.Place(text);
   LinePass pass(out);
   ForEachLine(text, [&](std::string_view line) { pass.Line(line); });
 }

@@ -6,9 +6,10 @@ namespace qvr {
 
 namespace {
 
-// Calls declaration(text) for each declaration of the content: the pieces between the ";"
-// (the last one ends the content, which the rule completes with a ";" when it lacks one), each
-// with its CR LF pairs deleted; a piece that is blank declares nothing.
+// Calls declaration(text, written) for each declaration of the content: the pieces between the
+// ";" (the last one ends the content, which the rule completes with a ";" when it lacks one),
+// each with its CR LF pairs deleted, and the piece as written; a piece that is blank declares
+// nothing.
 template <typename Declaration>
 void ForEachDeclaration(std::string_view content, Declaration declaration) {
   if (!content.empty() && content.back() == ';') content.remove_suffix(1);
@@ -21,10 +22,32 @@ void ForEachDeclaration(std::string_view content, Declaration declaration) {
       joined = DeleteCrLfPairs(piece);
       piece = joined;
     }
-    if (!TrimView(piece).empty()) declaration(piece);
+    if (!TrimView(piece).empty()) declaration(piece, content.substr(from, semi - from));
     if (semi == std::string_view::npos) break;
     from = semi + 1;
   }
+}
+
+// A declaration written over several lines is joined: its stretches between the line breaks
+// (or, for text not cut as a normalised text is, the declaration's place only).
+void NoteJoined(TracedCopy& trace, std::string_view joined, std::string_view written) {
+  const auto eachStretch = [&](auto each) {
+    std::size_t at = 0;
+    for (std::size_t from = 0;;) {
+      const std::size_t pair = written.find(CRLF, from);
+      const std::string_view stretch = written.substr(from, pair - from);
+      each(at, stretch);
+      at += stretch.size();
+      if (pair == std::string_view::npos) return at;
+      from = pair + CRLF.size();
+    }
+  };
+  if (eachStretch([](std::size_t, std::string_view) {}) == joined.size()) {
+    eachStretch([&](std::size_t at, std::string_view stretch) { trace.Copied(at, stretch); });
+  } else {
+    trace.MadeFrom(0, joined.size(), written.data());
+  }
+  trace.Place(joined);
 }
 
 }  // namespace
@@ -35,10 +58,14 @@ void AppendVarBlock(TextSink& out, std::string_view varContent) {
   const std::string_view content = TrimView(varContent);
   if (content.empty()) return;
   bool any = false;
-  ForEachDeclaration(content, [&](std::string_view) { any = true; });
+  ForEachDeclaration(content, [&](std::string_view, std::string_view) { any = true; });
   if (!any) return;
   out.append("var").append(CRLF);
-  ForEachDeclaration(content, [&](std::string_view declaration) {
+  ForEachDeclaration(content, [&](std::string_view declaration, std::string_view written) {
+    TracedCopy trace(out.Trace());
+    if (trace.Tracing() && declaration.data() != written.data()) {
+      NoteJoined(trace, declaration, written);
+    }
     out.append("    ").AppendValue(declaration).append("; ").append(CRLF);
   });
 }

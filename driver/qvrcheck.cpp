@@ -2,23 +2,33 @@
 // PATH:LINE:COLUMN: error|warning: MESSAGE [check], and writes no file. Exit code 0 when no
 // error was found, 1 when one was (or a warning, with --werror), 2 for a usage error or a
 // template that cannot be read.
+// QVRCheck --fpc [TEMPLATE...]: Free Pascal's messages from standard input to standard output,
+// positions in the templates' units put at the templates' lines.
+// QVRCheck --where UNIT:LINE[:COLUMN] [TEMPLATE]: the template position of one unit line.
+// QVRCheck --up-to-date TEMPLATE...: names every template whose unit is missing or stale.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "checker/check.h"
+#include "checker/fpcmessages.h"
+#include "driver/unitmaps.h"
 #include "driver/unitpath.h"
+#include "generator/unit.h"
 
 #ifndef QVR_VERSION
 #define QVR_VERSION "unknown"
@@ -26,7 +36,11 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "Usage: QVRCheck [--werror] TEMPLATE...\n";
+constexpr std::string_view kUsage =
+    "Usage: QVRCheck [--werror] TEMPLATE...\n"
+    "       QVRCheck --fpc [TEMPLATE...]\n"
+    "       QVRCheck --where UNIT:LINE[:COLUMN] [TEMPLATE]\n"
+    "       QVRCheck --up-to-date TEMPLATE...\n";
 
 constexpr std::string_view kHelp =
     "Checks each template for the mistakes that QVRPreprocessor silently turns into a unit\n"
@@ -37,12 +51,23 @@ constexpr std::string_view kHelp =
     "\n"
     "Options:\n"
     "  --werror   count warnings as errors in the exit code\n"
+    "  --fpc      copy Free Pascal's messages from standard input to standard output, with\n"
+    "             each position in a template's unit put at the template's line and column;\n"
+    "             without TEMPLATE, the template beside each unit is found by its base name\n"
+    "  --where    print the template position (PATH:LINE:COLUMN) of one line of a unit\n"
+    "  --up-to-date  name every template whose unit is missing or not what QVRPreprocessor\n"
+    "             would write now; writes nothing\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "  --         end of the options: every argument after it is a template\n"
     "\n"
     "Exit code: 0 when no error was found (warnings allowed), 1 when an error was found\n"
-    "(or a warning, with --werror), 2 for a usage error or a template that cannot be read.\n";
+    "(or a warning, with --werror), 2 for a usage error or a template that cannot be read.\n"
+    "With --fpc: 0 whatever the compiler said (use pipefail for its exit code), 2 for a\n"
+    "usage error or a template that cannot be read. With --where: 0 when the line comes from\n"
+    "the template, 1 when it does not or the unit's template is not found, 2 for a usage\n"
+    "error. With --up-to-date: 0 when every unit is current, 1 when one is missing or stale,\n"
+    "2 for a usage error or a template that cannot be read.\n";
 
 enum class Exit { kClean = 0, kFindings = 1, kTrouble = 2 };
 
@@ -160,9 +185,242 @@ class Directories {
   std::map<std::string, std::unique_ptr<qvr::FilesBeside>> listed_;
 };
 
+// The templates a mode names; an option among them is a usage error.
+std::optional<int> ModeArguments(int argc, char** argv, std::vector<std::string>& args) {
+  bool options = true;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      Print(stderr, "QVRCheck: unknown option " + std::string(arg) + " after " + argv[1] + "\n");
+      Print(stderr, kUsage);
+      return static_cast<int>(Exit::kTrouble);
+    } else {
+      args.emplace_back(arg);
+    }
+  }
+  return std::nullopt;
+}
+
+// The maps of the units the compiler's messages name, made once each as they are first met;
+// a unit whose template is not found (or cannot be read) is left alone.
+class UnitMaps {
+ public:
+  explicit UnitMaps(const std::vector<std::string>& templates) : templates_(templates) {}
+
+  const qvr::MappedUnit* Find(std::string_view unitPath) {
+    auto [it, fresh] = maps_.try_emplace(std::string(unitPath));
+    if (!fresh) return it->second;
+    const std::optional<std::string> path = qvr::TemplateOfUnit(unitPath, templates_);
+    if (!path) return nullptr;
+    auto loaded = loaded_.find(*path);
+    if (loaded == loaded_.end()) {
+      try {
+        loaded = loaded_
+                     .emplace(*path, std::make_unique<qvr::MappedUnit>(
+                                         qvr::MapTemplate(*path, std::string(unitPath))))
+                     .first;
+      } catch (const qvr::FileError& error) {
+        Print(stderr, "QVRCheck: " + error.message + "\n");
+        trouble_ = true;
+        return nullptr;
+      }
+    }
+    it->second = loaded->second.get();
+    return it->second;
+  }
+  // Whether the note that the unit may not fit was printed (and now is).
+  bool Noted(const qvr::MappedUnit* unit) { return !noted_.insert(unit).second; }
+  bool Trouble() const { return trouble_; }
+
+ private:
+  const std::vector<std::string>& templates_;
+  std::map<std::string, qvr::MappedUnit*> maps_;  // by the unit's path as the compiler wrote it
+  std::map<std::string, std::unique_ptr<qvr::MappedUnit>> loaded_;  // by template path
+  std::set<const qvr::MappedUnit*> noted_;
+  bool trouble_ = false;
+};
+
+// The note, in the compiler's format, that a unit is not what its template makes now.
+std::string StaleNote(const qvr::MappedUnit& unit, std::string_view unitPath) {
+  return qvr::FormatFpcPosition(unit.templatePath, 1, 1) +
+         " Note: " + std::string(qvr::FileNamePart(unitPath)) +
+         " is not the unit QVRPreprocessor makes of this template now; run it again, the "
+         "positions given may not fit\n";
+}
+
+// One line of the compiler's output with the positions in mapped units replaced; a note goes
+// before the first line about a unit that is not current.
+std::string MapFpcLine(std::string_view line, UnitMaps& maps) {
+  std::string out, notes;
+  std::size_t copied = 0;
+  for (const qvr::UnitPosition& p : qvr::FindUnitPositions(line)) {
+    const qvr::MappedUnit* unit = maps.Find(p.path);
+    if (unit == nullptr) continue;
+    if (!unit->current && !maps.Noted(unit)) notes += StaleNote(*unit, p.path);
+    const std::optional<qvr::Position> where = unit->Where(p.line, p.column);
+    if (!where) continue;  // a line the generator writes by itself
+    out.append(line.substr(copied, p.begin - copied));
+    out.append(
+        qvr::FormatFpcPosition(unit->templatePath, where->line, p.column == 0 ? 0 : where->column));
+    copied = p.end;
+  }
+  out.append(line.substr(copied));
+  return notes + out;
+}
+
+int RunFpc(int argc, char** argv) {
+  std::vector<std::string> templates;
+  if (const std::optional<int> done = ModeArguments(argc, argv, templates)) return *done;
+  UnitMaps maps(templates);
+  for (const std::string& t : templates) {
+    if (::access(t.c_str(), R_OK) != 0) {
+      Print(stderr, "QVRCheck: cannot read " + t + ": " + std::strerror(errno) + "\n");
+    }
+  }
+  // Every line goes on as soon as it is read, so a long build shows its messages as they come.
+  std::string line;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    std::string_view got(buffer, static_cast<std::size_t>(n));
+    for (std::size_t brk; (brk = got.find('\n')) != std::string_view::npos;) {
+      line.append(got.substr(0, brk + 1));
+      got.remove_prefix(brk + 1);
+      Print(stdout, MapFpcLine(line, maps));
+      line.clear();
+    }
+    line.append(got);
+    std::fflush(stdout);
+  }
+  if (!line.empty()) Print(stdout, MapFpcLine(line, maps));
+  bool unreadable = maps.Trouble();
+  for (const std::string& t : templates) unreadable = unreadable || ::access(t.c_str(), R_OK) != 0;
+  return static_cast<int>(unreadable ? Exit::kTrouble : Exit::kClean);
+}
+
+// UNIT:LINE or UNIT:LINE:COLUMN, the unit's path itself possibly holding ":".
+bool ParseUnitLine(std::string_view arg, std::string& unit, std::size_t& line,
+                   std::size_t& column) {
+  const auto number = [](std::string_view digits, std::size_t& value) {
+    if (digits.empty() || digits.size() > 18) return false;
+    value = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return true;
+  };
+  column = 0;
+  std::size_t colon = arg.rfind(':');
+  if (colon == std::string_view::npos || !number(arg.substr(colon + 1), line)) return false;
+  const std::size_t before = colon == 0 ? std::string_view::npos : arg.rfind(':', colon - 1);
+  std::size_t first = 0;
+  if (before != std::string_view::npos &&
+      number(arg.substr(before + 1, colon - before - 1), first)) {
+    column = line;
+    line = first;
+    colon = before;
+  }
+  unit = arg.substr(0, colon);
+  return !unit.empty() && line > 0;
+}
+
+int RunWhere(int argc, char** argv) {
+  std::vector<std::string> args;
+  if (const std::optional<int> done = ModeArguments(argc, argv, args)) return *done;
+  std::string unitPath;
+  std::size_t line = 0, column = 0;
+  if (args.empty() || args.size() > 2 || !ParseUnitLine(args[0], unitPath, line, column)) {
+    Print(stderr, "QVRCheck: --where takes UNIT:LINE[:COLUMN] and at most one template\n");
+    Print(stderr, kUsage);
+    return static_cast<int>(Exit::kTrouble);
+  }
+  const std::vector<std::string> named(args.begin() + 1, args.end());
+  const std::optional<std::string> path = qvr::TemplateOfUnit(unitPath, named);
+  if (!path) {
+    Print(stderr, "QVRCheck: no template found for " + unitPath +
+                      (named.empty() ? " (looked for one file of its base name beside it)\n"
+                                     : " among the templates named\n"));
+    return static_cast<int>(Exit::kFindings);
+  }
+  qvr::MappedUnit unit;
+  try {
+    unit = qvr::MapTemplate(*path, unitPath);
+  } catch (const qvr::FileError& error) {
+    Print(stderr, "QVRCheck: " + error.message + "\n");
+    return static_cast<int>(Exit::kTrouble);
+  }
+  if (!unit.current) {
+    Print(stderr, "QVRCheck: note: " + std::string(qvr::FileNamePart(unitPath)) +
+                      " is not the unit QVRPreprocessor makes of " + *path +
+                      " now; the position may not fit\n");
+  }
+  const auto lines =
+      static_cast<std::size_t>(std::count(unit.map.unit.begin(), unit.map.unit.end(), '\n'));
+  if (line > lines) {
+    Print(stderr, "QVRCheck: " + unitPath + " has " + std::to_string(lines) + " lines as " + *path +
+                      " makes it, not " + std::to_string(line) + "\n");
+    return static_cast<int>(Exit::kFindings);
+  }
+  const std::optional<qvr::Position> where = unit.Where(line, column);
+  if (!where) {
+    Print(stderr, "QVRCheck: line " + std::to_string(line) + " of " + unitPath +
+                      " is written by the generator itself, not taken from " + *path + "\n");
+    return static_cast<int>(Exit::kFindings);
+  }
+  Print(stdout,
+        *path + ":" + std::to_string(where->line) + ":" + std::to_string(where->column) + "\n");
+  return static_cast<int>(Exit::kClean);
+}
+
+int RunUpToDate(int argc, char** argv) {
+  std::vector<std::string> templates;
+  if (const std::optional<int> done = ModeArguments(argc, argv, templates)) return *done;
+  if (templates.empty()) {
+    Print(stderr, "QVRCheck: no template given\n");
+    Print(stderr, kUsage);
+    return static_cast<int>(Exit::kTrouble);
+  }
+  Exit worst = Exit::kClean;
+  for (const std::string& path : templates) {
+    const std::string unitPath = qvr::OutputPath(path);
+    try {
+      const qvr::TemplateText text = qvr::LoadFromFile(path);
+      if (qvr::FileHolds(unitPath, [&](qvr::TextSink& out) {
+            qvr::BuildUnit(out, qvr::BaseName(path), text.Text());
+          })) {
+        continue;
+      }
+    } catch (const qvr::FileError& error) {
+      Print(stderr, "QVRCheck: " + error.message + "\n");
+      worst = Exit::kTrouble;
+      continue;
+    }
+    const bool missing = ::access(unitPath.c_str(), F_OK) != 0;
+    Print(stdout, path + ": " + unitPath +
+                      (missing ? " is missing\n"
+                               : " is stale: QVRPreprocessor would write it differently now\n"));
+    if (worst == Exit::kClean) worst = Exit::kFindings;
+  }
+  return static_cast<int>(worst);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  try {
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (mode == "--fpc") return RunFpc(argc, argv);
+    if (mode == "--where") return RunWhere(argc, argv);
+    if (mode == "--up-to-date") return RunUpToDate(argc, argv);
+  } catch (const std::bad_alloc&) {
+    Print(stderr, "QVRCheck: out of memory\n");
+    return static_cast<int>(Exit::kTrouble);
+  }
   Settings settings;
   if (const std::optional<int> done = ParseArguments(argc, argv, settings)) return *done;
   Exit worst = Exit::kClean;

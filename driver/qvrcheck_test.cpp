@@ -1,6 +1,8 @@
 // QVRCheck as users run it: arguments, output, exit codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "testing/programs.h"
 
 namespace qvr {
@@ -114,6 +116,170 @@ TEST_F(Templates, FileIsLookedForBesideTheTemplate) {
             "its unit QVR_WCcarts will not be found unless it is made elsewhere: did you mean "
             "\"cart\" (cart.tpl)? [missing-template]\n");
   EXPECT_FALSE(fs::exists(dir / "pages/QVR_WCshop.pas"));
+}
+
+// A unit and its template, for the modes that take compiler messages and unit lines back to
+// the template: the code line "  Titel := 1;" stands on line 3 of shop.tpl.
+struct UnitBeside : ::testing::Test {
+  ScratchDir dir;
+  std::string unitLine;  // the unit's line number of the code line
+  void SetUp() override {
+    WriteFile(dir / "shop.tpl",
+              "<COMPONENT CLASS=\"TShop\" PROPERTIES=\"\">\n<p>a</p><%\n  Titel := 1;\n%>\n"
+              "</COMPONENT>\n");
+    ASSERT_EQ(RunGenerator(dir, "shop.tpl").exitCode, 0);
+    const std::string unit = ReadFile(dir / "QVR_WCshop.pas");
+    const std::size_t at = unit.find("  Titel := 1;");
+    ASSERT_NE(at, std::string::npos);
+    unitLine =
+        std::to_string(std::count(unit.begin(), unit.begin() + static_cast<long>(at), '\n') + 1);
+  }
+  RunResult Fpc(const std::string& args, const std::string& input) {
+    WriteFile(dir / "fpc.log", input);
+    return RunProgram(QVR_CHECK_BINARY, dir, args + " <fpc.log");
+  }
+};
+
+TEST_F(UnitBeside, FpcMessagesPutAtTheTemplatesLine) {
+  const std::string abs = dir.path.string();
+  const std::string in =
+      "Compiling QVR_WCshop.pas\n"
+      "QVR_WCshop.pas(" +
+      unitLine +
+      ",3) Error: Identifier not found \"Titel\"\n"
+      "QVR_WCshop.pas(" +
+      unitLine +
+      ") Warning: w\n"
+      "QVR_WCshop.pas(1,6) Fatal: the frame stays\n"
+      "QVR_WCother.pas(" +
+      unitLine +
+      ",3) Hint: another unit stays\n"
+      "Fatal: Compilation aborted\n"
+      "no line break at the end: QVR_WCshop.pas(" +
+      unitLine + ",1) Note: n";
+  // As the template is named: TPL stands for it.
+  const std::string out =
+      "Compiling QVR_WCshop.pas\n"
+      "TPL(3,3) Error: Identifier not found \"Titel\"\n"
+      "TPL(3) Warning: w\n"
+      "QVR_WCshop.pas(1,6) Fatal: the frame stays\n"
+      "QVR_WCother.pas(" +
+      unitLine +
+      ",3) Hint: another unit stays\n"
+      "Fatal: Compilation aborted\n"
+      "no line break at the end: TPL(3,1) Note: n";
+  for (const auto& [args, named] :
+       {std::pair{"--fpc shop.tpl", "shop.tpl"}, std::pair{"--fpc ./shop.tpl", "./shop.tpl"},
+        std::pair{"--fpc", "shop.tpl"}}) {
+    SCOPED_TRACE(args);
+    const RunResult r = Fpc(args, in);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::string want = out;
+    for (std::size_t at; (at = want.find("TPL")) != std::string::npos;) want.replace(at, 3, named);
+    EXPECT_EQ(r.out, want);
+  }
+  // fpc -vb writes full paths; the template is then named with the unit's directory.
+  const RunResult full = Fpc("--fpc", abs + "/QVR_WCshop.pas(" + unitLine + ",3) Error: e\n");
+  EXPECT_EQ(full.out, abs + "/shop.tpl(3,3) Error: e\n");
+  // A unit made elsewhere from a copy of the template named (a build tree) is its unit; of two
+  // templates of one name, the one beside the unit.
+  fs::create_directories(dir / "build");
+  fs::copy(dir / "shop.tpl", dir / "build/shop.tpl");
+  fs::copy(dir / "QVR_WCshop.pas", dir / "build/QVR_WCshop.pas");
+  EXPECT_EQ(Fpc("--fpc shop.tpl", "build/QVR_WCshop.pas(" + unitLine + ",3) Error: e\n").out,
+            "shop.tpl(3,3) Error: e\n");
+  EXPECT_EQ(
+      Fpc("--fpc shop.tpl build/shop.tpl", "build/QVR_WCshop.pas(" + unitLine + ",3) Error: e\n")
+          .out,
+      "build/shop.tpl(3,3) Error: e\n");
+}
+
+TEST_F(UnitBeside, FpcLeavesAloneWhatItCannotPlace) {
+  const std::string message = "QVR_WCshop.pas(" + unitLine + ",3) Error: e\n";
+  WriteFile(dir / "shop.html", "<p>another candidate</p>\n");
+  const RunResult two = Fpc("--fpc", message);
+  EXPECT_EQ(two.exitCode, 0);
+  EXPECT_EQ(two.out, message) << "two files of the base name beside the unit";
+  EXPECT_EQ(Fpc("--fpc shop.tpl", message).out, "shop.tpl(3,3) Error: e\n") << "one named";
+  const RunResult missing = Fpc("--fpc shop.tpl nothere.tpl", message);
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.out, "shop.tpl(3,3) Error: e\n") << "every line still passed on";
+  EXPECT_NE(missing.err.find("nothere.tpl"), std::string::npos) << missing.err;
+  EXPECT_EQ(Fpc("--fpc --werror", message).exitCode, 2);
+}
+
+TEST_F(UnitBeside, FpcNotesAUnitThatIsNotWhatItsTemplateMakesNow) {
+  const std::string unit = ReadFile(dir / "QVR_WCshop.pas");
+  WriteFile(dir / "QVR_WCshop.pas", unit + "{edited}\r\n");
+  const std::string message = "QVR_WCshop.pas(" + unitLine + ",3) Error: e\n";
+  const RunResult r = Fpc("--fpc shop.tpl", message + message);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out,
+            "shop.tpl(1,1) Note: QVR_WCshop.pas is not the unit QVRPreprocessor makes of this "
+            "template now; run it again, the positions given may not fit\n"
+            "shop.tpl(3,3) Error: e\nshop.tpl(3,3) Error: e\n");
+}
+
+TEST_F(UnitBeside, WherePrintsTheTemplatePositionOfOneUnitLine) {
+  struct Case {
+    std::string args;
+    int exitCode;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {"QVR_WCshop.pas:" + unitLine, 0, "shop.tpl:3:1\n", ""},
+      {"QVR_WCshop.pas:" + unitLine + ":7", 0, "shop.tpl:3:7\n", ""},
+      {"./QVR_WCshop.pas:" + unitLine, 0, "./shop.tpl:3:1\n", ""},
+      {"QVR_WCshop.pas:" + unitLine + " shop.tpl", 0, "shop.tpl:3:1\n", ""},
+      {"QVR_WCshop.pas:1", 1, "",
+       "QVRCheck: line 1 of QVR_WCshop.pas is written by the generator itself, not taken from "
+       "shop.tpl\n"},
+      {"QVR_WCshop.pas:999", 1, "", "QVRCheck: QVR_WCshop.pas has "},
+      {"QVR_WCcart.pas:3", 1, "",
+       "QVRCheck: no template found for QVR_WCcart.pas (looked for one file of its base name "
+       "beside it)\n"},
+      {"QVR_WCshop.pas", 2, "", "QVRCheck: --where takes UNIT:LINE[:COLUMN]"},
+      {"QVR_WCshop.pas:0", 2, "", "QVRCheck: --where takes UNIT:LINE[:COLUMN]"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunChecker(dir, "--where " + c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args;
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << c.args;
+  }
+}
+
+TEST_F(UnitBeside, UpToDateNamesTheTemplatesWhoseUnitsAreMissingOrStale) {
+  WriteFile(dir / "cart.tpl", std::string(kClean));
+  const auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const RunResult missing = RunChecker(dir, "--up-to-date shop.tpl cart.tpl");
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.out, "cart.tpl: QVR_WCcart.pas is missing\n");
+  ASSERT_EQ(RunGenerator(dir, "cart.tpl").exitCode, 0);
+  const std::vector<std::string> before = files();
+  const RunResult current = RunChecker(dir, "--up-to-date shop.tpl cart.tpl");
+  EXPECT_EQ(current.exitCode, 0) << current.out << current.err;
+  EXPECT_EQ(current.out, "");
+  // A unit one byte short, one byte longer and one changed inside are all stale.
+  const std::string unit = ReadFile(dir / "QVR_WCshop.pas");
+  std::string changed = unit;
+  changed[changed.size() / 2] ^= 1;
+  for (const std::string& stale : {unit.substr(0, unit.size() - 1), unit + " ", changed}) {
+    WriteFile(dir / "QVR_WCshop.pas", stale);
+    const RunResult r = RunChecker(dir, "--up-to-date shop.tpl cart.tpl");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out,
+              "shop.tpl: QVR_WCshop.pas is stale: QVRPreprocessor would write it "
+              "differently now\n");
+  }
+  EXPECT_EQ(files(), before) << "it writes no file";
+  EXPECT_EQ(RunChecker(dir, "--up-to-date nothere.tpl").exitCode, 2);
+  EXPECT_EQ(RunChecker(dir, "--up-to-date").exitCode, 2);
 }
 
 }  // namespace

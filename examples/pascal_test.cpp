@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <regex>
+#include <sstream>
 #include <vector>
 
 #include "testing/programs.h"
@@ -225,6 +226,131 @@ const Mistake kMistakes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Mistakes, CheckerError, ::testing::ValuesIn(kMistakes), MistakeName);
+
+// A template with one mistake, compiled by fpc, the messages piped through QVRCheck --fpc: the
+// first error fpc reports in the unit, and the same error put at the template's line.
+struct MappedError {
+  std::string what;
+  std::string text;    // lines joined by "\n", written with the line break below
+  std::string mapped;  // the first error line, mapped
+  std::string lineBreak = "\n";
+};
+
+std::string MappedErrorName(const ::testing::TestParamInfo<MappedError>& info) {
+  std::string name = info.param.what;
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+      '_');
+  return name;
+}
+
+std::string FirstErrorLine(const std::string& output) {
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(") Error: ") != std::string::npos || line.find(") Fatal: ") != std::string::npos)
+      return line;
+  }
+  return "no error in:\n" + output;
+}
+
+class FpcMessage : public ::testing::TestWithParam<MappedError> {};
+
+TEST_P(FpcMessage, IsPutAtTheTemplatesLine) {
+  REQUIRE_FPC();
+  const MappedError& c = GetParam();
+  ScratchDir dir;
+  std::string text = c.text;
+  for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos;
+       at += c.lineBreak.size())
+    text.replace(at, 1, c.lineBreak);
+  WriteFile(dir / "t.tpl", text);
+  ASSERT_EQ(RunGenerator(dir, "t.tpl").exitCode, 0);
+  fs::create_directories(dir / "units");
+  const std::string fpc =
+      "fpc -Mdelphi -l- -vewn -Fu" + Quote(kRuntime.string()) + " -FUunits QVR_WCt.pas 2>&1";
+  const Outcome raw = RunIn(dir, fpc);
+  const Outcome mapped = RunIn(
+      dir, "bash -o pipefail -c " + Quote(fpc + " | " + Quote(QVR_CHECK_BINARY) + " --fpc t.tpl"));
+  EXPECT_NE(raw.exitCode, 0);
+  EXPECT_EQ(mapped.exitCode, raw.exitCode) << "pipefail passes fpc's exit code on";
+  const std::string unitError = FirstErrorLine(raw.output);
+  const std::string templateError = FirstErrorLine(mapped.output);
+  EXPECT_EQ(unitError.rfind("QVR_WCt.pas(", 0), 0u) << unitError;
+  EXPECT_EQ(templateError, c.mapped) << "fpc said: " << unitError;
+  // The message itself is fpc's, unchanged.
+  EXPECT_EQ(unitError.substr(unitError.find(") ")), templateError.substr(templateError.find(") ")));
+}
+
+// In a declaration fpc places an unknown identifier after it, in a statement at its start; the
+// column maps either way. A message about a statement made from a tag (the creation of a
+// sub-component) lands after the tag's value it is made from.
+const MappedError kMappedErrors[] = {
+    {"class name", "<COMPONENT CLASS=\"TShop;\" PROPERTIES=\"\">\n<p>a</p>\n</COMPONENT>",
+     "t.tpl(1,24) Fatal: Syntax error, \"=\" expected but \";\" found"},
+    {"property type", "<COMPONENT CLASS=\"TShop\" PROPERTIES=\"Title:strin\">\n</COMPONENT>",
+     "t.tpl(1,44) Error: Identifier not found \"strin\""},
+    {"event type",
+     "<COMPONENT CLASS=\"TShop\">\n<EVENT NAME=\"OnBuy\" PARAMETERS=\"Sender: "
+     "TObjekt\"/>\n</COMPONENT>",
+     "t.tpl(2,48) Error: Identifier not found \"TObjekt\""},
+    {"event field and property",
+     "<COMPONENT CLASS=\"TShop\" PROPERTIES=\"fOnBuy:string\">\n<EVENT "
+     "NAME=\"OnBuy\"/>\n</COMPONENT>",
+     "t.tpl(1,38) Error: Duplicate identifier \"fOnBuy\""},
+    {"sub-component field",
+     "<COMPONENT CLASS=\"TShop\">\n<p>a</p>\n<WEBCOMPONENT NAME=\"Cart\" "
+     "CLASS=\"TKart\"/>\n</COMPONENT>",
+     "t.tpl(3,34) Error: Identifier not found \"TKart\""},
+    {"sub-component statement",
+     "<COMPONENT CLASS=\"TShop\">\n<p>a</p>\n<WEBCOMPONENT NAME=\"Cart\" "
+     "CLASS=\"TObject\"/>\n</COMPONENT>",
+     "t.tpl(3,41) Error: Wrong number of parameters specified for call to \"Create\""},
+    {"method heading",
+     "<COMPONENT CLASS=\"TShop\">\n<METHOD NAME=\"Twice\" PARAMETERS=\"n: Integr\" "
+     "RETURN=\"Integer\">"
+     "<% result := 2 * n; %></METHOD>\n</COMPONENT>",
+     "t.tpl(2,43) Error: Identifier not found \"Integr\""},
+    {"method body",
+     "<COMPONENT CLASS=\"TShop\">\n<METHOD NAME=\"Twice\" PARAMETERS=\"n: Integer\" "
+     "RETURN=\"Integer\"><%\n"
+     "  result := 2 * m;\n%></METHOD>\n</COMPONENT>",
+     "t.tpl(3,17) Error: Identifier not found \"m\""},
+    {"var line",
+     "<COMPONENT CLASS=\"TShop\">\n<VAR>i: Integer;\n  j: Intger</VAR>\n<p>a</p>\n</COMPONENT>",
+     "t.tpl(3,6) Error: Identifier not found \"Intger\""},
+    {"write statement",
+     "<COMPONENT CLASS=\"TShop\">\n<% Outputstream.write('a') %>\n<p>Tom's shop</p>\n</COMPONENT>",
+     "t.tpl(3,1) Fatal: Syntax error, \";\" expected but \"identifier OUTPUTSTREAM\" found"},
+    {"code line of a multi-line block",
+     "<COMPONENT CLASS=\"TShop\" PROPERTIES=\"Title:string\">\n<h1>x</h1><%\n\tif Titel = '' then\n"
+     "   Outputstream.write(Title);\n%>\n</COMPONENT>",
+     "t.tpl(3,5) Error: Identifier not found \"Titel\""},
+    {"code line CR LF",
+     "<COMPONENT CLASS=\"TShop\" PROPERTIES=\"Title:string\">\n<h1>x</h1><%\n\tif Titel = '' then\n"
+     "   Outputstream.write(Title);\n%>\n</COMPONENT>",
+     "t.tpl(3,5) Error: Identifier not found \"Titel\"", "\r\n"},
+    {"code line CR",
+     "<COMPONENT CLASS=\"TShop\" PROPERTIES=\"Title:string\">\n<h1>x</h1><%\n\tif Titel = '' then\n"
+     "   Outputstream.write(Title);\n%>\n</COMPONENT>",
+     "t.tpl(3,5) Error: Identifier not found \"Titel\"", "\r"},
+    {"sub-component call in a body",
+     "<COMPONENT CLASS=\"TShop\">\n<WEBCOMPONENT NAME=\"Cart\" CLASS=\"TQVRObject\"/>\n"
+     "<% x := 1; %>\n</COMPONENT>",
+     "t.tpl(2,1) Error: identifier idents no member \"execute\""},
+    {"code line of a body with a sub-component",
+     "<COMPONENT CLASS=\"TCart\"></COMPONENT>\n<COMPONENT CLASS=\"TShop\">\n"
+     "<WEBCOMPONENT NAME=\"Cart\" CLASS=\"TCart\"/>\n<% x := 1; %>\n</COMPONENT>",
+     "t.tpl(4,4) Error: Identifier not found \"x\""},
+    {"main component", "<p>hello</p>\n<%\n  Outputstream.write(Titel);\n%>",
+     "t.tpl(3,22) Error: Identifier not found \"Titel\""},
+    {"type line", "<TYPE>\n  TPair = recrd a: Integer; end;\n</TYPE>\n<p>a</p>",
+     "t.tpl(2,11) Error: Identifier not found \"recrd\""},
+    {"const line", "<CONST>\n  Limit = 10 + Lots;\n</CONST>\n<p>a</p>",
+     "t.tpl(2,16) Error: Identifier not found \"Lots\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Templates, FpcMessage, ::testing::ValuesIn(kMappedErrors),
+                         MappedErrorName);
 
 }  // namespace
 }  // namespace qvr

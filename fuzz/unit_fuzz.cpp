@@ -2,9 +2,11 @@
 // them, then the whole unit build.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz/check.h"
 #include "generator/unit.h"
+#include "generator/unitmap.h"
 #include "scanner/linebreaks.h"
 #include "testing/references.h"
 
@@ -31,5 +33,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qvr::BuildUnit(plain, "fuzz", text);
   Require(qvr::NormalizeLineBreaks(plain.Text()) == unit,
           "values normalised where appended give the unit normalised as a whole");
+  // The map's build is the same unit, and every place it records is in the template and,
+  // for copied text, holds that text.
+  const qvr::UnitMap map = qvr::MapUnit("fuzz", text);
+  Require(map.unit == unit, "the traced build gives the unit");
+  std::vector<std::size_t> lineStarts{0};
+  for (std::size_t i = 0; i + 1 < unit.size(); ++i) {
+    if (unit[i] == '\n') lineStarts.push_back(i + 1);
+  }
+  for (const qvr::Origin& o : map.origins) {
+    Require(o.offset + (o.size == 0 ? 1 : o.size) <= text.size(), "a place inside the template");
+    Require(o.line < lineStarts.size(), "a place on a unit line");
+    Require(std::string_view(unit).substr(lineStarts[o.line] + o.column, o.size) ==
+                std::string_view(text).substr(o.offset, o.size),
+            "copied text is the template's text at its place");
+  }
   return 0;
 }

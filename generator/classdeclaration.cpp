@@ -10,7 +10,10 @@ namespace qvr {
 
 void AppendClassDeclaration(TextSink& out, std::string_view className, const ComponentIndex& c) {
   const PropertyTable properties(AttributeView(OpeningTag(c.text, "COMPONENT"), "PROPERTIES"));
-  const std::string subcomponentList = ListSubcomponentsOf({c.text, c.subcomponents});
+  TracedCopy trace(out.Trace());
+  const std::string subcomponentList =
+      ListSubcomponentsOf({c.text, c.subcomponents}, trace.Tracing() ? &trace : nullptr);
+  trace.Place(subcomponentList);
   const PropertyTable subcomponents(subcomponentList);
   const EntryTexts events(c.text, c.events);
   out.AppendValue(className);

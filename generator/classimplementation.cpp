@@ -42,11 +42,17 @@ void AppendExecute(TextSink& out, std::string_view className, const ComponentInd
   if (c.subcomponents.empty()) {
     AppendTranslatedBody(out, c.content);
   } else {
-    const std::string body =
-        c.subcomponents.joined.empty()
-            ? PlaceListedCalls(c.text, c.subcomponents.spans)
-            : PlaceSubcomponentCalls(c.text, EntryTexts(c.text, c.subcomponents).Views());
-    AppendTranslatedBody(out, ElementContentView(body, "COMPONENT"));
+    WithPlacedCalls(
+        out,
+        [&](TracedCopy* trace) {
+          return c.subcomponents.joined.empty()
+                     ? PlaceListedCalls(c.text, c.subcomponents.spans, trace)
+                     : PlaceSubcomponentCalls(c.text, EntryTexts(c.text, c.subcomponents).Views(),
+                                              trace);
+        },
+        [&](std::string_view body) {
+          AppendTranslatedBody(out, ElementContentView(body, "COMPONENT"));
+        });
   }
   out.append("end;").append(CRLF);
 }

@@ -70,15 +70,19 @@ void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templa
   // The main component is the text the components leave, which is made once, and only when
   // it holds more than spaces and line breaks.
   std::string main;
+  TracedCopy mainTrace(out.Trace());
   if (HasMainComponent(templateText, index.components)) {
     std::size_t size = kMainOpening.size() + kMainClass.size() + kMainProperties.size();
     ForEachOutsidePiece(templateText, index.components,
                         [&](std::string_view piece) { size += piece.size(); });
     main.reserve(size + kMainClosing.size());
     main.append(kMainOpening).append(kMainClass).append(kMainProperties);
-    ForEachOutsidePiece(templateText, index.components,
-                        [&](std::string_view piece) { main.append(piece); });
+    ForEachOutsidePiece(templateText, index.components, [&](std::string_view piece) {
+      mainTrace.Copied(main.size(), piece);
+      main.append(piece);
+    });
     main.append(kMainClosing);
+    mainTrace.Place(main);
   }
 
   if (!index.components.empty() || !main.empty()) out.append("type").append(CRLF);

@@ -19,7 +19,16 @@ TextSink::TextSink(std::size_t bufferSize, Drain drain, void* target)
   end_ = next_ + buffer_.size();
 }
 
+TextSink::TextSink(TextTrace& trace) : trace_(&trace) {
+  buffer_.resize(1);
+  next_ = end_ = buffer_.data();
+}
+
 TextSink& TextSink::AppendOutOfRoom(std::string_view text) {
+  if (trace_ != nullptr) {
+    trace_->Record(text);
+    return *this;
+  }
   if (drain_ == nullptr) {  // collecting: the room doubles
     const std::size_t used = Used();
     buffer_.resize(std::max(2 * buffer_.size(), used + text.size()));
@@ -56,6 +65,7 @@ void TextSink::Flush() {
 }
 
 std::string TextSink::Take() {
+  if (trace_ != nullptr) return trace_->TakeText();
   buffer_.resize(Used());
   next_ = end_ = nullptr;
   return std::move(buffer_);

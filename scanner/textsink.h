@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "scanner/texttrace.h"
+
 namespace qvr {
 
 class TextSink {
@@ -25,6 +27,9 @@ class TextSink {
   // Hands the text to drain whenever the buffer holds bufferSize bytes, and an append of that
   // size or more straight through.
   TextSink(std::size_t bufferSize, Drain drain, void* target);
+  // Collects the whole text into trace, with where each piece comes from. The sink keeps no
+  // room of its own, so every append takes the slow path and the fast one stays as it is.
+  explicit TextSink(TextTrace& trace);
   TextSink(const TextSink&) = delete;
   TextSink& operator=(const TextSink&) = delete;
 
@@ -50,7 +55,12 @@ class TextSink {
   // Hands on what the buffer holds (nothing when collecting).
   void Flush();
   // The text collected so far; only when collecting.
-  std::string_view Text() const { return {buffer_.data(), Used()}; }
+  std::string_view Text() const {
+    return trace_ != nullptr ? std::string_view(trace_->Text())
+                             : std::string_view(buffer_.data(), Used());
+  }
+  // The trace a builder tells about the copies it makes; null in the generator's own run.
+  TextTrace* Trace() const { return trace_; }
   std::string Take();
 
  private:
@@ -63,6 +73,7 @@ class TextSink {
   char* end_ = nullptr;
   Drain drain_ = nullptr;
   void* target_ = nullptr;
+  TextTrace* trace_ = nullptr;
   bool normalize_ = true;
 };
 

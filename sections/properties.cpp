@@ -126,7 +126,7 @@ void AppendPropertyDeclarations(TextSink& out, const PropertyTable& table) {
   });
 }
 
-std::string ListSubcomponentsOf(EntryTexts webComponentTags) {
+std::string ListSubcomponentsOf(EntryTexts webComponentTags, TracedCopy* trace) {
   std::string out;
   bool first = true;
   for (const std::string_view tag : webComponentTags) {
@@ -135,7 +135,10 @@ std::string ListSubcomponentsOf(EntryTexts webComponentTags) {
     static constexpr std::array<std::string_view, 2> kNames = {"NAME", "CLASS"};
     std::array<std::string_view, 2> values;
     ReadAttributes(OpeningTag(tag, "WEBCOMPONENT"), kNames, values);
-    out.append(values[0]).append(":").append(values[1]);
+    if (trace != nullptr) trace->Copied(out.size(), values[0]);
+    out.append(values[0]).append(":");
+    if (trace != nullptr) trace->Copied(out.size(), values[1]);
+    out.append(values[1]);
   }
   return out;
 }

@@ -59,7 +59,8 @@ class PropertyTable {
 void AppendPropertyFields(TextSink& out, const PropertyTable& table);
 void AppendPropertyDeclarations(TextSink& out, const PropertyTable& table);
 // The property list of a component's WEBCOMPONENT tags: "NAME:CLASS" per tag, ";" between.
-std::string ListSubcomponentsOf(EntryTexts webComponentTags);
+// With a trace, says where its names and classes come from (Place is the caller's).
+std::string ListSubcomponentsOf(EntryTexts webComponentTags, TracedCopy* trace = nullptr);
 
 // Walks the entries of a list: entry(text) for each, as the line list makes them.
 template <typename Entry>

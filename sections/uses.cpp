@@ -59,6 +59,9 @@ void AppendUsesClause(TextSink& out, std::string_view usesValue, EntryTexts webC
     for (; next < i; ++next) out.append(CRLF);  // the empty lines of tags skipped between
     if (i == last) {
       const std::string unit = std::string(kUnitPrefix).append(file);
+      TracedCopy trace(out.Trace());
+      trace.Copied(kUnitPrefix.size(), file);
+      trace.Place(unit);
       out.AppendValue(TrimView(unit));
     } else {
       out.append(kUnitPrefix).AppendValue(file).append(",").append(CRLF);

@@ -1,6 +1,8 @@
 # The CMake recipe on the example templates: every unit lands in the build tree and none in the
 # source tree, and editing a template makes its unit again on the next build; with
-# QVR_CHECK_TEMPLATES on, the checker passes the examples and stops at a faulty template.
+# QVR_CHECK_TEMPLATES on, the checker passes the examples and stops at a faulty template. With
+# QVR_PROGRAM set, the program is compiled with the units, and a compile error is named at the
+# template's line and fails the build.
 include("${CMAKE_CURRENT_LIST_DIR}/testlib.cmake")
 
 fresh_dir("${WORK_DIR}")
@@ -36,3 +38,20 @@ expect_failure("${QVR_FAULTY_FINDING}" ${CMAKE_COMMAND} --build "${checked}")
 if(EXISTS "${checked}/QVR_WCfaulty.pas")
   message(FATAL_ERROR "the unit of a template with an error was made")
 endif()
+
+require_fpc()
+file(REMOVE "${source}/faulty.tpl")
+file(COPY "${SOURCE_DIR}/examples/shop_page.pas" DESTINATION "${source}")
+set(compiled "${WORK_DIR}/compiled")
+set(configure ${CMAKE_COMMAND} -S "${source}" -B "${compiled}" "-DQVR_PREPROCESSOR=${QVR_BINARY}"
+              "-DQVR_CHECK=${QVR_CHECK_BINARY}"
+              "-DQVR_FPC_FLAGS=-Mdelphi -Fu${SOURCE_DIR}/examples/runtime")
+run(${configure} "-DQVR_PROGRAM=${source}/shop_page.pas")
+run(${CMAKE_COMMAND} --build "${compiled}")
+if(NOT EXISTS "${compiled}/shop_page")
+  message(FATAL_ERROR "the program was not compiled into the build tree")
+endif()
+file(WRITE "${source}/typo.tpl" "${QVR_TYPO_TEMPLATE}")
+file(WRITE "${source}/typo_page.pas" "${QVR_TYPO_PROGRAM}")
+run(${configure} "-DQVR_PROGRAM=${source}/typo_page.pas")
+expect_failure("${QVR_TYPO_MESSAGE}" ${CMAKE_COMMAND} --build "${compiled}")

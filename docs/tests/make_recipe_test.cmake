@@ -1,6 +1,8 @@
 # The Makefile recipe beside the example templates: it generates every unit, also of a template
 # in a sub-directory, leaves up-to-date units alone, and makes a unit again once its template
 # is edited; with QVR_CHECK set, the checker passes the examples and stops at a faulty template.
+# make compile compiles a program with the units, and a compile error is named at the
+# template's line and fails the build.
 include("${CMAKE_CURRENT_LIST_DIR}/testlib.cmake")
 
 find_program(MAKE make)
@@ -46,3 +48,15 @@ expect_failure("${QVR_FAULTY_FINDING}"
 if(EXISTS "${project}/QVR_WCfaulty.pas")
   message(FATAL_ERROR "the unit of a template with an error was made")
 endif()
+
+# Compiling: the example program builds; a typo in a template's code fails the build with
+# fpc's message at the template's line.
+require_fpc()
+file(REMOVE "${project}/faulty.tpl")
+file(COPY "${SOURCE_DIR}/examples/shop_page.pas" DESTINATION "${project}")
+set(compile ${MAKE} -C "${project}" "QVR=${QVR_BINARY}" "QVR_CHECK=${QVR_CHECK_BINARY}"
+            "FPC_FLAGS=-Mdelphi -Fu${SOURCE_DIR}/examples/runtime")
+run(${compile} PROGRAM=shop_page.pas compile)
+file(WRITE "${project}/typo.tpl" "${QVR_TYPO_TEMPLATE}")
+file(WRITE "${project}/typo_page.pas" "${QVR_TYPO_PROGRAM}")
+expect_failure("${QVR_TYPO_MESSAGE}" ${compile} PROGRAM=typo_page.pas compile)

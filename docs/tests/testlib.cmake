@@ -174,6 +174,20 @@ endfunction()
 set(QVR_FAULTY_TEMPLATE "<COMPONENT><p>no class</p></COMPONENT>\n")
 set(QVR_FAULTY_FINDING "faulty.tpl:1:2: error: COMPONENT tag has no CLASS")
 
+# A template with a typo in a code line, which fpc rejects, a program that uses its unit, and
+# fpc's error as QVRCheck --fpc puts it at the template's line and column.
+string(CONCAT QVR_TYPO_TEMPLATE "<COMPONENT CLASS=\"TTypo\" PROPERTIES=\"Title:string\">\n<h1>x</h1><%\n"
+              "  Outputstream.write(Titel);\n%>\n</COMPONENT>\n")
+set(QVR_TYPO_PROGRAM "program typo_page;\nuses QVR_WCtypo;\nbegin\nend.\n")
+set(QVR_TYPO_MESSAGE "typo.tpl\\(3,22\\) Error: Identifier not found \"Titel\"")
+
+function(require_fpc)
+  find_program(FPC fpc)
+  if(NOT FPC)
+    message(FATAL_ERROR "fpc not found: install the package fp-compiler (Free Pascal 3.2)")
+  endif()
+endfunction()
+
 # Runs a checker on templates in dir: it must exit with 0 and print nothing.
 function(expect_clean_check checker dir)
   execute_process(COMMAND "${checker}" ${ARGN} WORKING_DIRECTORY "${dir}"
