@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "body/codelayout.h"
+#include "scanner/lanes.h"
 #include "scanner/linebreaks.h"
 #include "scanner/search.h"
 #include "scanner/strings.h"
@@ -18,13 +19,28 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-// The markup line goes inside a string literal, where an apostrophe is written twice.
+// The markup line goes inside a string literal, where an apostrophe is written twice. Lines
+// are short, so they are tested a block at a time in place rather than searched.
 void AppendQuoted(TextSink& out, std::string_view piece) {
-  for (std::size_t quote; (quote = piece.find('\'')) != npos;) {
-    out.append(piece.substr(0, quote + 1)).push_back('\'');
-    piece.remove_prefix(quote + 1);
+  using namespace lanes;
+  std::size_t from = 0;  // what is not appended yet
+  const auto quote = [&](std::size_t at) {
+    out.append(piece.substr(from, at + 1 - from)).push_back('\'');
+    from = at + 1;
+  };
+  std::size_t i = 0;
+  for (; i + kLanes <= piece.size(); i += kLanes) {
+    const Bytes hits = Equal(Load(piece.data() + i), '\'');
+    if (!AnySet(hits)) continue;
+    ForEachSetLane(hits, [&](std::size_t lane) {
+      quote(i + lane);
+      return false;
+    });
   }
-  out.append(piece);
+  for (; i < piece.size(); ++i) {
+    if (piece[i] == '\'') quote(i);
+  }
+  out.append(piece.substr(from));
 }
 
 // The line pass: a line that is only a marker switches the state, a blank line writes
@@ -92,7 +108,10 @@ class LinePass {
   }
 
   void Line(std::string_view line) {
-    const std::string_view trimmed = TrimView(line);
+    // Most lines have no blank at either end: they are their own trimmed text.
+    const bool blankEnd = line.empty() || static_cast<unsigned char>(line.front()) <= ' ' ||
+                          static_cast<unsigned char>(line.back()) <= ' ';
+    const std::string_view trimmed = blankEnd ? TrimView(line) : line;
     if (trimmed.empty()) return;
     if (trimmed == kCodeBlockOpen) {
       inCode_ = true;
@@ -307,7 +326,7 @@ class BodyLines {
  public:
   BodyLines(std::string_view t, const std::vector<Span>& deleted, LinePass& pass,
             std::vector<std::string_view>& line)
-      : t_(t), deleted_(deleted), pass_(pass), line_(line) {
+      : t_(t), deleted_(deleted), pass_(pass), line_(line), nextBreak_(FindLineBreakOrNul(t, 0)) {
     line_.clear();
   }
 
@@ -340,9 +359,11 @@ class BodyLines {
 
  private:
   void Split(std::size_t from, std::size_t to) {
-    const std::string_view part = t_.substr(0, to);
     while (from < to) {
-      const std::size_t brk = FindLineBreakOrNul(part, from);
+      // Stretches come in text order, mostly shorter than a line: the next break found stays
+      // good until it is passed, so the text is searched once.
+      if (nextBreak_ < from) nextBreak_ = FindLineBreakOrNul(t_, from);
+      const std::size_t brk = std::min(nextBreak_, to);
       if (brk > from) Add(from, brk);
       if (brk == to) return;
       EndLine();
@@ -385,6 +406,7 @@ class BodyLines {
   std::vector<std::string_view>& line_;      // the stretches before the last one
   std::size_t pieceFrom_ = 0, pieceTo_ = 0;  // the last stretch of the current line
   std::size_t cursor_ = 0;
+  std::size_t nextBreak_;  // the first CR, LF or NUL at or after where it was last looked for
   bool ended_ = false;
 };
 
