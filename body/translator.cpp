@@ -47,6 +47,10 @@ void AppendQuoted(TextSink& out, std::string_view piece) {
 // nothing, a markup line becomes a write statement and a code line is copied. A line comes in
 // pieces where declarations were cut out of it.
 class LinePass {
+  // A markup line's write statement around it; the close ends the unit's line.
+  static constexpr std::string_view kWriteOpen = " Outputstream.write('";
+  static constexpr std::string_view kWriteClose = "');\r\n";
+
  public:
   explicit LinePass(TextSink& out) : out_(out) {}
 
@@ -101,17 +105,14 @@ class LinePass {
       for (const std::string_view p : pieces) out_.append(p);
       out_.append(CRLF);
     } else {
-      out_.append(" Outputstream.write('");
+      out_.append(kWriteOpen);
       for (const std::string_view p : pieces) AppendQuoted(out_, p);
-      out_.append("');").append(CRLF);
+      out_.append(kWriteClose);
     }
   }
 
   void Line(std::string_view line) {
-    // Most lines have no blank at either end: they are their own trimmed text.
-    const bool blankEnd = line.empty() || static_cast<unsigned char>(line.front()) <= ' ' ||
-                          static_cast<unsigned char>(line.back()) <= ' ';
-    const std::string_view trimmed = blankEnd ? TrimView(line) : line;
+    const std::string_view trimmed = TrimView(line);
     if (trimmed.empty()) return;
     if (trimmed == kCodeBlockOpen) {
       inCode_ = true;
@@ -120,9 +121,9 @@ class LinePass {
     } else if (inCode_) {
       out_.append(line).append(CRLF);
     } else {
-      out_.append(" Outputstream.write('");
+      out_.append(kWriteOpen);
       AppendQuoted(out_, line);
-      out_.append("');").append(CRLF);
+      out_.append(kWriteClose);
     }
   }
 
