@@ -160,8 +160,7 @@ void CheckComponent(const TemplateModel& model, const ComponentText& c, const Co
   const std::string_view content = ExecuteContent(c);
   if (!content.empty()) {
     const std::optional<BodyLists> known = ComponentLists(c, b, content);
-    const BodyLists lists =
-        ListsOf(content, ElementSpans(content, "VAR"), known ? &*known : nullptr);
+    const BodyLists lists = ListsOf(content, known ? &*known : nullptr);
     CheckBody(model, content, c.main ? "" : "the COMPONENT element ends here", lists, findings);
     CheckHtmlVar(model, content, lists.vars, b.methods, findings);
   }
@@ -169,7 +168,7 @@ void CheckComponent(const TemplateModel& model, const ComponentText& c, const Co
     CheckElementTag(model, m.element, Tag::kMethod, findings);
     const std::string_view body = ElementContentView(m.element, "METHOD");
     if (body.empty()) continue;
-    const BodyLists lists = ListsOf(body, ElementSpans(body, "VAR"));
+    const BodyLists lists = ListsOf(body);
     CheckBody(model, body, "the METHOD element ends here", lists, findings);
     CheckHtmlVar(model, body, lists.vars, {}, findings);
   }
@@ -198,8 +197,10 @@ void CheckMarks(std::string_view text, const std::vector<TagMark>& marks, Listed
     if (m.closing) continue;
     const std::size_t next = i + 1 < marks.size() ? marks[i + 1].offset : text.size();
     const auto t = static_cast<std::size_t>(m.tag);
-    const std::string name(NameOf(m.tag));
-    const std::string written(text.substr(m.offset, m.nameEnd - m.offset));
+    // Made into strings only for a finding: most marks are tags written as they should be.
+    const std::string_view nameView = NameOf(m.tag);
+    const std::string_view written = text.substr(m.offset, m.nameEnd - m.offset);
+    const auto nameText = [&] { return std::string(nameView); };
     if (m.spelling == Spelling::kRunsOn) {
       const bool taken = IsSelfClosing(m.tag)
                              ? lastSelfClose != std::string_view::npos && lastSelfClose > m.offset
@@ -207,14 +208,14 @@ void CheckMarks(std::string_view text, const std::vector<TagMark>& marks, Listed
       if (taken) {
         findings.Error(m.offset, "tag-prefix",
                        Quoted(written) + " is read as " + (m.tag == Tag::kEvent ? "an " : "a ") +
-                           name +
+                           nameText() +
                            " tag: tag names match as prefixes; write markup tags in lower case");
       }
     } else if (m.spelling == Spelling::kOtherCase && m.tag != Tag::kVar) {
-      const std::string meant = std::string("<").append(name);
+      const std::string meant = std::string("<").append(nameView);
       if (std::binary_search(listed.otherCase.begin(), listed.otherCase.end(), m.offset)) {
         findings.Error(m.offset, "tag-case",
-                       Quoted(written) + " is taken for a " + name +
+                       Quoted(written) + " is taken for a " + nameText() +
                            " element only in part: the element is listed ignoring case, but "
                            "what it holds is read from upper-case tags only; write " +
                            Quoted(meant));
@@ -228,7 +229,7 @@ void CheckMarks(std::string_view text, const std::vector<TagMark>& marks, Listed
     } else if (m.spelling == Spelling::kSlip && IsSelfClosing(m.tag)) {
       findings.Warning(m.offset, "unknown-tag",
                        "unknown tag " + Quoted(written) + ": did you mean " +
-                           Quoted(std::string("<").append(name)) +
+                           Quoted(std::string("<").append(nameView)) +
                            "? The generator writes it into the page as "
                            "markup");
     } else if (m.spelling == Spelling::kExact && IsSelfClosing(m.tag)) {
@@ -236,7 +237,7 @@ void CheckMarks(std::string_view text, const std::vector<TagMark>& marks, Listed
       if (Inside(taken, m.offset)) continue;
       const std::size_t gt = text.substr(0, next).find('>', m.nameEnd);
       findings.Error(gt == std::string_view::npos ? m.offset : gt, "self-closing",
-                     name +
+                     nameText() +
                          " tag does not end with \"/>\" and no \"/>\" follows, so the "
                          "generator takes it for no tag and writes it into the page; end it "
                          "with \"/>\"");

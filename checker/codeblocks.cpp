@@ -250,28 +250,29 @@ class BodyWalk {
 
 }  // namespace
 
-BodyLists ListsOf(std::string_view content, std::vector<Span> vars, const BodyLists* known) {
+BodyLists ListsOf(std::string_view content, const BodyLists* known) {
   BodyLists lists;
-  lists.vars = std::move(vars);
   // The lists the content does not have yet, from one walk of it.
-  static constexpr std::array<LoopQuery, 5> kLoops = {{{"TYPE", TagForm::element},
+  static constexpr std::array<LoopQuery, 6> kLoops = {{{"VAR", TagForm::element},
+                                                       {"TYPE", TagForm::element},
                                                        {"CONST", TagForm::element},
                                                        {"EVENT", TagForm::emptyTag},
                                                        {"METHOD", TagForm::element},
                                                        {"WEBCOMPONENT", TagForm::emptyTag}}};
   static const WalkPlan kAll(kLoops, {});
-  static const WalkPlan kSections(std::span<const LoopQuery>(kLoops).first(2), {});
+  static const WalkPlan kSections(std::span<const LoopQuery>(kLoops).first(3), {});
   TagWalk walk = WalkTags(content, known != nullptr ? kSections : kAll);
-  lists.types = std::move(walk.loops[0].spans);
-  lists.consts = std::move(walk.loops[1].spans);
+  lists.vars = std::move(walk.loops[0].spans);
+  lists.types = std::move(walk.loops[1].spans);
+  lists.consts = std::move(walk.loops[2].spans);
   if (known != nullptr) {
     lists.events = known->events;
     lists.methods = known->methods;
     lists.subcomponents = known->subcomponents;
   } else {
-    lists.events = std::move(walk.loops[2].spans);
-    lists.methods = std::move(walk.loops[3].spans);
-    lists.subcomponents = std::move(walk.loops[4].spans);
+    lists.events = std::move(walk.loops[3].spans);
+    lists.methods = std::move(walk.loops[4].spans);
+    lists.subcomponents = std::move(walk.loops[5].spans);
   }
   return lists;
 }

@@ -17,9 +17,9 @@ namespace qvr {
 struct BodyLists {
   std::vector<Span> vars, events, methods, types, consts, subcomponents;
 };
-// All of them; known holds those already taken from the body's text, which are not taken again.
-BodyLists ListsOf(std::string_view content, std::vector<Span> vars,
-                  const BodyLists* known = nullptr);
+// All of them, from one walk of the body; known holds the events, methods and sub-components
+// already taken from the body's text, which are not taken again.
+BodyLists ListsOf(std::string_view content, const BodyLists* known = nullptr);
 
 // content is the body (a view into the model's texts); end names the place where it ends, for
 // the note of a code block never closed ("" for none).

@@ -35,9 +35,8 @@ std::string_view TrimRight(std::string_view s) {
 void DeclareWithField(Declarations& names, std::string_view name, std::string_view kind,
                       std::string_view fieldKind, std::size_t offset, std::string_view scope,
                       Findings& findings) {
-  const bool clashed = names.Declare(name, {kind, name, {}, offset}, scope, findings);
-  names.Declare(std::string("f").append(name), {fieldKind, name, {}, offset}, scope, findings,
-                clashed);
+  const bool clashed = names.Declare({"", name}, {kind, name, {}, offset}, scope, findings);
+  names.Declare({"f", name}, {fieldKind, name, {}, offset}, scope, findings, clashed);
 }
 
 // The entries the generator makes of a property list: ";" and line breaks separate them, an
@@ -112,9 +111,32 @@ std::string Declarations::Declared::What() const {
   return what;
 }
 
-bool Declarations::Declare(std::string_view identifier, Declared declared, std::string_view scope,
+bool Declarations::Identifier::operator==(const Identifier& other) const {
+  // The identifiers as written out ("f" + "Count" is "fCount"), ignoring case.
+  if (prefix == other.prefix) return EqualsFolded(name, other.name);
+  if (prefix.size() + name.size() != other.prefix.size() + other.name.size()) return false;
+  const auto at = [](const Identifier& id, std::size_t i) {
+    return UpperChar(i < id.prefix.size() ? id.prefix[i] : id.name[i - id.prefix.size()]);
+  };
+  for (std::size_t i = 0; i < prefix.size() + name.size(); ++i) {
+    if (at(*this, i) != at(other, i)) return false;
+  }
+  return true;
+}
+
+std::size_t Declarations::FoldedHash::operator()(const Identifier& identifier) const {
+  std::size_t hash = 14695981039346656037ULL;
+  for (const std::string_view part : {identifier.prefix, identifier.name}) {
+    for (const char c : part) {
+      hash = (hash ^ static_cast<unsigned char>(UpperChar(c))) * 1099511628211ULL;
+    }
+  }
+  return hash;
+}
+
+bool Declarations::Declare(Identifier identifier, Declared declared, std::string_view scope,
                            Findings& findings, bool quiet) {
-  const auto [it, fresh] = byName_.try_emplace(UpperCase(identifier), declared);
+  const auto [it, fresh] = byName_.try_emplace(identifier, declared);
   if (fresh || declared.offset == kGenerated) return false;
   if (quiet) return true;
   const Declared& first = it->second;
@@ -128,7 +150,8 @@ bool Declarations::Declare(std::string_view identifier, Declared declared, std::
     message = what + " is declared twice in " + std::string(scope) + ": give each its own name";
   } else {
     message = what + " clashes with " + firstWhat + " in " + std::string(scope) +
-              ": both declare " + Quoted(identifier) + "; give each its own name";
+              ": both declare " + Quoted(std::string(identifier.prefix).append(identifier.name)) +
+              "; give each its own name";
   }
   Finding& f = findings.Error(declared.offset, "duplicate-name", std::move(message));
   if (first.offset != kGenerated) {
@@ -144,14 +167,14 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentText& comp
   const std::string_view className = component.main ? kMainClass : AttributeView(opening, "CLASS");
   const std::string scope = "class " + std::string(className);
   if (!component.main && IsIdentifier(className)) {
-    unit.Declare(className, {"class ", className, {}, model.OffsetOf(className)}, "the unit",
+    unit.Declare({"", className}, {"class ", className, {}, model.OffsetOf(className)}, "the unit",
                  findings);
   }
 
   Declarations members;
   for (const std::string_view generated : {"create", "destroy", "Execute"}) {
-    members.Declare(generated, {"the method ", generated, {}, Declarations::kGenerated}, scope,
-                    findings);
+    members.Declare({"", generated}, {"the method ", generated, {}, Declarations::kGenerated},
+                    scope, findings);
   }
   if (!component.main) {
     CheckProperties(model, AttributeView(opening, "PROPERTIES"), members, scope, findings);
@@ -169,8 +192,7 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentText& comp
     const std::size_t at = model.OffsetOf(name);
     DeclareWithField(members, name, "event ", "the field of event ", at, scope, findings);
     if (typed.insert(UpperCase(name)).second) {
-      unit.Declare(std::string("T").append(name), {"the event type T", name, className, at},
-                   "the unit", findings);
+      unit.Declare({"T", name}, {"the event type T", name, className, at}, "the unit", findings);
     }
   }
   for (const MethodText& method : bodies.methods) {
@@ -178,7 +200,7 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentText& comp
     const std::string_view name = NameOf(head);
     if (name.empty()) continue;
     const std::size_t at = model.OffsetOf(name);
-    members.Declare(name, {"method ", name, {}, at}, scope, findings);
+    members.Declare({"", name}, {"method ", name, {}, at}, scope, findings);
     if (!IsLifeCycleName(name)) continue;
     const bool parameters =
         !AttributeView(head, "PARAMETERS").empty() || !AttributeView(head, "PARAMS").empty();

@@ -28,13 +28,24 @@ class Declarations {
   };
   static constexpr std::size_t kGenerated = static_cast<std::size_t>(-1);
 
+  // An identifier as a letter the generator puts before a written name ("f" of a field, "T" of
+  // an event type, or none) and the name, so that declaring one makes no string.
+  struct Identifier {
+    std::string_view prefix;
+    std::string_view name;
+    bool operator==(const Identifier& other) const;
+  };
+
   // Reports a clash with an earlier declaration of identifier (unless quiet), or records
   // this one; true when it clashed.
-  bool Declare(std::string_view identifier, Declared declared, std::string_view scope,
-               Findings& findings, bool quiet = false);
+  bool Declare(Identifier identifier, Declared declared, std::string_view scope, Findings& findings,
+               bool quiet = false);
 
  private:
-  std::unordered_map<std::string, Declared> byName_;
+  struct FoldedHash {
+    std::size_t operator()(const Identifier& identifier) const;
+  };
+  std::unordered_map<Identifier, Declared, FoldedHash> byName_;
 };
 
 // The class's members, its PROPERTIES entries and its life-cycle methods; the class name and

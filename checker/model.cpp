@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "generator/unit.h"
-#include "scanner/search.h"
 
 namespace qvr {
 
@@ -17,11 +16,6 @@ std::vector<Span> OutermostSpans(const std::vector<Span>& spans) {
     outer.push_back(s);
   }
   return outer;
-}
-
-std::vector<Span> ElementSpans(std::string_view text, std::string_view name) {
-  if (Find(text, std::string("<").append(name)) == std::string_view::npos) return {};
-  return ListElementSpans(text, name);
 }
 
 std::vector<std::string_view> WholeEntries(std::string_view text, const std::vector<Span>& spans) {

@@ -46,10 +46,6 @@ struct TemplateModel {
   std::vector<Piece> pieces_;
 };
 
-// ListElementSpans; when the text holds no marker "<" + name, which the loop tests first, the
-// loop's search for the first marker in any case is left out.
-std::vector<Span> ElementSpans(std::string_view text, std::string_view name);
-
 // The entries of a list loop that text holds whole, as views into it: every one but those the
 // loop joined across earlier ones (which begin before the end of the entry before them; the
 // loop's ends only grow).
