@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "body/codelayout.h"
+#include "scanner/lanes.h"
 #include "scanner/linebreaks.h"
 #include "scanner/search.h"
 #include "scanner/strings.h"
@@ -18,19 +19,38 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-// The markup line goes inside a string literal, where an apostrophe is written twice.
+// The markup line goes inside a string literal, where an apostrophe is written twice. Lines
+// are short, so they are tested a block at a time in place rather than searched.
 void AppendQuoted(TextSink& out, std::string_view piece) {
-  for (std::size_t quote; (quote = piece.find('\'')) != npos;) {
-    out.append(piece.substr(0, quote + 1)).push_back('\'');
-    piece.remove_prefix(quote + 1);
+  using namespace lanes;
+  std::size_t from = 0;  // what is not appended yet
+  const auto quote = [&](std::size_t at) {
+    out.append(piece.substr(from, at + 1 - from)).push_back('\'');
+    from = at + 1;
+  };
+  std::size_t i = 0;
+  for (; i + kLanes <= piece.size(); i += kLanes) {
+    const Bytes hits = Equal(Load(piece.data() + i), '\'');
+    if (!AnySet(hits)) continue;
+    ForEachSetLane(hits, [&](std::size_t lane) {
+      quote(i + lane);
+      return false;
+    });
   }
-  out.append(piece);
+  for (; i < piece.size(); ++i) {
+    if (piece[i] == '\'') quote(i);
+  }
+  out.append(piece.substr(from));
 }
 
 // The line pass: a line that is only a marker switches the state, a blank line writes
 // nothing, a markup line becomes a write statement and a code line is copied. A line comes in
 // pieces where declarations were cut out of it.
 class LinePass {
+  // A markup line's write statement around it; the close ends the unit's line.
+  static constexpr std::string_view kWriteOpen = " Outputstream.write('";
+  static constexpr std::string_view kWriteClose = "');\r\n";
+
  public:
   explicit LinePass(TextSink& out) : out_(out) {}
 
@@ -85,9 +105,9 @@ class LinePass {
       for (const std::string_view p : pieces) out_.append(p);
       out_.append(CRLF);
     } else {
-      out_.append(" Outputstream.write('");
+      out_.append(kWriteOpen);
       for (const std::string_view p : pieces) AppendQuoted(out_, p);
-      out_.append("');").append(CRLF);
+      out_.append(kWriteClose);
     }
   }
 
@@ -101,9 +121,9 @@ class LinePass {
     } else if (inCode_) {
       out_.append(line).append(CRLF);
     } else {
-      out_.append(" Outputstream.write('");
+      out_.append(kWriteOpen);
       AppendQuoted(out_, line);
-      out_.append("');").append(CRLF);
+      out_.append(kWriteClose);
     }
   }
 
@@ -307,7 +327,7 @@ class BodyLines {
  public:
   BodyLines(std::string_view t, const std::vector<Span>& deleted, LinePass& pass,
             std::vector<std::string_view>& line)
-      : t_(t), deleted_(deleted), pass_(pass), line_(line) {
+      : t_(t), deleted_(deleted), pass_(pass), line_(line), nextBreak_(FindLineBreakOrNul(t, 0)) {
     line_.clear();
   }
 
@@ -340,9 +360,11 @@ class BodyLines {
 
  private:
   void Split(std::size_t from, std::size_t to) {
-    const std::string_view part = t_.substr(0, to);
     while (from < to) {
-      const std::size_t brk = FindLineBreakOrNul(part, from);
+      // Stretches come in text order, mostly shorter than a line: the next break found stays
+      // good until it is passed, so the text is searched once.
+      if (nextBreak_ < from) nextBreak_ = FindLineBreakOrNul(t_, from);
+      const std::size_t brk = std::min(nextBreak_, to);
       if (brk > from) Add(from, brk);
       if (brk == to) return;
       EndLine();
@@ -385,6 +407,7 @@ class BodyLines {
   std::vector<std::string_view>& line_;      // the stretches before the last one
   std::size_t pieceFrom_ = 0, pieceTo_ = 0;  // the last stretch of the current line
   std::size_t cursor_ = 0;
+  std::size_t nextBreak_;  // the first CR, LF or NUL at or after where it was last looked for
   bool ended_ = false;
 };
 

@@ -135,20 +135,6 @@ std::size_t CountLoneLineBreaks(std::string_view text) {
   return count;
 }
 
-std::size_t FindLastOfTwo(std::string_view text, char a, char b) {
-  std::size_t end = text.size();
-  for (; end >= kLanes; end -= kLanes) {
-    const Bytes v = Load(text.data() + end - kLanes);
-    const std::size_t lane =
-        LastSetLane(reinterpret_cast<Bytes>((v == Splat(a)) | (v == Splat(b))));
-    if (lane != kLanes) return end - kLanes + lane;
-  }
-  while (end-- > 0) {
-    if (text[end] == a || text[end] == b) return end;
-  }
-  return std::string_view::npos;
-}
-
 std::size_t Find(std::string_view hay, std::string_view pattern, std::size_t from) {
   return Search(hay, pattern, from, false, [&](std::size_t i) {
     return std::memcmp(hay.data() + i, pattern.data(), pattern.size()) == 0;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "scanner/lanes.h"
+
 namespace qvr {
 
 // First position from `from` on that holds CR, LF or NUL; text.size() when there is none.
@@ -12,8 +14,21 @@ std::size_t FindLineBreakOrNul(std::string_view text, std::size_t from);
 bool OnlyCrLfPairs(std::string_view text);
 // How many CRs stand without an LF after them and LFs without a CR before them.
 std::size_t CountLoneLineBreaks(std::string_view text);
-// Position of the last a or b in text, or npos.
-std::size_t FindLastOfTwo(std::string_view text, char a, char b);
+// Position of the last a or b in text, or npos. Inline: the markup cut asks it of every short
+// piece it makes.
+inline std::size_t FindLastOfTwo(std::string_view text, char a, char b) {
+  using namespace lanes;
+  std::size_t end = text.size();
+  for (; end >= kLanes; end -= kLanes) {
+    const Bytes v = Load(text.data() + end - kLanes);
+    const std::size_t lane = LastSetLane(Equal(v, a) | Equal(v, b));
+    if (lane != kLanes) return end - kLanes + lane;
+  }
+  while (end-- > 0) {
+    if (text[end] == a || text[end] == b) return end;
+  }
+  return std::string_view::npos;
+}
 // hay.find(pattern, from), quicker on markup, where the first character of a tag is common.
 std::size_t Find(std::string_view hay, std::string_view pattern, std::size_t from = 0);
 // ASCII case-insensitive search; the pattern must already be upper case.

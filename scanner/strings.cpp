@@ -2,17 +2,6 @@
 
 namespace qvr {
 
-namespace {
-bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
-}  // namespace
-
-std::string_view TrimView(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && IsTrimmed(s[b])) ++b;
-  while (e > b && IsTrimmed(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
 std::string UpperCase(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = UpperChar(c);

@@ -8,8 +8,14 @@ namespace qvr {
 
 inline constexpr std::string_view CRLF = "\r\n";
 
-// s without the bytes 0..32 at both ends.
-std::string_view TrimView(std::string_view s);
+// s without the bytes 0..32 at both ends. Inline: the body's line pass trims every line.
+inline std::string_view TrimView(std::string_view s) {
+  const auto trimmed = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  std::size_t b = 0, e = s.size();
+  while (b < e && trimmed(s[b])) ++b;
+  while (e > b && trimmed(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
 // ASCII letters only; every other byte is unchanged.
 std::string UpperCase(std::string_view s);
 

@@ -1,6 +1,7 @@
 #include "sections/uses.h"
 
 #include <unordered_set>
+#include <vector>
 
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
@@ -23,16 +24,22 @@ struct FoldedEqual {
 };
 
 // The FILE of each tag whose unit the clause names: not blank, and not a unit named already
-// (in any letter case: a unit named twice does not compile). Calls unit(index, file).
-template <typename Unit>
-void ForEachNamedUnit(EntryTexts tags, Unit unit) {
+// (in any letter case: a unit named twice does not compile), with the tag's index. The tags
+// lie all over the template, so each is read once.
+struct NamedUnit {
+  std::size_t tag;
+  std::string_view file;
+};
+std::vector<NamedUnit> NamedUnits(EntryTexts tags) {
   std::unordered_set<std::string_view, FoldedHash, FoldedEqual> named;
+  std::vector<NamedUnit> units;
   std::size_t i = 0;
   for (const std::string_view tag : tags) {
     const std::string_view file = AttributeView(OpeningTag(tag, "WEBCOMPONENT"), "FILE");
-    if (!TrimView(file).empty() && named.insert(file).second) unit(i, file);
+    if (!TrimView(file).empty() && named.insert(file).second) units.push_back({i, file});
     ++i;
   }
+  return units;
 }
 
 }  // namespace
@@ -48,26 +55,22 @@ void AppendUsesClause(TextSink& out, std::string_view usesValue, EntryTexts webC
   out.AppendValue(uses);
   if (!usesValue.empty()) out.append(",");
   out.append("classes,QVRBase");
-  std::size_t first = webComponentTags.size(), last = 0;
-  ForEachNamedUnit(webComponentTags, [&](std::size_t i, std::string_view) {
-    if (first == webComponentTags.size()) first = i;
-    last = i;
-  });
-  std::size_t next = first;  // the tag whose line comes next
-  ForEachNamedUnit(webComponentTags, [&](std::size_t i, std::string_view file) {
-    if (i == first) out.append(",");
-    for (; next < i; ++next) out.append(CRLF);  // the empty lines of tags skipped between
-    if (i == last) {
-      const std::string unit = std::string(kUnitPrefix).append(file);
+  const std::vector<NamedUnit> units = NamedUnits(webComponentTags);
+  std::size_t next = units.empty() ? 0 : units.front().tag;  // the tag whose line comes next
+  for (const NamedUnit& u : units) {
+    if (u.tag == units.front().tag) out.append(",");
+    for (; next < u.tag; ++next) out.append(CRLF);  // the empty lines of tags skipped between
+    if (u.tag == units.back().tag) {
+      const std::string unit = std::string(kUnitPrefix).append(u.file);
       TracedCopy trace(out.Trace());
-      trace.Copied(kUnitPrefix.size(), file);
+      trace.Copied(kUnitPrefix.size(), u.file);
       trace.Place(unit);
       out.AppendValue(TrimView(unit));
     } else {
-      out.append(kUnitPrefix).AppendValue(file).append(",").append(CRLF);
+      out.append(kUnitPrefix).AppendValue(u.file).append(",").append(CRLF);
     }
-    next = i + 1;
-  });
+    next = u.tag + 1;
+  }
   out.append(";");
 }
 
