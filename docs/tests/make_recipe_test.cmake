@@ -54,8 +54,11 @@ endif()
 require_fpc()
 file(REMOVE "${project}/faulty.tpl")
 file(COPY "${SOURCE_DIR}/examples/shop_page.pas" DESTINATION "${project}")
+# The run-time unit copied as a user starts from it, so that fpc's compiled units land in the
+# project, not in the source tree.
+file(COPY "${SOURCE_DIR}/examples/runtime/QVRBase.pas" DESTINATION "${project}/runtime")
 set(compile ${MAKE} -C "${project}" "QVR=${QVR_BINARY}" "QVR_CHECK=${QVR_CHECK_BINARY}"
-            "FPC_FLAGS=-Mdelphi -Fu${SOURCE_DIR}/examples/runtime")
+            "FPC_FLAGS=-Mdelphi -Fu${project}/runtime")
 run(${compile} PROGRAM=shop_page.pas compile)
 file(WRITE "${project}/typo.tpl" "${QVR_TYPO_TEMPLATE}")
 file(WRITE "${project}/typo_page.pas" "${QVR_TYPO_PROGRAM}")
