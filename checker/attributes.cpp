@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "checker/nearmiss.h"
 #include "checker/pascal.h"
@@ -141,9 +142,31 @@ bool IsNeeded(Tag tag, std::string_view attribute) {
                      [&](const Needed& n) { return n.tag == tag && n.attribute == attribute; });
 }
 
+// Whether a needed attribute is neither written nor read from elsewhere in the tag, asked once
+// per name and tag however many names near it are written (a tag of many misspelt names must
+// not be searched once for each).
+class AbsentNeeded {
+ public:
+  AbsentNeeded(const std::vector<WrittenAttribute>& attributes, std::string_view openingTag)
+      : attributes_(attributes), openingTag_(openingTag) {}
+  bool operator()(std::string_view name) {
+    for (const auto& [known, absent] : asked_) {
+      if (known == name) return absent;
+    }
+    const bool absent =
+        Find(attributes_, name) == nullptr && TrimView(AttributeView(openingTag_, name)).empty();
+    asked_.emplace_back(name, absent);
+    return absent;
+  }
+
+ private:
+  const std::vector<WrittenAttribute>& attributes_;
+  std::string_view openingTag_;
+  std::vector<std::pair<std::string_view, bool>> asked_;
+};
+
 void CheckUnknown(const TemplateModel& model, Tag tag, const WrittenAttribute& a,
-                  const std::vector<WrittenAttribute>& attributes, std::string_view openingTag,
-                  Findings& findings) {
+                  AbsentNeeded& absentNeeded, Findings& findings) {
   const std::span<const std::string_view> known = AttributesOf(tag);
   // A name that ends in a known one ("FILENAME") is read as that one; the check of the known
   // attribute says so.
@@ -155,10 +178,7 @@ void CheckUnknown(const TemplateModel& model, Tag tag, const WrittenAttribute& a
   std::string message =
       std::string(NameOf(tag)) + " has no attribute " + std::string(a.name) + ": ";
   const std::string_view meant = NearMiss(a.name, known);
-  if (!meant.empty() && IsNeeded(tag, meant) && Find(attributes, meant) == nullptr &&
-      TrimView(AttributeView(openingTag, meant)).empty()) {
-    return;
-  }
+  if (!meant.empty() && IsNeeded(tag, meant) && absentNeeded(meant)) return;
   if (!meant.empty()) {
     message += "did you mean " + std::string(meant) + "? The generator ignores it";
   } else if (known.empty()) {
@@ -315,6 +335,7 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
     findings.Error(model.OffsetOf(openingTag.data() + at), "attribute-syntax", std::move(runOn));
     return;
   }
+  AbsentNeeded absentNeeded(attributes, openingTag);
   const std::span<const std::string_view> known = AttributesOf(tag);
   std::vector<const WrittenAttribute*> seen;
   bool strayTold = false;  // one stray value a tag is enough to tell
@@ -331,7 +352,7 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
     const auto k = std::find_if(known.begin(), known.end(),
                                 [&](std::string_view name) { return EqualsFolded(name, a.name); });
     if (k == known.end()) {
-      CheckUnknown(model, tag, a, attributes, openingTag, findings);
+      CheckUnknown(model, tag, a, absentNeeded, findings);
       continue;
     }
     const auto first = std::find_if(seen.begin(), seen.end(), [&](const WrittenAttribute* s) {

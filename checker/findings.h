@@ -33,7 +33,6 @@ class Findings {
   Finding& Warning(std::size_t offset, std::string_view check, std::string message);
   // Sorted by place; findings at one place keep the order in which they were made.
   std::vector<Finding> Sorted() &&;
-  const std::vector<Finding>& All() const { return list_; }
 
  private:
   std::vector<Finding> list_;

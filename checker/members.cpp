@@ -6,6 +6,7 @@
 #include "checker/pascal.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "sections/properties.h"
 
 namespace qvr {
 
@@ -39,24 +40,12 @@ void DeclareWithField(Declarations& names, std::string_view name, std::string_vi
   names.Declare({"f", name}, {fieldKind, name, {}, offset}, scope, findings, clashed);
 }
 
-// The entries the generator makes of a property list: ";" and line breaks separate them, an
-// empty last one after a final separator is none. Each entry is a view into the list.
-template <typename Entry>
-void ForEachPropertyEntry(std::string_view list, Entry entry) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const char c = list[i];
-    if (c != ';' && c != '\r' && c != '\n') continue;
-    entry(list.substr(start, i - start), i);
-    if (c == '\r' && i + 1 < list.size() && list[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < list.size()) entry(list.substr(start), list.size());
-}
-
 void CheckProperties(const TemplateModel& model, std::string_view list, Declarations& members,
                      std::string_view className, Findings& findings) {
-  ForEachPropertyEntry(list, [&](std::string_view entry, std::size_t separator) {
+  // The entries as the generator makes them, each a view into the list.
+  ForEachPropertyEntry(list, [&](std::string_view entry) {
+    const std::size_t separator =
+        static_cast<std::size_t>(entry.data() - list.data()) + entry.size();
     const std::size_t at = model.OffsetOf(entry);
     if (TrimView(entry).empty()) {
       // Point at the separator that makes the empty entry.
@@ -185,13 +174,14 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentText& comp
     DeclareWithField(members, name, "sub-component ", "the field of sub-component ",
                      model.OffsetOf(name), scope, findings);
   }
-  std::unordered_set<std::string> typed;  // one event type per name, however often it repeats
+  // One event type per name, however often it repeats.
+  std::unordered_set<Declarations::Identifier, Declarations::FoldedHash> typed;
   for (const std::string_view tag : bodies.events) {
     const std::string_view name = NameOf(OpeningTag(tag, "EVENT"));
     if (name.empty()) continue;
     const std::size_t at = model.OffsetOf(name);
     DeclareWithField(members, name, "event ", "the field of event ", at, scope, findings);
-    if (typed.insert(UpperCase(name)).second) {
+    if (typed.insert({"", name}).second) {
       unit.Declare({"T", name}, {"the event type T", name, className, at}, "the unit", findings);
     }
   }

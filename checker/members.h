@@ -41,10 +41,11 @@ class Declarations {
   bool Declare(Identifier identifier, Declared declared, std::string_view scope, Findings& findings,
                bool quiet = false);
 
- private:
   struct FoldedHash {
     std::size_t operator()(const Identifier& identifier) const;
   };
+
+ private:
   std::unordered_map<Identifier, Declared, FoldedHash> byName_;
 };
 

@@ -39,10 +39,6 @@ struct TagMark {
 // "<var>" aside) is not listed.
 std::vector<TagMark> ScanTags(std::string_view text);
 
-// The generator's case-sensitive marker "<" + NAME stands here (it does not look further).
-inline bool IsMarker(const TagMark& m) {
-  return !m.closing && (m.spelling == Spelling::kExact || m.spelling == Spelling::kRunsOn);
-}
 // The closing tag as the list operations, which ignore case, take it: "</NAME>" in any case.
 inline bool IsFoldedClosing(const TagMark& m) {
   return m.closing && m.closedAtOnce &&
