@@ -429,18 +429,24 @@ int main(int argc, char** argv) {
   };
   Directories directories;
   for (const std::string& path : settings.templates) {
-    std::string reason;
-    std::optional<std::string> bytes = ReadBytes(path, reason);
-    if (!bytes) {
-      Print(stderr, "QVRCheck: cannot read " + path + ": " + reason + "\n");
+    try {
+      std::string reason;
+      std::optional<std::string> bytes = ReadBytes(path, reason);
+      if (!bytes) {
+        Print(stderr, "QVRCheck: cannot read " + path + ": " + reason + "\n");
+        note(Exit::kTrouble);
+        continue;
+      }
+      const qvr::CheckResult result =
+          qvr::CheckTemplate(path, std::move(*bytes), directories.FilesBeside(path));
+      Print(stdout, qvr::FormatFindings(path, result));
+      for (const qvr::Finding& f : result.findings) {
+        if (f.severity == qvr::Severity::kError || settings.werror) note(Exit::kFindings);
+      }
+    } catch (const std::bad_alloc&) {
+      // Like a template that cannot be read: said, and the others are still checked.
+      Print(stderr, "QVRCheck: cannot check " + path + ": out of memory\n");
       note(Exit::kTrouble);
-      continue;
-    }
-    const qvr::CheckResult result =
-        qvr::CheckTemplate(path, std::move(*bytes), directories.FilesBeside(path));
-    Print(stdout, qvr::FormatFindings(path, result));
-    for (const qvr::Finding& f : result.findings) {
-      if (f.severity == qvr::Severity::kError || settings.werror) note(Exit::kFindings);
     }
   }
   return static_cast<int>(worst);

@@ -61,6 +61,13 @@ TEST_F(Templates, ATemplateThatCannotBeReadIsReportedAndTheOthersAreChecked) {
             "QVRCheck: cannot read folder.tpl: it is a directory\n");
 }
 
+TEST_F(Templates, RunningOutOfMemoryIsReportedAndTheOthersAreChecked) {
+  const RunResult r = RunChecker(dir, "/dev/zero error.tpl", "ulimit -v 20000;");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, kNoClass);
+  EXPECT_EQ(r.err, "QVRCheck: cannot check /dev/zero: out of memory\n");
+}
+
 TEST_F(Templates, UsageErrorsHelpAndVersion) {
   struct Case {
     std::string args;

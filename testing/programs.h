@@ -81,8 +81,9 @@ inline RunResult RunGenerator(const ScratchDir& dir, const std::string& args,
 }
 
 #ifdef QVR_CHECK_BINARY
-inline RunResult RunChecker(const ScratchDir& dir, const std::string& args) {
-  return RunProgram(QVR_CHECK_BINARY, dir, args);
+inline RunResult RunChecker(const ScratchDir& dir, const std::string& args,
+                            const std::string& prefix = "") {
+  return RunProgram(QVR_CHECK_BINARY, dir, args, prefix);
 }
 #endif
 
