@@ -39,28 +39,6 @@ struct LaidOut {
 
 }  // namespace
 
-// The count restarts after every width-1 characters whether or not a break was made, so a
-// tag straddling the break point only postpones the break by a whole period. Only the tag
-// flag at the end of each period matters: it is set by the period's last "<" or ">", or
-// carried over when the period holds neither.
-void AppendWrapped(std::string& out, std::string_view text, int width) {
-  if (width < 2) {  // the counter, past 1 at once, never meets it
-    out.append(text);
-    return;
-  }
-  const auto period = static_cast<std::size_t>(width - 1);
-  bool inTag = false;
-  std::size_t from = 0;
-  for (; text.size() - from >= period; from += period) {
-    const std::string_view piece = text.substr(from, period);
-    const std::size_t last = FindLastOfTwo(piece, '<', '>');
-    if (last != std::string_view::npos) inTag = piece[last] == '<';
-    out.append(piece);
-    if (!inTag) out.append(CRLF);
-  }
-  out.append(text.substr(from));
-}
-
 std::string LayoutCodeBlocks(std::string_view text) {
   LaidOut out{TrimView(text), {}};
   out.text.reserve(out.t.size() + out.t.size() / 8);

@@ -16,9 +16,6 @@ inline constexpr std::string_view kCodeBlockOpen = "<%";
 inline constexpr std::string_view kCodeBlockClose = "%>";
 
 std::string LayoutCodeBlocks(std::string_view text);
-// Appends text with a line break after every width-1 characters that do not end inside a tag
-// (the markup before a code block is cut so, with width 40).
-void AppendWrapped(std::string& out, std::string_view text, int width);
 
 // The laid-out text as what it is made of, without making it: the text trimmed (t), then
 // target.Text(from, to) for each stretch of t's characters and target.Break(at, chars) for
@@ -47,7 +44,7 @@ struct Piece {
 
 // The markup run cut into lines of 39 characters (the line breaks put in count as two), with a
 // break after each whose last "<" or ">" is not a "<" (or that has neither after such a one),
-// as AppendWrapped cuts the markup it is given with width 40.
+// as WrapMarkup (in the tests) cuts the markup it is given with width 40.
 template <typename Out>
 void WrapRun(std::string_view t, const std::vector<Piece>& run, Out& out) {
   constexpr std::size_t kPeriod = 39;

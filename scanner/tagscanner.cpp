@@ -451,13 +451,8 @@ void DeleteEmptyTags(std::string& text, std::string_view name) {
   Delete(text, name, TagForm::emptyTag);
 }
 
-
 std::vector<Span> ListElementSpans(std::string_view text, std::string_view name) {
   return ListEntries(text, name, TagForm::element).spans;
-}
-
-std::vector<Span> ListEmptyTagSpans(std::string_view text, std::string_view name) {
-  return ListEntries(text, name, TagForm::emptyTag).spans;
 }
 
 }  // namespace qvr

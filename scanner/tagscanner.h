@@ -102,7 +102,6 @@ struct EntryList {
 EntryList ListEntries(std::string_view text, std::string_view name, TagForm form);
 // Its places alone.
 std::vector<Span> ListElementSpans(std::string_view text, std::string_view name);
-std::vector<Span> ListEmptyTagSpans(std::string_view text, std::string_view name);
 
 // text := ExtractElements(text, name).rest, and the same for empty tags, in place.
 void DeleteElements(std::string& text, std::string_view name);

@@ -207,7 +207,7 @@ TEST(ListSpans, PlaceEachEntryInTheText) {
   // The second entry is joined across the first: it spans it.
   EXPECT_EQ(ListElementSpans("<VA<VAR>1</VAR>R>2</VAR>", "VAR"),
             (std::vector<Span>{{3, 15}, {0, 24}}));
-  EXPECT_EQ(ListEmptyTagSpans("<EV<EVENT/>ENT x/> <EVENT", "EVENT"),
+  EXPECT_EQ(ListEntries("<EV<EVENT/>ENT x/> <EVENT", "EVENT", TagForm::emptyTag).spans,
             (std::vector<Span>{{3, 11}, {0, 18}}));
 }
 
@@ -245,7 +245,8 @@ void CheckAgainstTheLiteralLoop(const std::string& text) {
       ASSERT_EQ(list.spans[i].begin, got.starts[i]) << text;
     }
     const Extraction spanned =
-        FromSpans(text, elements ? ListElementSpans(text, name) : ListEmptyTagSpans(text, name));
+        FromSpans(text, elements ? ListElementSpans(text, name)
+                                 : ListEntries(text, name, TagForm::emptyTag).spans);
     ASSERT_EQ(spanned.entries, want.entries) << text;
     ASSERT_EQ(spanned.rest, want.rest) << text;
     std::string inPlace = text;

@@ -180,10 +180,4 @@ void IndexMethod(std::string_view element, MethodIndex& index) {
   index.body = ContentBetween(element, walk.firsts[2], walk.firsts[3]);
 }
 
-MethodIndex IndexMethod(std::string_view element) {
-  MethodIndex index;
-  IndexMethod(element, index);
-  return index;
-}
-
 }  // namespace qvr

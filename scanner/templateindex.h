@@ -54,7 +54,6 @@ class EntryTexts {
   Iterator end() const { return {this, list_->size()}; }
   std::size_t size() const { return list_->size(); }
   bool empty() const { return list_->empty(); }
-  std::string_view text() const { return text_; }
   std::vector<std::string_view> Views() const { return {begin(), end()}; }
 
  private:
@@ -118,7 +117,6 @@ struct MethodIndex {
   std::string_view varContent;
   std::string_view body;  // between the opening tag and the first "</METHOD>"
 };
-MethodIndex IndexMethod(std::string_view element);
 void IndexMethod(std::string_view element, MethodIndex& index);
 
 template <typename Piece>

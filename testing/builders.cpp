@@ -6,6 +6,7 @@
 #include "body/varblock.h"
 #include "generator/classdeclaration.h"
 #include "generator/classimplementation.h"
+#include "scanner/search.h"
 #include "scanner/strings.h"
 #include "sections/events.h"
 #include "sections/properties.h"
@@ -155,9 +156,27 @@ std::string TranslateBody(std::string_view body) {
   return Collected([&](TextSink& out) { AppendTranslatedBody(out, body); });
 }
 
+// The count restarts after every width-1 characters whether or not a break was made, so a
+// tag straddling the break point only postpones the break by a whole period. Only the tag
+// flag at the end of each period matters: it is set by the period's last "<" or ">", or
+// carried over when the period holds neither.
 std::string WrapMarkup(std::string_view text, int width) {
   std::string out;
-  AppendWrapped(out, text, width);
+  if (width < 2) {  // the counter, past 1 at once, never meets it
+    out.append(text);
+    return out;
+  }
+  const auto period = static_cast<std::size_t>(width - 1);
+  bool inTag = false;
+  std::size_t from = 0;
+  for (; text.size() - from >= period; from += period) {
+    const std::string_view piece = text.substr(from, period);
+    const std::size_t last = FindLastOfTwo(piece, '<', '>');
+    if (last != std::string_view::npos) inTag = piece[last] == '<';
+    out.append(piece);
+    if (!inTag) out.append(CRLF);
+  }
+  out.append(text.substr(from));
   return out;
 }
 
