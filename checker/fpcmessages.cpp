@@ -1,10 +1,13 @@
 #include "checker/fpcmessages.h"
 
+#include <optional>
+
+#include "driver/unitpath.h"
+
 namespace qvr {
 
 namespace {
 
-constexpr std::string_view kUnitPrefix = "QVR_WC";
 constexpr std::string_view kUnitSuffix = ".pas(";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -35,17 +38,13 @@ std::vector<UnitPosition> FindUnitPositions(std::string_view line) {
     from = suffix + 1;
     const std::size_t begin = PathStart(line, suffix);
     const std::string_view path = line.substr(begin, suffix + 4 - begin);
-    // The file name is "QVR_WC" + base + ".pas", after the path's last "/" or "\".
+    // The file name, after the path's last "/" or "\", is a unit's.
     const std::size_t slash = path.find_last_of("/\\");
-    const std::string_view name = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
-    if (name.size() <= kUnitPrefix.size() + 4 ||
-        name.substr(0, kUnitPrefix.size()) != kUnitPrefix) {
-      continue;
-    }
+    const std::optional<std::string_view> base =
+        TemplateBaseOfUnit(path.substr(slash == std::string_view::npos ? 0 : slash + 1));
+    if (!base) continue;
     std::size_t at = suffix + kUnitSuffix.size();
-    UnitPosition p{begin, 0,
-                   path,  name.substr(kUnitPrefix.size(), name.size() - kUnitPrefix.size() - 4),
-                   0,     0};
+    UnitPosition p{begin, 0, path, *base, 0, 0};
     if (!ReadNumber(line, at, p.line) || p.line == 0) continue;
     if (at < line.size() && line[at] == ',') {
       ++at;

@@ -64,11 +64,10 @@ void CheckUnitName(std::string_view path, Findings& findings) {
 
 FilesBeside::FilesBeside(std::vector<std::string> names) : names_(std::move(names)) {
   for (const std::string& n : names_) {
-    const std::string_view base = BaseName(n);
-    if (base.starts_with(kUnitPrefix) && n.ends_with(".pas")) {
-      units_.push_back(base.substr(kUnitPrefix.size()));
+    if (const std::optional<std::string_view> unit = TemplateBaseOfUnit(n)) {
+      units_.push_back(*unit);
     } else {
-      templates_.emplace_back(base, n);
+      templates_.emplace_back(BaseName(n), n);
     }
   }
   std::sort(units_.begin(), units_.end());

@@ -14,17 +14,6 @@ namespace qvr {
 
 namespace {
 
-constexpr std::string_view kUnitPrefix = "QVR_WC";
-constexpr std::string_view kUnitExtension = ".pas";
-
-// The base name of the template a unit is made from: "shop" of ".../QVR_WCshop.pas".
-std::string_view TemplateBaseOf(std::string_view unitPath) {
-  std::string_view name = FileNamePart(unitPath);
-  name.remove_prefix(kUnitPrefix.size());
-  name.remove_suffix(kUnitExtension.size());
-  return name;
-}
-
 bool SameDirectory(std::string_view a, std::string_view b) {
   std::error_code error;
   const std::string da(a.empty() ? std::string_view(".") : a);
@@ -81,12 +70,9 @@ std::optional<Position> MappedUnit::Where(std::size_t line, std::size_t column) 
 std::optional<std::string> TemplateOfUnit(std::string_view unitPath,
                                           const std::vector<std::string>& named) {
   const std::string_view name = FileNamePart(unitPath);
-  if (name.size() <= kUnitPrefix.size() + kUnitExtension.size() ||
-      name.substr(0, kUnitPrefix.size()) != kUnitPrefix ||
-      name.substr(name.size() - kUnitExtension.size()) != kUnitExtension) {
-    return std::nullopt;
-  }
-  const std::string_view base = TemplateBaseOf(unitPath);
+  const std::optional<std::string_view> unitBase = TemplateBaseOfUnit(name);
+  if (!unitBase) return std::nullopt;
+  const std::string_view base = *unitBase;
   const std::string_view directory = DirectoryPart(unitPath);
   std::vector<std::string> fit;
   if (!named.empty()) {

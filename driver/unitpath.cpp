@@ -22,10 +22,24 @@ std::string_view BaseName(std::string_view path) {
   return dot == std::string_view::npos ? name : name.substr(0, dot);
 }
 
+namespace {
+constexpr std::string_view kUnitPrefix = "QVR_WC";
+constexpr std::string_view kUnitExtension = ".pas";
+}  // namespace
+
 std::string OutputPath(std::string_view templatePath) {
   std::string out(DirectoryPart(templatePath));
-  out.append("QVR_WC").append(BaseName(templatePath)).append(".pas");
+  out.append(kUnitPrefix).append(BaseName(templatePath)).append(kUnitExtension);
   return out;
+}
+
+std::optional<std::string_view> TemplateBaseOfUnit(std::string_view unitFileName) {
+  if (unitFileName.size() <= kUnitPrefix.size() + kUnitExtension.size() ||
+      !unitFileName.starts_with(kUnitPrefix) || !unitFileName.ends_with(kUnitExtension)) {
+    return std::nullopt;
+  }
+  return unitFileName.substr(kUnitPrefix.size(),
+                             unitFileName.size() - kUnitPrefix.size() - kUnitExtension.size());
 }
 
 }  // namespace qvr

@@ -3,6 +3,7 @@
 // on this one.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,8 @@ std::string_view DirectoryPart(std::string_view path);
 std::string_view FileNamePart(std::string_view path);
 std::string_view BaseName(std::string_view path);
 std::string OutputPath(std::string_view templatePath);
+// The template's base name in a unit's file name: "shop" of "QVR_WCshop.pas"; nothing for a
+// file name that is no unit's.
+std::optional<std::string_view> TemplateBaseOfUnit(std::string_view unitFileName);
 
 }  // namespace qvr
