@@ -274,9 +274,11 @@ int RunFpc(int argc, char** argv) {
   std::vector<std::string> templates;
   if (const std::optional<int> done = ModeArguments(argc, argv, templates)) return *done;
   UnitMaps maps(templates);
+  bool unreadable = false;
   for (const std::string& t : templates) {
     if (::access(t.c_str(), R_OK) != 0) {
       Print(stderr, "QVRCheck: cannot read " + t + ": " + std::strerror(errno) + "\n");
+      unreadable = true;
     }
   }
   // Every line goes on as soon as it is read, so a long build shows its messages as they come.
@@ -297,9 +299,7 @@ int RunFpc(int argc, char** argv) {
     std::fflush(stdout);
   }
   if (!line.empty()) Print(stdout, MapFpcLine(line, maps));
-  bool unreadable = maps.Trouble();
-  for (const std::string& t : templates) unreadable = unreadable || ::access(t.c_str(), R_OK) != 0;
-  return static_cast<int>(unreadable ? Exit::kTrouble : Exit::kClean);
+  return static_cast<int>(unreadable || maps.Trouble() ? Exit::kTrouble : Exit::kClean);
 }
 
 // UNIT:LINE or UNIT:LINE:COLUMN, the unit's path itself possibly holding ":".

@@ -93,7 +93,7 @@ std::optional<std::string> TemplateOfUnit(std::string_view unitPath,
       const std::string file = e->path().filename().string();
       std::error_code ignored;
       if (!e->is_regular_file(ignored) || IsBuildOutput(file) || BaseName(file) != base) continue;
-      fit.push_back(std::string(unitPath.substr(0, unitPath.size() - name.size())) + file);
+      fit.push_back(std::string(directory) + file);
     }
   }
   if (fit.size() != 1) return std::nullopt;
