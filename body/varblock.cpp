@@ -58,10 +58,9 @@ void AppendVarBlock(TextSink& out, std::string_view varContent) {
   const std::string_view content = TrimView(varContent);
   if (content.empty()) return;
   bool any = false;
-  ForEachDeclaration(content, [&](std::string_view, std::string_view) { any = true; });
-  if (!any) return;
-  out.append("var").append(CRLF);
   ForEachDeclaration(content, [&](std::string_view declaration, std::string_view written) {
+    if (!any) out.append("var").append(CRLF);
+    any = true;
     TracedCopy trace(out.Trace());
     if (trace.Tracing() && declaration.data() != written.data()) {
       NoteJoined(trace, declaration, written);
