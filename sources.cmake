@@ -24,9 +24,8 @@ set(QVR_SOURCES
   generator/classimplementation.cpp
   generator/unit.cpp
   generator/unitmap.cpp
-  driver/unitpath.cpp
-  driver/files.cpp
-  driver/unitmaps.cpp
+  generator/unitpath.cpp
+  generator/files.cpp
   checker/positions.cpp
   checker/findings.cpp
   checker/nearmiss.cpp
@@ -43,6 +42,7 @@ set(QVR_SOURCES
   checker/unitnames.cpp
   checker/check.cpp
   checker/fpcmessages.cpp
+  checker/unitmaps.cpp
 )
 
 # The test library, linked by the tests, the fuzz targets and the micro-benchmarks: the literal

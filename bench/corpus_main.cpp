@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/corpus.h"
-#include "driver/unitpath.h"
+#include "generator/unitpath.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "driver/unitpath.h"
+#include "generator/unitpath.h"
 
 namespace qvr {
 

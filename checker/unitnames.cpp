@@ -5,7 +5,7 @@
 
 #include "checker/nearmiss.h"
 #include "checker/pascal.h"
-#include "driver/unitpath.h"
+#include "generator/unitpath.h"
 #include "scanner/search.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"

@@ -26,9 +26,9 @@
 
 #include "checker/check.h"
 #include "checker/fpcmessages.h"
-#include "driver/unitmaps.h"
-#include "driver/unitpath.h"
+#include "checker/unitmaps.h"
 #include "generator/unit.h"
+#include "generator/unitpath.h"
 
 #ifndef QVR_VERSION
 #define QVR_VERSION "unknown"

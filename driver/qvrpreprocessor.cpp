@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "driver/files.h"
-#include "driver/unitpath.h"
+#include "generator/files.h"
 #include "generator/unit.h"
+#include "generator/unitpath.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "checker/positions.h"
-#include "driver/files.h"
+#include "generator/files.h"
 #include "generator/unitmap.h"
 #include "scanner/textsink.h"
 

@@ -1,4 +1,4 @@
-#include "driver/files.h"
+#include "generator/files.h"
 
 #include <fcntl.h>
 #include <limits.h>

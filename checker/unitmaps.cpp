@@ -1,4 +1,4 @@
-#include "driver/unitmaps.h"
+#include "checker/unitmaps.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "driver/unitpath.h"
+#include "generator/unitpath.h"
 
 namespace qvr {
 

@@ -1,4 +1,4 @@
-#include "driver/unitpath.h"
+#include "generator/unitpath.h"
 
 #include <gtest/gtest.h>
 
