@@ -13,17 +13,6 @@ namespace qvr {
 
 namespace {
 
-// The base class declares these virtual, so a method of one of these names overrides.
-constexpr std::array<std::string_view, 7> kLifeCycleNames = {
-    "ONCREATE", "ONDESTROY", "ONEXECUTE", "ONSTART", "ONSTOP", "ONPAUSE", "ONRESUME"};
-
-bool IsLifeCycleName(std::string_view name) {
-  for (const std::string_view lifeCycle : kLifeCycleNames) {
-    if (EqualsFolded(name, lifeCycle)) return true;
-  }
-  return false;
-}
-
 // The body with the sub-components its element names run in place. Tags that all lie in the
 // body are the list loop's entries over the body too, so they are placed where they stand.
 void AppendMethodBody(TextSink& out, std::string_view element, const MethodIndex& method) {
@@ -66,6 +55,17 @@ void AppendMethodImplementation(TextSink& out, std::string_view className, std::
 }
 
 }  // namespace
+
+// The base class declares these virtual, so a method of one of these names overrides.
+constexpr std::array<std::string_view, 7> kLifeCycleNames = {
+    "ONCREATE", "ONDESTROY", "ONEXECUTE", "ONSTART", "ONSTOP", "ONPAUSE", "ONRESUME"};
+
+bool IsLifeCycleName(std::string_view name) {
+  for (const std::string_view lifeCycle : kLifeCycleNames) {
+    if (EqualsFolded(name, lifeCycle)) return true;
+  }
+  return false;
+}
 
 // Without a class name this is the declaration form, the only one that says "override;".
 void AppendMethodHeader(TextSink& out, std::string_view className, std::string_view element) {

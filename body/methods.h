@@ -8,6 +8,9 @@
 
 namespace qvr {
 
+// Whether a method of this name overrides a life-cycle method of the base class, which has
+// neither parameters nor a result: its declaration says "override;".
+bool IsLifeCycleName(std::string_view name);
 // The heading of one method, without line break: the declaration form without a class name,
 // the implementation form ("Class.Name") with one.
 void AppendMethodHeader(TextSink& out, std::string_view className, std::string_view element);

@@ -43,9 +43,75 @@ void AppendQuoted(TextSink& out, std::string_view piece) {
   out.append(piece.substr(from));
 }
 
-// The line pass: a line that is only a marker switches the state, a blank line writes
-// nothing, a markup line becomes a write statement and a code line is copied. A line comes in
-// pieces where declarations were cut out of it.
+}  // namespace
+
+// A line that is only a marker switches the state, a blank line writes nothing, a markup
+// line becomes a write statement and a code line is copied. A line comes in pieces where
+// declarations were cut out of it.
+LineKind LineKinds::Of(std::span<const std::string_view> pieces) {
+  if (pieces.size() == 1) return Of(pieces[0]);
+  // The line trimmed, as the first and last pieces and offsets that hold something.
+  std::size_t first = 0, last = pieces.size();
+  std::size_t from = 0, to = 0;
+  std::size_t size = 0;
+  for (; first < pieces.size(); ++first) {
+    const std::string_view p = pieces[first];
+    from = 0;
+    while (from < p.size() && static_cast<unsigned char>(p[from]) <= ' ') ++from;
+    if (from < p.size()) break;
+  }
+  if (first == pieces.size()) return LineKind::kBlank;  // also the lines the layout leaves
+  while (last-- > first) {
+    const std::string_view p = pieces[last];
+    to = p.size();
+    while (to > (last == first ? from : 0) && static_cast<unsigned char>(p[to - 1]) <= ' ') --to;
+    if (to > (last == first ? from : 0)) break;
+  }
+  if (first == last) {
+    size = to - from;
+  } else {
+    size = pieces[first].size() - from + to;
+    for (std::size_t k = first + 1; k < last; ++k) size += pieces[k].size();
+  }
+  if (size == 2) {
+    char marker[2];
+    std::size_t m = 0;
+    for (std::size_t k = first; k <= last; ++k) {
+      const std::string_view p = pieces[k];
+      for (std::size_t c = k == first ? from : 0; c < (k == last ? to : p.size()); ++c) {
+        marker[m++] = p[c];
+      }
+    }
+    if (const LineKind kind = MarkerKind(std::string_view(marker, 2)); kind != LineKind::kCode) {
+      return kind;
+    }
+  }
+  return inCode_ ? LineKind::kCode : LineKind::kMarkup;
+}
+
+LineKind LineKinds::Of(std::string_view line) {
+  const std::string_view trimmed = TrimView(line);
+  if (trimmed.empty()) return LineKind::kBlank;
+  if (const LineKind kind = MarkerKind(trimmed); kind != LineKind::kCode) return kind;
+  return inCode_ ? LineKind::kCode : LineKind::kMarkup;
+}
+
+// kCode for a line that is no marker.
+LineKind LineKinds::MarkerKind(std::string_view trimmed) {
+  if (trimmed == kCodeBlockOpen) {
+    inCode_ = true;
+    return LineKind::kOpen;
+  }
+  if (trimmed == kCodeBlockClose) {
+    inCode_ = false;
+    return LineKind::kClose;
+  }
+  return LineKind::kCode;
+}
+
+namespace {
+
+// The line pass of the translation: each line as its kind says.
 class LinePass {
   // A markup line's write statement around it; the close ends the unit's line.
   static constexpr std::string_view kWriteOpen = " Outputstream.write('";
@@ -54,73 +120,27 @@ class LinePass {
  public:
   explicit LinePass(TextSink& out) : out_(out) {}
 
-  void Line(std::span<const std::string_view> pieces) {
+  void Line(std::span<const std::string_view> pieces, bool /*bodyBreak*/) {
     if (pieces.size() == 1) {
-      Line(pieces[0]);
+      Line(pieces[0], false);
       return;
     }
-    // The line trimmed, as the first and last pieces and offsets that hold something.
-    std::size_t first = 0, last = pieces.size();
-    std::size_t from = 0, to = 0;
-    std::size_t size = 0;
-    for (; first < pieces.size(); ++first) {
-      const std::string_view p = pieces[first];
-      from = 0;
-      while (from < p.size() && static_cast<unsigned char>(p[from]) <= ' ') ++from;
-      if (from < p.size()) break;
-    }
-    if (first == pieces.size()) return;  // blank lines, also those the layout leaves
-    while (last-- > first) {
-      const std::string_view p = pieces[last];
-      to = p.size();
-      while (to > (last == first ? from : 0) && static_cast<unsigned char>(p[to - 1]) <= ' ') --to;
-      if (to > (last == first ? from : 0)) break;
-    }
-    if (first == last) {
-      size = to - from;
-    } else {
-      size = pieces[first].size() - from + to;
-      for (std::size_t k = first + 1; k < last; ++k) size += pieces[k].size();
-    }
-    if (size == 2) {
-      char marker[2];
-      std::size_t m = 0;
-      for (std::size_t k = first; k <= last; ++k) {
-        const std::string_view p = pieces[k];
-        for (std::size_t c = k == first ? from : 0; c < (k == last ? to : p.size()); ++c) {
-          marker[m++] = p[c];
-        }
-      }
-      const std::string_view trimmed(marker, 2);
-      if (trimmed == kCodeBlockOpen) {
-        inCode_ = true;
-        return;
-      }
-      if (trimmed == kCodeBlockClose) {
-        inCode_ = false;
-        return;
-      }
-    }
-    if (inCode_) {
+    const LineKind kind = kinds_.Of(pieces);
+    if (kind == LineKind::kCode) {
       for (const std::string_view p : pieces) out_.append(p);
       out_.append(CRLF);
-    } else {
+    } else if (kind == LineKind::kMarkup) {
       out_.append(kWriteOpen);
       for (const std::string_view p : pieces) AppendQuoted(out_, p);
       out_.append(kWriteClose);
     }
   }
 
-  void Line(std::string_view line) {
-    const std::string_view trimmed = TrimView(line);
-    if (trimmed.empty()) return;
-    if (trimmed == kCodeBlockOpen) {
-      inCode_ = true;
-    } else if (trimmed == kCodeBlockClose) {
-      inCode_ = false;
-    } else if (inCode_) {
+  void Line(std::string_view line, bool /*bodyBreak*/) {
+    const LineKind kind = kinds_.Of(line);
+    if (kind == LineKind::kCode) {
       out_.append(line).append(CRLF);
-    } else {
+    } else if (kind == LineKind::kMarkup) {
       out_.append(kWriteOpen);
       AppendQuoted(out_, line);
       out_.append(kWriteClose);
@@ -129,7 +149,7 @@ class LinePass {
 
  private:
   TextSink& out_;
-  bool inCode_ = false;
+  LineKinds kinds_;
 };
 
 // Declarations live elsewhere in the unit; the body loses them, each list taken from what
@@ -153,7 +173,7 @@ void TranslateLiterally(TextSink& out, std::string_view body) {
   trace.MadeFrom(0, text.size(), body.data());
   trace.Place(text);
   LinePass pass(out);
-  ForEachLine(text, [&](std::string_view line) { pass.Line(line); });
+  ForEachLine(text, [&](std::string_view line) { pass.Line(line, false); });
 }
 
 // The declarations the rule deletes, found in the body without laying it out or copying it.
@@ -204,14 +224,48 @@ class Declarations {
         !anyExact(found.places[5]) && !anyExact(found.places[7])) {
       return true;
     }
-    return Element(found.places[0], found.places[1], 6) && Events(found.places[2]) &&
-           Element(found.places[3], found.places[4], 9) &&
-           Element(found.places[5], found.places[6], 7) &&
-           Element(found.places[7], found.places[8], 8);
+    safe_ = true;
+    stopWhenUnsafe_ = true;
+    foldedVars_ = nullptr;
+    const auto element = [&](std::size_t starts, std::size_t ends, std::size_t endSize) {
+      CollectedPlaces places(*this, found.places[starts]);
+      CollectedEnds closing(*this, found.places[ends], endSize);
+      return Kind(places, endSize - 2, endSize, true, closing);
+    };
+    const auto events = [&] {
+      CollectedPlaces places(*this, found.places[2]);
+      return Kind(places, 6, 2, false, EventEnds(*this));
+    };
+    return element(0, 1, 6) && events() && element(3, 4, 9) && element(5, 6, 7) && element(7, 8, 8);
+  }
+
+  // The same deletions with every marker, closing tag and "/>" found by a search as the loops
+  // need it, so no place is collected and a body dense in markers takes no room; the kinds
+  // are all taken even where a condition fails, which the result says (false). foldedVars,
+  // when given, gets where each VAR element begins whose marker is not in upper case.
+  bool FindBySearch(std::string_view t, std::vector<std::size_t>* foldedVars) {
+    t_ = t;
+    deleted_.clear();
+    safe_ = true;
+    stopWhenUnsafe_ = false;
+    foldedVars_ = foldedVars;
+    const auto element = [&](std::string_view marker, std::string_view closing) {
+      SearchedPlaces places(*this, marker, true);
+      SearchedEnds ends(*this, closing);
+      Kind(places, marker.size(), closing.size(), true, ends);
+      foldedVars_ = nullptr;  // the VAR elements come first
+    };
+    element("<VAR", "</VAR>");
+    SearchedPlaces events(*this, "<EVENT", false);
+    Kind(events, 6, 2, false, EventEnds(*this));
+    element("<METHOD", "</METHOD>");
+    element("<TYPE", "</TYPE>");
+    element("<CONST", "</CONST>");
+    return safe_;
   }
 
   const std::vector<Span>& Deleted() const { return deleted_; }
-  // Every "<%" of the body, in order.
+  // Every "<%" of the body, in order, where Find collected them.
   const std::vector<std::size_t>& Opens() const { return found_.places[9]; }
 
  private:
@@ -222,55 +276,167 @@ class Declarations {
     return cursor == deleted_.size() || deleted_[cursor].begin >= at + size;
   }
 
-  // An element kind's list loop over the places of its markers and closing tags (each 2 *
-  // place, + 1 in exact case; a closing tag's size), which it takes from a marker in any case
-  // while one in exact case follows.
-  bool Element(const std::vector<std::size_t>& starts, const std::vector<std::size_t>& ends,
-               std::size_t endSize) {
-    std::size_t e = 0, cursor = 0;
-    return Kind(starts, endSize - 2, endSize, true, [&](std::size_t s) {
-      while (e < ends.size() && (ends[e] / 2 < s || !Alive(ends[e] / 2, endSize, cursor))) ++e;
-      return e == ends.size() ? npos : ends[e] / 2;
-    });
+  // The same asked in any order: the deletion [at, at + size) overlaps, or nullptr.
+  const Span* DeletionOver(std::size_t at, std::size_t size) const {
+    const auto after = std::upper_bound(deleted_.begin(), deleted_.end(), at,
+                                        [](std::size_t a, const Span& d) { return a < d.end; });
+    return after != deleted_.end() && after->begin < at + size ? &*after : nullptr;
   }
 
-  // The EVENT tags' list loop: each from its marker to the first "/>" after it that an earlier
-  // kind has not deleted, found as it is needed.
-  bool Events(const std::vector<std::size_t>& starts) {
-    std::size_t cursor = 0;
-    return Kind(starts, 6, 2, false, [&](std::size_t from) {
-      for (;;) {
-        const std::size_t at = qvr::Find(t_, "/>", from);
-        if (at == npos || Alive(at, 2, cursor)) return at;
-        from = std::max(at + 1, deleted_[cursor].end);
+  // A kind's markers from its collected places (each 2 * place, + 1 in exact case): the last
+  // one in exact case that the earlier kinds left, and the first they left from a place on.
+  class CollectedPlaces {
+   public:
+    CollectedPlaces(const Declarations& d, const std::vector<std::size_t>& places)
+        : d_(d), places_(places) {}
+    std::size_t LastExact(std::size_t markerSize) const {
+      std::size_t lastExact = npos, cursor = 0;
+      for (const std::size_t s : places_) {
+        if (s % 2 == 1 && d_.Alive(s / 2, markerSize, cursor)) lastExact = s / 2;
       }
-    });
-  }
-
-  // One kind's list loop: the places of its markers, their size and the size of an end, and
-  // nextEnd(s), the first end at or after s that the earlier kinds left.
-  template <typename NextEnd>
-  bool Kind(const std::vector<std::size_t>& starts, std::size_t markerSize, std::size_t endSize,
-            bool element, NextEnd nextEnd) {
-    std::size_t lastExact = npos;
-    std::size_t cursor = 0;
-    for (const std::size_t s : starts) {
-      if (s % 2 == 1 && Alive(s / 2, markerSize, cursor)) lastExact = s / 2;
+      return lastExact;
     }
+    std::size_t First(std::size_t from, std::size_t markerSize) {
+      for (; i_ < places_.size(); ++i_) {
+        const std::size_t s = places_[i_] / 2;
+        if (s >= from && d_.Alive(s, markerSize, cursor_)) return s;
+      }
+      return npos;
+    }
+
+   private:
+    const Declarations& d_;
+    const std::vector<std::size_t>& places_;
+    std::size_t i_ = 0, cursor_ = 0;
+  };
+
+  // The same found by searching the body: in any case for an element, in exact case for an
+  // EVENT tag.
+  class SearchedPlaces {
+   public:
+    SearchedPlaces(const Declarations& d, std::string_view marker, bool folded)
+        : d_(d), marker_(marker), upper_(marker), folded_(folded) {}
+    std::size_t LastExact(std::size_t markerSize) const {
+      const std::string_view t = d_.t_;
+      std::size_t before = t.size();
+      for (;;) {
+        const std::size_t at = FindLast(t.substr(0, before), marker_);
+        if (at == npos) return npos;
+        const Span* deletion = d_.DeletionOver(at, markerSize);
+        if (deletion == nullptr) return at;
+        before = deletion->begin;  // the markers from there to at overlap it too
+      }
+    }
+    std::size_t First(std::size_t from, std::size_t markerSize) {
+      for (;;) {
+        const std::size_t at =
+            folded_ ? FindFolded(d_.t_, upper_, from) : qvr::Find(d_.t_, marker_, from);
+        if (at == npos || d_.Alive(at, markerSize, cursor_)) return at;
+        from = std::max(at + 1, d_.deleted_[cursor_].end);
+      }
+    }
+
+   private:
+    const Declarations& d_;
+    std::string_view marker_, upper_;
+    bool folded_;
+    std::size_t cursor_ = 0;
+  };
+
+  // An element kind's closing tags, the first at or after s that the earlier kinds left.
+  class CollectedEnds {
+   public:
+    CollectedEnds(const Declarations& d, const std::vector<std::size_t>& ends, std::size_t size)
+        : d_(d), ends_(ends), size_(size) {}
+    std::size_t operator()(std::size_t s) {
+      while (e_ < ends_.size() && (ends_[e_] / 2 < s || !d_.Alive(ends_[e_] / 2, size_, cursor_))) {
+        ++e_;
+      }
+      return e_ == ends_.size() ? npos : ends_[e_] / 2;
+    }
+
+   private:
+    const Declarations& d_;
+    const std::vector<std::size_t>& ends_;
+    std::size_t size_;
+    std::size_t e_ = 0, cursor_ = 0;
+  };
+
+  class SearchedEnds {
+   public:
+    SearchedEnds(const Declarations& d, std::string_view closing) : d_(d), closing_(closing) {}
+    std::size_t operator()(std::size_t s) {
+      // The starts only grow: the end found last stays the answer while it is not before s.
+      if (found_ != npos && found_ >= s) return found_;
+      if (exhausted_) return npos;
+      for (std::size_t from = std::max(s, next_);;) {
+        const std::size_t at = FindFolded(d_.t_, closing_, from);
+        if (at == npos) {
+          exhausted_ = true;
+          return found_ = npos;
+        }
+        if (d_.Alive(at, closing_.size(), cursor_)) {
+          next_ = at + 1;
+          return found_ = at;
+        }
+        from = std::max(at + 1, d_.deleted_[cursor_].end);
+      }
+    }
+
+   private:
+    const Declarations& d_;
+    std::string_view closing_;
+    std::size_t found_ = npos, next_ = 0, cursor_ = 0;
+    bool exhausted_ = false;
+  };
+
+  // The EVENT tags' ends: each tag's the first "/>" after it that an earlier kind has not
+  // deleted, found as it is needed.
+  class EventEnds {
+   public:
+    explicit EventEnds(const Declarations& d) : d_(d) {}
+    std::size_t operator()(std::size_t from) {
+      for (;;) {
+        const std::size_t at = qvr::Find(d_.t_, "/>", from);
+        if (at == npos || d_.Alive(at, 2, cursor_)) return at;
+        from = std::max(at + 1, d_.deleted_[cursor_].end);
+      }
+    }
+
+   private:
+    const Declarations& d_;
+    std::size_t cursor_ = 0;
+  };
+
+  // One kind's list loop: its markers, their size and the size of an end, and nextEnd(s), the
+  // first end at or after s that the earlier kinds left. Entries that touch are kept as one
+  // stretch, as they are deleted alike.
+  template <typename Places, typename NextEnd>
+  bool Kind(Places& places, std::size_t markerSize, std::size_t endSize, bool element,
+            NextEnd nextEnd) {
+    const std::size_t lastExact = places.LastExact(markerSize);
     std::vector<Span>& taken = taken_;
     taken.clear();
-    std::size_t startCursor = 0, next = 0;
-    for (const std::size_t s2 : starts) {
-      const std::size_t s = s2 / 2;
-      if (s < next || !Alive(s, markerSize, startCursor)) continue;
-      if (lastExact == npos || s > lastExact) break;  // the loop test fails: no more entries
+    for (std::size_t next = 0;;) {
+      const std::size_t s = places.First(next, markerSize);
+      if (s == npos || lastExact == npos || s > lastExact) break;  // the loop test fails
       const std::size_t end = nextEnd(s);
       if (end == npos) break;  // no end: the loop stops
       const Span entry{s, end + endSize};
-      if (!SafeSeam(entry)) return false;
-      if (!element && std::memchr(t_.data() + s, '>', entry.end - 2 - s) != nullptr) return false;
-      if (!element && std::memchr(t_.data() + s, '%', entry.end - 2 - s) != nullptr) return false;
-      taken.push_back(entry);
+      if (!SafeSeam(entry) ||
+          (!element && (std::memchr(t_.data() + s, '>', entry.end - 2 - s) != nullptr ||
+                        std::memchr(t_.data() + s, '%', entry.end - 2 - s) != nullptr))) {
+        safe_ = false;
+        if (stopWhenUnsafe_) return false;
+      }
+      if (foldedVars_ != nullptr && t_.compare(s, markerSize, "<VAR") != 0) {
+        foldedVars_->push_back(s);
+      }
+      if (!taken.empty() && taken.back().end == entry.begin) {
+        taken.back().end = entry.end;
+      } else {
+        taken.push_back(entry);
+      }
       next = entry.end;
     }
     Merge(taken);
@@ -316,6 +482,8 @@ class Declarations {
   std::string_view t_;
   Collected found_;
   std::vector<Span> deleted_;
+  bool safe_ = true, stopWhenUnsafe_ = true;
+  std::vector<std::size_t>* foldedVars_ = nullptr;
   std::vector<Span> taken_, merged_;  // room kept from one kind and one body to the next
 };
 
@@ -323,9 +491,10 @@ class Declarations {
 // layout's stretches of the body less what is deleted, and a line ends at a line break of the
 // body or one the layout put in (unless that stands inside a deletion). A NUL ends the text, as
 // it ends the rule's line list.
+template <typename Pass>
 class BodyLines {
  public:
-  BodyLines(std::string_view t, const std::vector<Span>& deleted, LinePass& pass,
+  BodyLines(std::string_view t, const std::vector<Span>& deleted, Pass& pass,
             std::vector<std::string_view>& line)
       : t_(t), deleted_(deleted), pass_(pass), line_(line), nextBreak_(FindLineBreakOrNul(t, 0)) {
     line_.clear();
@@ -351,11 +520,11 @@ class BodyLines {
     if (cursor_ < deleted_.size() && deleted_[cursor_].begin < at && at < deleted_[cursor_].end) {
       return;
     }
-    EndLine();
+    EndLine(false);
   }
 
   void Finish() {
-    if (!ended_) EndLine();
+    if (!ended_) EndLine(false);
   }
 
  private:
@@ -367,7 +536,7 @@ class BodyLines {
       const std::size_t brk = std::min(nextBreak_, to);
       if (brk > from) Add(from, brk);
       if (brk == to) return;
-      EndLine();
+      EndLine(true);
       if (t_[brk] == '\0') {
         ended_ = true;
         return;
@@ -388,22 +557,23 @@ class BodyLines {
     pieceTo_ = to;
   }
 
-  void EndLine() {
+  // bodyBreak: a line break of the body ends the line, not one the layout puts in.
+  void EndLine(bool bodyBreak) {
     if (pieceFrom_ == pieceTo_) return;
     const std::string_view last = t_.substr(pieceFrom_, pieceTo_ - pieceFrom_);
     pieceFrom_ = pieceTo_ = 0;
     if (line_.empty()) {
-      pass_.Line(last);
+      pass_.Line(last, bodyBreak);
       return;
     }
     line_.push_back(last);
-    pass_.Line(line_);
+    pass_.Line(std::span<const std::string_view>(line_), bodyBreak);
     line_.clear();
   }
 
   std::string_view t_;
   const std::vector<Span>& deleted_;
-  LinePass& pass_;
+  Pass& pass_;
   std::vector<std::string_view>& line_;      // the stretches before the last one
   std::size_t pieceFrom_ = 0, pieceTo_ = 0;  // the last stretch of the current line
   std::size_t cursor_ = 0;
@@ -427,8 +597,44 @@ void AppendTranslatedBody(TextSink& out, std::string_view body) {
     return;
   }
   LinePass pass(out);
-  BodyLines lines(t, declarations.Deleted(), pass, scratch.line);
+  BodyLines<LinePass> lines(t, declarations.Deleted(), pass, scratch.line);
   WalkLayout(t, lines, &declarations.Opens());
+  lines.Finish();
+}
+
+namespace {
+
+// The line pass of the checker: each line with its kind, as the translation's pass takes it.
+class VisitingPass {
+ public:
+  explicit VisitingPass(const BodyLineVisit& visit) : visit_(visit) {}
+  void Line(std::span<const std::string_view> pieces, bool bodyBreak) {
+    visit_(kinds_.Of(pieces), pieces, bodyBreak);
+  }
+  void Line(std::string_view line, bool bodyBreak) {
+    visit_(kinds_.Of(line), std::span<const std::string_view>(&line, 1), bodyBreak);
+  }
+
+ private:
+  const BodyLineVisit& visit_;
+  LineKinds kinds_;
+};
+
+}  // namespace
+
+void FindBodyDeletions(std::string_view t, BodyDeletions& out) {
+  thread_local Declarations declarations;
+  out.foldedVars.clear();
+  out.exact = declarations.FindBySearch(t, &out.foldedVars);
+  out.deleted = declarations.Deleted();
+}
+
+void ForEachBodyLine(std::string_view t, const std::vector<Span>& deleted,
+                     const BodyLineVisit& visit) {
+  VisitingPass pass(visit);
+  std::vector<std::string_view> line;
+  BodyLines<VisitingPass> lines(t, deleted, pass, line);
+  WalkLayout(t, lines);
   lines.Finish();
 }
 

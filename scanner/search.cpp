@@ -141,6 +141,21 @@ std::size_t Find(std::string_view hay, std::string_view pattern, std::size_t fro
   });
 }
 
+std::size_t FindLast(std::string_view hay, std::string_view pattern) {
+  if (pattern.empty()) return hay.size();
+  if (pattern.size() > hay.size()) return std::string_view::npos;
+  // The first character from the back, a block at a time (memrchr), then the rest compared.
+  std::size_t end = hay.size() - pattern.size() + 1;  // the places a match can begin before
+  while (end > 0) {
+    const void* hit = ::memrchr(hay.data(), pattern[0], end);
+    if (hit == nullptr) break;
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - hay.data());
+    if (std::memcmp(hay.data() + at, pattern.data(), pattern.size()) == 0) return at;
+    end = at;
+  }
+  return std::string_view::npos;
+}
+
 std::size_t FindFolded(std::string_view hay, std::string_view upperPattern, std::size_t from) {
   return Search(hay, upperPattern, from, true, [&](std::size_t i) {
     for (std::size_t k = 0; k < upperPattern.size(); ++k) {

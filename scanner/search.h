@@ -31,6 +31,8 @@ inline std::size_t FindLastOfTwo(std::string_view text, char a, char b) {
 }
 // hay.find(pattern, from), quicker on markup, where the first character of a tag is common.
 std::size_t Find(std::string_view hay, std::string_view pattern, std::size_t from = 0);
+// The last place of pattern in hay, or npos.
+std::size_t FindLast(std::string_view hay, std::string_view pattern);
 // ASCII case-insensitive search; the pattern must already be upper case.
 std::size_t FindFolded(std::string_view hay, std::string_view upperPattern, std::size_t from = 0);
 

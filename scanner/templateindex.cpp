@@ -157,13 +157,24 @@ void KeptIndexes::Implementation(std::size_t i, std::string_view text, Component
   into.methods.spans.assign(methods_.begin() + methodsFrom, methods_.begin() + r.methodsEnd);
   into.methods.joined.clear();
   into.varContent = text.substr(r.varFrom, r.varTo - r.varFrom);
+  into.content = WholeComponentContent(text);
+}
+
+std::string_view WholeComponentContent(std::string_view text) {
   // A whole entry's only closing tag is its last, so the first one in exact case is there or
   // nowhere; its first marker in exact case is at its start, or further in when it starts in
   // another case.
   constexpr std::string_view kClosing = "</COMPONENT>";
   const std::size_t tag = text.starts_with("<COMPONENT") ? 0 : Find(text, "<COMPONENT");
   const std::size_t close = text.ends_with(kClosing) ? text.size() - kClosing.size() : npos;
-  into.content = ContentBetween(text, tag, close);
+  return ContentBetween(text, tag, close);
+}
+
+std::string_view MainComponentContent(std::string_view outside) {
+  // The dressing's opening tag ends before the outside text and its closing tag after it, so
+  // the content runs to the first closing tag the text holds itself.
+  const std::size_t close = Find(outside, "</COMPONENT>");
+  return outside.substr(0, close);
 }
 
 void IndexMethod(std::string_view element, MethodIndex& index) {

@@ -110,6 +110,14 @@ class KeptIndexes {
   std::vector<Record> records_;
 };
 
+// What the implementation translates of a component the list loop took whole (one entry of it
+// as it stands in the template, whose only closing tag is its last): the text between its
+// opening tag and the first "</COMPONENT>", as IndexComponent gives it.
+std::string_view WholeComponentContent(std::string_view text);
+// The same of the implicit main component, the outside text dressed as a COMPONENT element:
+// from its start to the first "</COMPONENT>" it holds, or all of it.
+std::string_view MainComponentContent(std::string_view outside);
+
 // A METHOD element's parts: its WEBCOMPONENT tags, first VAR element and body.
 struct MethodIndex {
   std::string_view text;

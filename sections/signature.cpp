@@ -7,9 +7,11 @@
 
 namespace qvr {
 
-namespace {
 bool IsFunction(const Signature& signature) { return !TrimView(signature.returnType).empty(); }
-}  // namespace
+
+bool HasParameters(const Signature& signature) {
+  return !signature.parameters.empty() || !signature.params.empty();
+}
 
 Signature ReadSignature(std::string_view text, std::string_view tagName) {
   static constexpr std::array<std::string_view, 4> kNames = {"NAME", "PARAMETERS", "PARAMS",
@@ -24,7 +26,7 @@ std::string_view KindOf(const Signature& signature) {
 }
 
 void AppendParametersAndResult(TextSink& out, const Signature& signature) {
-  if (!signature.parameters.empty() || !signature.params.empty()) {
+  if (HasParameters(signature)) {
     out.append("(").AppendValue(signature.parameters).AppendValue(signature.params).append(")");
   }
   if (IsFunction(signature)) out.append(":").AppendValue(signature.returnType);

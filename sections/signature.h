@@ -19,7 +19,11 @@ struct Signature {
 // From the first opening tag of tagName in text; missing attributes are empty.
 Signature ReadSignature(std::string_view text, std::string_view tagName);
 
-// "function" when the return type is not blank, else "procedure".
+// A function when the return type is not blank, else a procedure.
+bool IsFunction(const Signature& signature);
+// Parameters in the heading: PARAMETERS or PARAMS is not empty (blanks count).
+bool HasParameters(const Signature& signature);
+// "function" or "procedure".
 std::string_view KindOf(const Signature& signature);
 // What follows the name in a heading: "(" + parameters + ")" when there are any (blanks
 // count), then ":" + return type for a function.

@@ -23,13 +23,9 @@ struct FoldedEqual {
   bool operator()(std::string_view a, std::string_view b) const { return EqualsFolded(a, b); }
 };
 
-// The FILE of each tag whose unit the clause names: not blank, and not a unit named already
-// (in any letter case: a unit named twice does not compile), with the tag's index. The tags
-// lie all over the template, so each is read once.
-struct NamedUnit {
-  std::size_t tag;
-  std::string_view file;
-};
+}  // namespace
+
+// The tags lie all over the template, so each is read once.
 std::vector<NamedUnit> NamedUnits(EntryTexts tags) {
   std::unordered_set<std::string_view, FoldedHash, FoldedEqual> named;
   std::vector<NamedUnit> units;
@@ -41,8 +37,6 @@ std::vector<NamedUnit> NamedUnits(EntryTexts tags) {
   }
   return units;
 }
-
-}  // namespace
 
 // The rule trims its two halves: the first is the USES value, a "," when it is not empty and
 // the fixed units; the second holds a line per tag, the unit or an empty line, with a ","
