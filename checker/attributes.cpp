@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -50,7 +51,24 @@ const WrittenAttribute* Find(const std::vector<WrittenAttribute>& attributes,
   return nullptr;
 }
 
-std::string Describe(std::string_view value) { return value.empty() ? "nothing" : Quoted(value); }
+std::string Described(std::string_view value) { return value.empty() ? "nothing" : Quoted(value); }
+
+// The attribute as written: its name through its value and closing quote.
+Range AttributeRange(const TemplateModel& model, std::string_view openingTag,
+                     const WrittenAttribute& a) {
+  const std::size_t begin = model.OffsetOf(a.name.empty() ? a.value.data() - 1 : a.name.data());
+  const char* last = a.name.data() + a.name.size();
+  if (a.form != Form::kNoValue) {
+    last = a.value.data() + a.value.size();
+    const bool quoted = a.form == Form::kGood || a.form == Form::kSingleQuoted ||
+                        a.form == Form::kStrayValue || a.form == Form::kBlanksAroundEquals;
+    if (quoted && last < openingTag.data() + openingTag.size() && (*last == '"' || *last == '\'')) {
+      ++last;
+    }
+  }
+  const std::size_t end = model.OffsetOf(last - 1) + 1;
+  return {begin, std::max(begin, end)};
+}
 
 // A value that ends with " NAME=": the closing quote after the value before it was left out,
 // so the value ran on into the next attribute.
@@ -64,9 +82,11 @@ std::size_t RunOnAt(std::string_view value) {
   return end;
 }
 
-// Where the generator found the attribute's name, told by what it stands in.
-std::string WhereFound(std::string_view openingTag, std::string_view attribute,
-                       const std::vector<WrittenAttribute>& attributes, std::string& before) {
+// Where the generator found the attribute's name, told by what it stands in: 0 inside the
+// name of another, 1 inside its value, 2 elsewhere; and that other attribute's name.
+std::pair<std::size_t, std::string_view> WhereFound(
+    std::string_view openingTag, std::string_view attribute,
+    const std::vector<WrittenAttribute>& attributes) {
   const std::size_t key = FindFolded(openingTag, UpperCase(attribute).append("="));
   for (const WrittenAttribute& a : attributes) {
     if (key == std::string_view::npos) break;
@@ -74,53 +94,75 @@ std::string WhereFound(std::string_view openingTag, std::string_view attribute,
     const auto inside = [&](std::string_view s) {
       return !s.empty() && s.data() <= at && at < s.data() + s.size();
     };
-    if (inside(a.name)) {
-      before = std::string(a.name);
-      return "inside the name " + std::string(a.name);
-    }
-    if (inside(a.value)) {
-      before = std::string(a.name);
-      return "inside the value of " + std::string(a.name);
-    }
+    if (inside(a.name)) return {0, a.name};
+    if (inside(a.value)) return {1, a.name};
   }
-  return "elsewhere in the tag";
+  return {2, {}};
 }
 
-std::string ReadFromElsewhere(std::string_view openingTag, std::string_view attribute,
-                              const std::vector<WrittenAttribute>& attributes) {
-  std::string before;
-  const std::string where = WhereFound(openingTag, attribute, attributes, before);
-  const std::string name(attribute);
-  return name + " is read from the \"" + name + "=\" " + where + ", as " +
-         Describe(AttributeView(openingTag, attribute)) +
-         ": the generator finds an attribute's name anywhere in the tag; write " + name +
-         (before.empty() ? " first" : " before " + before);
+// attribute-shadowed: the attribute (a name of the table) read from elsewhere in the tag.
+void ReadFromElsewhere(Range range, std::string_view openingTag, std::string_view attribute,
+                       const std::vector<WrittenAttribute>& attributes, Findings& findings) {
+  const auto [where, other] = WhereFound(openingTag, attribute, attributes);
+  findings.Error(Check::kAttributeShadowed, range,
+                 [](const Values& v) {
+                   const std::string name(v.Text(0));
+                   const std::string around(v.Text(3));
+                   const std::string found = v.Number(2) == 0   ? "inside the name " + around
+                                             : v.Number(2) == 1 ? "inside the value of " + around
+                                                                : "elsewhere in the tag";
+                   return name + " is read from the \"" + name + "=\" " + found + ", as " +
+                          Described(v.Text(1)) +
+                          ": the generator finds an attribute's name anywhere in the tag; write " +
+                          name + (around.empty() ? " first" : " before " + around);
+                 },
+                 {attribute, AttributeView(openingTag, attribute), where, other});
 }
 
 void CheckForm(const TemplateModel& model, std::string_view openingTag, const WrittenAttribute& a,
                Findings& findings) {
-  const std::string name(a.name);
-  const std::string read = Describe(AttributeView(openingTag, a.name));
-  const std::string write = name + "=" + Quoted(a.value);
+  const Values values{a.name, AttributeView(openingTag, a.name), a.value};
+  const Range range = AttributeRange(model, openingTag, a);
   switch (a.form) {
     case Form::kBlanksAroundEquals:
       findings.Error(
-          model.OffsetOf(a.name), "attribute-syntax",
-          "blanks around \"=\": the generator reads " + name + " as " + read + "; write " + write);
+          Check::kAttributeSyntax, range,
+          [](const Values& v) {
+            const std::string name(v.Text(0));
+            return "blanks around \"=\": the generator reads " + name + " as " +
+                   Described(v.Text(1)) + "; write " + name + "=" + Quoted(v.Text(2));
+          },
+          values);
       break;
     case Form::kSingleQuoted:
-      findings.Error(model.OffsetOf(a.name), "attribute-syntax",
-                     name + " is in single quotes: the generator reads double quotes only, so " +
-                         name + " reads as " + read + "; write " + write);
+      findings.Error(
+          Check::kAttributeSyntax, range,
+          [](const Values& v) {
+            const std::string name(v.Text(0));
+            return name + " is in single quotes: the generator reads double quotes only, so " +
+                   name + " reads as " + Described(v.Text(1)) + "; write " + name + "=" +
+                   Quoted(v.Text(2));
+          },
+          values);
       break;
     case Form::kUnquoted:
-      findings.Error(model.OffsetOf(a.name), "attribute-syntax",
-                     "the value of " + name + " is not quoted: the generator reads it as " + read +
-                         "; write " + write);
+      findings.Error(
+          Check::kAttributeSyntax, range,
+          [](const Values& v) {
+            const std::string name(v.Text(0));
+            return "the value of " + name + " is not quoted: the generator reads it as " +
+                   Described(v.Text(1)) + "; write " + name + "=" + Quoted(v.Text(2));
+          },
+          values);
       break;
     case Form::kNoValue:
-      findings.Error(model.OffsetOf(a.name), "attribute-syntax",
-                     name + " has no value: write " + name + "=\"...\"");
+      findings.Error(
+          Check::kAttributeSyntax, range,
+          [](const Values& v) {
+            const std::string name(v.Text(0));
+            return name + " has no value: write " + name + "=\"...\"";
+          },
+          values);
       break;
     default:
       break;
@@ -175,18 +217,23 @@ void CheckUnknown(const TemplateModel& model, Tag tag, const WrittenAttribute& a
       return;
     }
   }
-  std::string message =
-      std::string(NameOf(tag)) + " has no attribute " + std::string(a.name) + ": ";
   const std::string_view meant = NearMiss(a.name, known);
   if (!meant.empty() && IsNeeded(tag, meant) && absentNeeded(meant)) return;
-  if (!meant.empty()) {
-    message += "did you mean " + std::string(meant) + "? The generator ignores it";
-  } else if (known.empty()) {
-    message += "a " + std::string(NameOf(tag)) + " tag takes no attributes, so it is ignored";
-  } else {
-    message += "the generator ignores it";
-  }
-  findings.Warning(model.OffsetOf(a.name), "unknown-attribute", std::move(message));
+  findings.Warning(
+      Check::kUnknownAttribute, model.RangeOf(a.name),
+      [](const Values& v) {
+        const std::string tagName(TagName(static_cast<Tag>(v.Number(0))));
+        std::string message = tagName + " has no attribute " + std::string(v.Text(1)) + ": ";
+        if (!v.Text(2).empty()) {
+          message += "did you mean " + std::string(v.Text(2)) + "? The generator ignores it";
+        } else if (v.Flag(3)) {
+          message += "a " + tagName + " tag takes no attributes, so it is ignored";
+        } else {
+          message += "the generator ignores it";
+        }
+        return message;
+      },
+      {static_cast<std::size_t>(tag), a.name, meant, std::size_t{known.empty()}});
 }
 
 void CheckNeeded(const TemplateModel& model, Tag tag, std::string_view openingTag,
@@ -197,35 +244,57 @@ void CheckNeeded(const TemplateModel& model, Tag tag, std::string_view openingTa
     if (a != nullptr && a->form != Form::kGood) continue;  // its form is reported
     const std::string_view read = AttributeView(openingTag, n.attribute);
     if (a != nullptr && read.data() != a->value.data()) continue;  // read from elsewhere
-    const std::string attribute(n.attribute);
     if (TrimView(read).empty()) {
-      std::string what = a == nullptr ? " has no " + attribute : " has an empty " + attribute;
-      std::string value(Example(n.attribute));
-      std::string_view place = a == nullptr ? openingTag.substr(1) : a->name;
+      // What the tag has: 0 no attribute, 1 an empty one, 2 a slip of its name.
+      std::size_t has = a == nullptr ? 0 : 1;
+      std::string_view value = Example(n.attribute);
+      std::string_view place = a == nullptr ? openingTag.substr(1, TagName(tag).size()) : a->name;
+      std::string_view slipName;
       if (const WrittenAttribute* slip =
               a == nullptr ? SlipOf(attributes, tag, n.attribute) : nullptr) {
-        what = " has " + std::string(slip->name) + " where " + attribute + " is needed";
-        value = std::string(slip->value);
+        has = 2;
+        slipName = slip->name;
+        value = slip->value;
         place = slip->name;
       }
-      findings.Error(model.OffsetOf(place), "missing-attribute",
-                     std::string(NameOf(tag)) + " tag" + what + ": " + std::string(n.without) +
-                         "; write " + attribute + "=" + Quoted(value));
+      findings.Error(Check::kMissingAttribute, model.RangeOf(place),
+                     [](const Values& v) {
+                       const std::string attribute(v.Text(1));
+                       const std::string what = v.Number(2) == 0 ? " has no " + attribute
+                                                : v.Number(2) == 1
+                                                    ? " has an empty " + attribute
+                                                    : " has " + std::string(v.Text(3)) + " where " +
+                                                          attribute + " is needed";
+                       return std::string(TagName(static_cast<Tag>(v.Number(0)))) + " tag" + what +
+                              ": " + std::string(v.Text(5)) + "; write " + attribute + "=" +
+                              Quoted(v.Text(4));
+                     },
+                     {static_cast<std::size_t>(tag), n.attribute, has, slipName, value, n.without});
       continue;
     }
     const bool qualified = tag == Tag::kWebComponent && n.attribute == "CLASS";
     if (qualified ? IsDottedIdentifier(read) : IsIdentifier(read)) continue;
-    std::string message = attribute + " " + Quoted(read) + " is no Pascal identifier";
-    if (IsReservedWord(read)) {
-      message += ": it is a reserved word; choose another name";
-    } else if (const std::string_view trimmed = TrimView(read);
-               trimmed != read && IsIdentifier(trimmed)) {
-      message += ": values are copied into the unit as written, blanks too; write " + attribute +
-                 "=" + Quoted(trimmed);
-    } else {
-      message += ": use letters, digits and \"_\" only, beginning with a letter";
-    }
-    findings.Error(model.OffsetOf(read), "invalid-name", std::move(message));
+    // Why it is none: 0 a reserved word, 1 blanks around an identifier, 2 other characters.
+    const std::string_view trimmed = TrimView(read);
+    const std::size_t why = IsReservedWord(read)                       ? 0
+                            : trimmed != read && IsIdentifier(trimmed) ? 1
+                                                                       : 2;
+    findings.Error(
+        Check::kInvalidName, model.RangeOf(read),
+        [](const Values& v) {
+          const std::string attribute(v.Text(0));
+          std::string message = attribute + " " + Quoted(v.Text(1)) + " is no Pascal identifier";
+          if (v.Number(2) == 0) {
+            message += ": it is a reserved word; choose another name";
+          } else if (v.Number(2) == 1) {
+            message += ": values are copied into the unit as written, blanks too; write " +
+                       attribute + "=" + Quoted(v.Text(3));
+          } else {
+            message += ": use letters, digits and \"_\" only, beginning with a letter";
+          }
+          return message;
+        },
+        {n.attribute, read, why, trimmed});
   }
 }
 
@@ -247,7 +316,7 @@ std::span<const std::string_view> AttributesOf(Tag tag) {
 
 std::vector<WrittenAttribute> ReadAttributes(std::string_view openingTag, Tag tag) {
   std::vector<WrittenAttribute> out;
-  const std::size_t from = 1 + NameOf(tag).size();
+  const std::size_t from = 1 + TagName(tag).size();
   if (openingTag.size() < from + 1) return out;
   std::string_view r = openingTag.substr(from, openingTag.size() - from - 1);
   if (!r.empty() && r.back() == '/') r.remove_suffix(1);
@@ -305,34 +374,60 @@ std::vector<WrittenAttribute> ReadAttributes(std::string_view openingTag, Tag ta
 
 namespace {
 
-std::size_t RunOnIn(const std::vector<WrittenAttribute>& attributes, std::string_view written,
-                    std::string& message) {
+// A value that runs on into the next attribute: where the value meant ends, and what follows.
+struct RunOn {
+  const char* at;
+  std::string_view name, next;
+};
+
+std::optional<RunOn> RunOnIn(const std::vector<WrittenAttribute>& attributes) {
   for (const WrittenAttribute& a : attributes) {
     if (a.form != Form::kGood) continue;
     const std::size_t at = RunOnAt(a.value);
     if (at == std::string_view::npos) continue;
     std::string_view next = a.value.substr(at);
     while (IsBlank(next.front())) next.remove_prefix(1);
-    message = "the value of " + std::string(a.name) + " runs on into " + Quoted(next) +
-              ": a closing double quote is missing before it";
-    return static_cast<std::size_t>(a.value.data() + at - written.data());
+    return RunOn{a.value.data() + at, a.name, next};
   }
-  return std::string_view::npos;
+  return std::nullopt;
 }
 
-}  // namespace
+void ReportRunOn(const TemplateModel& model, const RunOn& runOn, Findings& findings) {
+  const std::size_t begin = model.OffsetOf(runOn.at);
+  const std::size_t end = model.OffsetOf(runOn.next.data() + runOn.next.size() - 1) + 1;
+  findings.Error(Check::kAttributeSyntax, {begin, end},
+                 [](const Values& v) {
+                   return "the value of " + std::string(v.Text(0)) + " runs on into " +
+                          Quoted(v.Text(1)) + ": a closing double quote is missing before it";
+                 },
+                 {runOn.name, runOn.next});
+}
 
-std::size_t RunOnInto(std::string_view written, Tag tag, std::string& message) {
-  return RunOnIn(ReadAttributes(written, tag), written, message);
+// A tag whose quotes do not pair up, where a value runs on into the next attribute; written is
+// the tag from its "<" up to where it seems to end.
+bool RunsOn(const TemplateModel& model, std::string_view written, Tag tag, Findings& findings) {
+  const std::optional<RunOn> runOn = RunOnIn(ReadAttributes(written, tag));
+  if (!runOn) return false;
+  ReportRunOn(model, *runOn, findings);
+  return true;
+}
+
+bool StartsWithTag(std::string_view text, Tag tag) {
+  const std::string_view name = TagName(tag);
+  if (text.size() <= name.size() || text[0] != '<' || text.compare(1, name.size(), name) != 0) {
+    return false;
+  }
+  const char after = text[1 + name.size()];
+  return !((after >= 'A' && after <= 'Z') || (after >= 'a' && after <= 'z') ||
+           (after >= '0' && after <= '9') || after == '_' || after == '-');
 }
 
 void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openingTag,
                      Findings& findings) {
   const std::vector<WrittenAttribute> attributes = ReadAttributes(openingTag, tag);
-  std::string runOn;
-  if (const std::size_t at = RunOnIn(attributes, openingTag, runOn); at != std::string_view::npos) {
+  if (const std::optional<RunOn> runOn = RunOnIn(attributes)) {
     // What the generator reads of this tag from here on is no use to tell.
-    findings.Error(model.OffsetOf(openingTag.data() + at), "attribute-syntax", std::move(runOn));
+    ReportRunOn(model, *runOn, findings);
     return;
   }
   AbsentNeeded absentNeeded(attributes, openingTag);
@@ -344,9 +439,12 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
     if (a.form == Form::kStrayValue) {
       if (strayTold || (i > 0 && attributes[i - 1].form == Form::kNoValue)) continue;
       strayTold = true;
-      findings.Warning(model.OffsetOf(a.value.data() - 1), "attribute-syntax",
-                       "a value without an attribute name, which the generator ignores: is a "
-                       "name or an \"=\" missing?");
+      findings.Warning(Check::kAttributeSyntax, AttributeRange(model, openingTag, a),
+                       [](const Values&) {
+                         return std::string(
+                             "a value without an attribute name, which the generator ignores: "
+                             "is a name or an \"=\" missing?");
+                       });
       continue;
     }
     const auto k = std::find_if(known.begin(), known.end(),
@@ -360,9 +458,14 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
     });
     if (first != seen.end()) {
       findings
-          .Warning(model.OffsetOf(a.name), "duplicate-attribute",
-                   std::string(a.name) + " is given twice: the generator reads the first one")
-          .notes.push_back({model.OffsetOf((*first)->name), "the first " + std::string(*k)});
+          .Warning(Check::kDuplicateAttribute, model.RangeOf(a.name),
+                   [](const Values& v) {
+                     return std::string(v.Text(0)) +
+                            " is given twice: the generator reads the first one";
+                   },
+                   {a.name, *k})
+          .Note(model.RangeOf((*first)->name),
+                [](const Values& v) { return "the first " + std::string(v.Text(1)); });
       continue;
     }
     seen.push_back(&a);
@@ -373,17 +476,72 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
     const std::string_view read = AttributeView(openingTag, *k);
     if (read.data() == a.value.data() && read.size() == a.value.size()) continue;
     if (read.empty() && a.value.empty()) continue;
-    findings.Error(model.OffsetOf(a.name), "attribute-shadowed",
-                   ReadFromElsewhere(openingTag, *k, attributes));
+    ReadFromElsewhere(AttributeRange(model, openingTag, a), openingTag, *k, attributes, findings);
   }
   // A known attribute not written at all can still be read, from inside another one.
   for (const std::string_view k : known) {
     const std::string_view read = AttributeView(openingTag, k);
     if (read.empty() || Find(attributes, k) != nullptr) continue;
-    findings.Error(model.OffsetOf(read), "attribute-shadowed",
-                   ReadFromElsewhere(openingTag, k, attributes));
+    ReadFromElsewhere(model.RangeOf(read), openingTag, k, attributes, findings);
   }
   CheckNeeded(model, tag, openingTag, attributes, findings);
+}
+
+}  // namespace
+
+void CheckElementTag(const TemplateModel& model, std::string_view element, Tag tag,
+                     Findings& findings) {
+  if (!StartsWithTag(element, tag)) return;  // another case or a longer name: reported apart
+  const std::string_view opening = OpeningTag(element, TagName(tag));
+  if (opening.empty()) {
+    const std::string_view written = element.substr(0, element.find('>') + 1);
+    if (RunsOn(model, written, tag, findings)) return;
+    findings.Error(Check::kUnterminatedTag,
+                   model.RangeOf(element.substr(0, 1 + TagName(tag).size())),
+                   [](const Values& v) {
+                     return std::string(v.Text(0)) +
+                            " tag never ends: no \">\" follows outside double quotes, so the "
+                            "generator reads none of its attributes and no content; a closing "
+                            "quote is missing";
+                   },
+                   {TagName(tag)});
+    return;
+  }
+  CheckAttributes(model, tag, opening, findings);
+}
+
+void CheckSelfClosingTag(const TemplateModel& model, std::string_view tagText, Tag tag,
+                         Findings& findings) {
+  if (!StartsWithTag(tagText, tag)) return;
+  const std::string_view opening = OpeningTag(tagText, TagName(tag));
+  if (opening.empty()) {
+    if (RunsOn(model, tagText, tag, findings)) return;
+    findings.Error(Check::kUnterminatedTag,
+                   model.RangeOf(tagText.substr(0, 1 + TagName(tag).size())),
+                   [](const Values& v) {
+                     return "the double quotes of this " + std::string(v.Text(0)) +
+                            " tag do not pair up before its \"/>\", so the generator reads none "
+                            "of its attributes: a closing quote is missing, or a value holds "
+                            "\"/>\"";
+                   },
+                   {TagName(tag)});
+    return;
+  }
+  if (opening.size() < tagText.size()) {
+    findings
+        .Error(Check::kSelfClosing, model.RangeOf(opening.substr(opening.size() - 1)),
+               [](const Values& v) {
+                 return std::string(v.Text(0)) +
+                        " tag ends with \">\" where \"/>\" is needed: the generator takes the "
+                        "text up to the next \"/>\" as part of the tag and cuts it out of the "
+                        "page; write \"/>\"";
+               },
+               {TagName(tag)})
+        .Note(model.RangeOf(tagText.substr(tagText.size() - 2)), [](const Values& v) {
+          return "the generator's " + std::string(v.Text(0)) + " tag ends here";
+        });
+  }
+  CheckAttributes(model, tag, opening, findings);
 }
 
 bool WritesAttributeInUpperCase(std::string_view text, const TagMark& mark, std::size_t limit) {

@@ -1,5 +1,6 @@
-// The attributes of an opening tag as the user wrote them, set against what the generator
-// reads: values it reads as empty or wrong, attributes it ignores, ones the unit needs.
+// The tags the generator lists and their attributes as the user wrote them, set against what
+// the generator reads: tags it ends elsewhere, values it reads as empty or wrong, attributes
+// it ignores, ones the unit needs.
 #pragma once
 
 #include <span>
@@ -33,15 +34,13 @@ std::vector<WrittenAttribute> ReadAttributes(std::string_view openingTag, Tag ta
 // The attributes the generator reads from a tag, and those it needs.
 std::span<const std::string_view> AttributesOf(Tag tag);
 
-// Checks the opening tag of an element or self-closing tag the generator lists; the views
-// point into the model's texts.
-void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openingTag,
+// Checks the opening tag of an element the generator lists (a view into the model's texts,
+// from its "<" on), or of a self-closing tag from its marker to the first "/>": whether its
+// quotes pair up and it ends where the generator ends it, and its attributes.
+void CheckElementTag(const TemplateModel& model, std::string_view element, Tag tag,
                      Findings& findings);
-
-// A tag the generator reads no attributes from, since its double quotes do not pair up:
-// where a value runs on into the next attribute, when one does; npos otherwise. written is
-// the tag from its "<" up to where it seems to end.
-std::size_t RunOnInto(std::string_view written, Tag tag, std::string& message);
+void CheckSelfClosingTag(const TemplateModel& model, std::string_view tagText, Tag tag,
+                         Findings& findings);
 
 // Whether the opening tag at `from` (up to limit) writes one of the tag's attributes in upper
 // case: a tag in another letter case that is meant as the template's own.

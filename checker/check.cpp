@@ -1,6 +1,7 @@
 #include "checker/check.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "checker/attributes.h"
@@ -8,21 +9,21 @@
 #include "checker/codeblocks.h"
 #include "checker/elements.h"
 #include "checker/members.h"
-#include "checker/model.h"
+#include "checker/positions.h"
 #include "checker/tags.h"
 #include "checker/typeconst.h"
 #include "checker/unitnames.h"
 #include "checker/varelements.h"
 #include "scanner/linebreaks.h"
+#include "scanner/search.h"
+#include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 
 namespace qvr {
 
 namespace {
 
-struct Range {
-  std::size_t begin, end;
-};
+constexpr std::size_t npos = std::string_view::npos;
 
 // A place on the LF of a line break is shown on the line it ends, at the break's CR: a value
 // can begin there when the character the generator passes over after "=" is the CR.
@@ -32,265 +33,402 @@ std::size_t OnItsLine(std::string_view text, std::size_t offset) {
   return onLf ? offset - 1 : offset;
 }
 
-// Where the template's stretches of a component text stand: views into the model's texts.
-Range PlaceOf(const TemplateModel& model, std::string_view inside) {
-  return {model.OffsetOf(inside), model.OffsetOf(inside.data() + inside.size() - 1) + 1};
-}
-
-bool StartsWithTag(std::string_view text, Tag tag) {
-  const std::string_view name = NameOf(tag);
-  if (text.size() <= name.size() || text[0] != '<' || text.compare(1, name.size(), name) != 0) {
-    return false;
+// The entries of one of a component's lists that the text holds whole, placed in the
+// template, walked by offsets that only grow: whether an offset lies inside one of them.
+class ListedTags {
+ public:
+  void Reset(const TemplateModel& model, std::string_view text, const std::vector<Span>& spans) {
+    model_ = &model;
+    text_ = text;
+    spans_ = &spans;
+    next_ = 0;
+    end_ = 0;
+    current_.reset();
   }
-  const char after = text[1 + name.size()];
-  return !((after >= 'A' && after <= 'Z') || (after >= 'a' && after <= 'z') ||
-           (after >= '0' && after <= '9') || after == '_' || after == '-');
-}
-
-// A tag whose quotes do not pair up, where a value runs on into the next attribute.
-bool RunOn(const TemplateModel& model, std::string_view written, Tag tag, Findings& findings) {
-  std::string message;
-  const std::size_t at = RunOnInto(written, tag, message);
-  if (at == std::string_view::npos) return false;
-  findings.Error(model.OffsetOf(written.data() + at), "attribute-syntax", std::move(message));
-  return true;
-}
-
-// An element the list loop takes: its opening tag, with its attributes.
-void CheckElementTag(const TemplateModel& model, std::string_view element, Tag tag,
-                     Findings& findings) {
-  if (!StartsWithTag(element, tag)) return;  // another case or a longer name: reported apart
-  const std::string_view opening = OpeningTag(element, NameOf(tag));
-  if (opening.empty()) {
-    const std::string_view written = element.substr(0, element.find('>') + 1);
-    if (RunOn(model, written, tag, findings)) return;
-    findings.Error(model.OffsetOf(element), "unterminated-tag",
-                   std::string(NameOf(tag)) +
-                       " tag never ends: no \">\" follows outside double quotes, so the "
-                       "generator reads none of its attributes and no content; a closing "
-                       "quote is missing");
-    return;
-  }
-  CheckAttributes(model, tag, opening, findings);
-}
-
-// A self-closing tag the list loop takes: from its marker to the first "/>".
-void CheckSelfClosingTag(const TemplateModel& model, std::string_view tagText, Tag tag,
-                         Findings& findings) {
-  if (!StartsWithTag(tagText, tag)) return;
-  const std::string name(NameOf(tag));
-  const std::string_view opening = OpeningTag(tagText, name);
-  if (opening.empty()) {
-    if (RunOn(model, tagText, tag, findings)) return;
-    findings.Error(model.OffsetOf(tagText), "unterminated-tag",
-                   "the double quotes of this " + name +
-                       " tag do not pair up before its "
-                       "\"/>\", so the generator reads none of its attributes: a closing quote is "
-                       "missing, or a value holds \"/>\"");
-    return;
-  }
-  if (opening.size() < tagText.size()) {
-    findings
-        .Error(model.OffsetOf(opening.data() + opening.size() - 1), "self-closing",
-               name +
-                   " tag ends with \">\" where \"/>\" is needed: the generator takes the "
-                   "text up to the next \"/>\" as part of the tag and cuts it out of the "
-                   "page; write \"/>\"")
-        .notes.push_back({model.OffsetOf(tagText.data() + tagText.size() - 2),
-                          "the generator's " + name + " tag ends here"});
-  }
-  CheckAttributes(model, tag, opening, findings);
-}
-
-// The content the generator translates into Execute.
-std::string_view ExecuteContent(const ComponentText& c) {
-  if (!c.main) return ElementContentView(c.text, "COMPONENT");
-  return c.text.substr(0, c.text.find("</COMPONENT>"));
-}
-
-// The component's own lists, as spans of its Execute content, where the list loops take the
-// same from both: when no marker stands in the opening tag, since the content is the component
-// text without its opening and closing tags (or, for the main component, the whole outside
-// text). Spans entirely inside the content are kept; nothing else.
-std::optional<BodyLists> ComponentLists(const ComponentText& c, const ComponentBodies& b,
-                                        std::string_view content) {
-  const auto shift = static_cast<std::size_t>(content.data() - c.text.data());
-  if (c.main ? content.size() != c.text.size()
-             : c.text.substr(1, shift - 1).find('<') != std::string_view::npos) {
-    return std::nullopt;
-  }
-  const auto inside = [&](const std::vector<Span>& spans) {
-    std::vector<Span> out;
-    for (const Span& s : spans) {
-      if (s.begin >= shift && s.end <= shift + content.size()) {
-        out.push_back({s.begin - shift, s.end - shift});
-      }
+  bool Holds(std::size_t offset) {
+    for (;;) {
+      if (current_ && offset < current_->end) return offset >= current_->begin;
+      if (spans_ == nullptr || next_ == spans_->size()) return false;
+      const Span s = (*spans_)[next_++];
+      const bool whole = s.begin >= end_;
+      end_ = s.end;
+      if (whole) current_ = model_->RangeOf(text_.substr(s.begin, s.end - s.begin));
     }
-    return out;
-  };
-  BodyLists lists;
-  lists.events = inside(b.eventSpans);
-  lists.methods = inside(b.methodSpans);
-  lists.subcomponents = inside(b.subcomponentSpans);
-  return lists;
-}
+  }
 
-struct Listed {
-  std::vector<Range> events, subcomponents;
-  std::vector<std::size_t> otherCase;  // elements the list loops take from a tag in another case
+ private:
+  const TemplateModel* model_ = nullptr;
+  std::string_view text_;
+  const std::vector<Span>* spans_ = nullptr;
+  std::size_t next_ = 0, end_ = 0;
+  std::optional<Range> current_;
 };
 
-void CheckComponent(const TemplateModel& model, const ComponentText& c, const ComponentBodies& b,
-                    Declarations& unit, Listed& listed, Findings& findings) {
-  CheckComponentMembers(model, c, b, unit, findings);
+// A class of the unit while the walk is in it: its view, the pairing of its METHOD and VAR
+// elements, and what its lists take, for the marks that stand in it.
+struct ComponentWalk {
+  ComponentView view;
+  ElementScope methods;
+  ElementScope ownVars, methodVars;
+  std::size_t method = ComponentView::kNone;  // the method whose VAR elements methodVars pairs
+  VarElements vars;
+  std::vector<std::size_t> otherCase;  // METHOD elements taken from a tag in another case
+  ListedTags events, subcomponents;
+
+  void Read(const TemplateModel& model, std::string_view text, bool main) {
+    ReadComponent(model, text, main, view);
+    methods = ElementScope();
+    ownVars = ElementScope();
+    methodVars = ElementScope();
+    method = ComponentView::kNone;
+    vars = VarElements();
+    otherCase.clear();
+    for (const Span& s : view.index.methods.spans) {
+      if (!text.substr(s.begin).starts_with("<METHOD")) {
+        otherCase.push_back(model.OffsetOf(text.data() + s.begin));
+      }
+    }
+    std::sort(otherCase.begin(), otherCase.end());
+    events.Reset(model, text, view.index.events.spans);
+    subcomponents.Reset(model, text, view.index.subcomponents.spans);
+  }
+};
+
+// The checks of one class that need no marks: its names, its tags, its bodies.
+void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& unit,
+                    Findings& findings) {
+  CheckComponentMembers(model, c, unit, findings);
   if (!c.main) CheckElementTag(model, c.text, Tag::kComponent, findings);
-  for (const Span& s : b.methodSpans) {
-    if (!c.text.substr(s.begin).starts_with("<METHOD")) {
-      listed.otherCase.push_back(model.OffsetOf(c.text.data() + s.begin));
-    }
-  }
-  for (const std::string_view e : b.events) {
+  const std::string_view text = c.text;
+  ForEachWholeEntry(text, c.index.events.spans, [&](std::string_view e) {
     CheckSelfClosingTag(model, e, Tag::kEvent, findings);
-    listed.events.push_back(PlaceOf(model, e));
-  }
-  for (const std::string_view w : b.subcomponents) {
+  });
+  ForEachWholeEntry(text, c.index.subcomponents.spans, [&](std::string_view w) {
     CheckSelfClosingTag(model, w, Tag::kWebComponent, findings);
-    listed.subcomponents.push_back(PlaceOf(model, w));
+  });
+  // The sub-components run in a body: the tags of the list that lie in it, as spans of it.
+  std::vector<Span> runs;
+  const auto runsIn = [&](std::string_view body, std::string_view of, const EntryList& tags) {
+    runs.clear();
+    const auto from = static_cast<std::size_t>(body.data() - of.data());
+    for (const Span& s : tags.spans) {
+      if (s.begin >= from && s.end <= from + body.size())
+        runs.push_back({s.begin - from, s.end - from});
+    }
+    return std::span<const Span>(runs);
+  };
+  const auto endOf = [&](std::string_view body, std::string_view closing, std::string_view note) {
+    return BodyEnd{RangeAt(model.OffsetOf(body.data() + body.size()), closing.size()), note};
+  };
+  if (!c.content.empty()) {
+    CheckBody(
+        model, c.content, runsIn(c.content, text, c.index.subcomponents),
+        c.main ? BodyEnd{} : endOf(c.content, "</COMPONENT>", "the COMPONENT element ends here"),
+        c.methods, findings);
   }
-  const std::string_view content = ExecuteContent(c);
-  if (!content.empty()) {
-    const std::optional<BodyLists> known = ComponentLists(c, b, content);
-    const BodyLists lists = ListsOf(content, known ? &*known : nullptr);
-    CheckBody(model, content, c.main ? "" : "the COMPONENT element ends here", lists, findings);
-    CheckHtmlVar(model, content, lists.vars, b.methods, findings);
-  }
-  for (const MethodText& m : b.methods) {
+  thread_local MethodIndex method;
+  for (const MethodText& m : c.methods) {
     CheckElementTag(model, m.element, Tag::kMethod, findings);
-    const std::string_view body = ElementContentView(m.element, "METHOD");
-    if (body.empty()) continue;
-    const BodyLists lists = ListsOf(body);
-    CheckBody(model, body, "the METHOD element ends here", lists, findings);
-    CheckHtmlVar(model, body, lists.vars, {}, findings);
+    IndexMethod(m.element, method);
+    if (method.body.empty()) continue;
+    CheckBody(model, method.body, runsIn(method.body, m.element, method.subcomponents),
+              endOf(method.body, "</METHOD>", "the METHOD element ends here"), {}, findings);
   }
 }
 
-bool Inside(const std::vector<Range>& ranges, std::size_t offset) {
-  const auto after = std::upper_bound(ranges.begin(), ranges.end(), offset,
-                                      [](std::size_t o, const Range& r) { return o < r.begin; });
-  return after != ranges.begin() && offset < std::prev(after)->end;
-}
-
-// What the tag marks say by themselves, once the list loops have told what they take.
-void CheckMarks(std::string_view text, const std::vector<TagMark>& marks, Listed& listed,
-                Findings& findings) {
-  std::sort(listed.otherCase.begin(), listed.otherCase.end());
-  std::vector<std::size_t> lastClosing(kTagNames.size(), 0);
-  std::vector<bool> closed(kTagNames.size(), false);
-  for (const TagMark& m : marks) {
-    if (!IsFoldedClosing(m)) continue;
-    lastClosing[static_cast<std::size_t>(m.tag)] = m.offset;
-    closed[static_cast<std::size_t>(m.tag)] = true;
+// One walk over the template's tag marks, in order, with the classes they stand in: each
+// written component is read when the walk reaches it and dropped when it leaves it; the
+// implicit main component is read first and checked last, as the unit declares it last.
+class TemplateWalk {
+ public:
+  TemplateWalk(const TemplateModel& model, Findings& findings, std::vector<std::size_t> otherCase)
+      : model_(model), text_(model.Text()), findings_(findings), otherCase_(std::move(otherCase)) {
+    for (std::size_t i = 0; i < model.PlaceCount(); ++i) {
+      const ComponentPlace place = model.PlaceAt(i);
+      if (place.entry != ComponentPlace::kJoined &&
+          !text_.substr(place.span.begin).starts_with("<COMPONENT")) {
+        otherCase_.push_back(place.span.begin);
+      }
+    }
+    std::sort(otherCase_.begin(), otherCase_.end());
+    lastSelfClose_ = FindLast(text_, "/>");
   }
-  const std::size_t lastSelfClose = text.rfind("/>");
-  for (std::size_t i = 0; i < marks.size(); ++i) {
-    const TagMark& m = marks[i];
-    if (m.closing) continue;
-    const std::size_t next = i + 1 < marks.size() ? marks[i + 1].offset : text.size();
-    const auto t = static_cast<std::size_t>(m.tag);
-    // Made into strings only for a finding: most marks are tags written as they should be.
-    const std::string_view nameView = NameOf(m.tag);
-    const std::string_view written = text.substr(m.offset, m.nameEnd - m.offset);
-    const auto nameText = [&] { return std::string(nameView); };
-    if (m.spelling == Spelling::kRunsOn) {
-      const bool taken = IsSelfClosing(m.tag)
-                             ? lastSelfClose != std::string_view::npos && lastSelfClose > m.offset
-                             : closed[t] && lastClosing[t] > m.offset;
-      if (taken) {
-        findings.Error(m.offset, "tag-prefix",
-                       Quoted(written) + " is read as " + (m.tag == Tag::kEvent ? "an " : "a ") +
-                           nameText() +
-                           " tag: tag names match as prefixes; write markup tags in lower case");
+
+  void Run() {
+    if (model_.HasMain()) main_.Read(model_, model_.Main(), true);
+    TagScan scan(text_);
+    std::optional<TagMark> previous;
+    for (TagMark m{}; scan.Next(m);) {
+      // A mark's checks want to know where the next one stands.
+      if (previous) MarkAlone(*previous, m.offset);
+      AdvanceTo(m.offset);
+      Pair(m);
+      previous = m;
+    }
+    if (previous) MarkAlone(*previous, text_.size());
+    AdvanceTo(npos);
+    if (model_.HasMain()) {
+      Leave(main_);
+      CheckComponent(model_, main_.view, unit_, findings_);
+    }
+    for (ElementScope& scope : templateScopes_) scope.Finish(text_, findings_);
+  }
+
+ private:
+  // Reads and checks every component that begins before offset, and leaves the one the walk
+  // is in once offset is past it.
+  void AdvanceTo(std::size_t offset) {
+    for (;;) {
+      if (in_ && place_.span.end <= offset) {
+        if (place_.entry != ComponentPlace::kJoined) Leave(written_);
+        in_ = false;
       }
-    } else if (m.spelling == Spelling::kOtherCase && m.tag != Tag::kVar) {
-      const std::string meant = std::string("<").append(nameView);
-      if (std::binary_search(listed.otherCase.begin(), listed.otherCase.end(), m.offset)) {
-        findings.Error(m.offset, "tag-case",
-                       Quoted(written) + " is taken for a " + nameText() +
-                           " element only in part: the element is listed ignoring case, but "
-                           "what it holds is read from upper-case tags only; write " +
-                           Quoted(meant));
-      } else if (WritesAttributeInUpperCase(text, m, next)) {
-        findings.Warning(m.offset, "tag-case",
-                         Quoted(written) +
-                             " is no tag of the generator, which takes tag names "
-                             "in upper case only, so it is written into the page; write " +
-                             Quoted(meant));
-      }
-    } else if (m.spelling == Spelling::kSlip && IsSelfClosing(m.tag)) {
-      findings.Warning(m.offset, "unknown-tag",
-                       "unknown tag " + Quoted(written) + ": did you mean " +
-                           Quoted(std::string("<").append(nameView)) +
-                           "? The generator writes it into the page as "
-                           "markup");
-    } else if (m.spelling == Spelling::kExact && IsSelfClosing(m.tag)) {
-      const std::vector<Range>& taken = m.tag == Tag::kEvent ? listed.events : listed.subcomponents;
-      if (Inside(taken, m.offset)) continue;
-      const std::size_t gt = text.substr(0, next).find('>', m.nameEnd);
-      findings.Error(gt == std::string_view::npos ? m.offset : gt, "self-closing",
-                     nameText() +
-                         " tag does not end with \"/>\" and no \"/>\" follows, so the "
-                         "generator takes it for no tag and writes it into the page; end it "
-                         "with \"/>\"");
+      if (next_ == model_.PlaceCount() || model_.PlaceAt(next_).span.begin > offset) return;
+      place_ = model_.PlaceAt(next_++);
+      in_ = true;
+      if (place_.entry == ComponentPlace::kJoined) continue;
+      written_.Read(model_, text_.substr(place_.span.begin, place_.span.end - place_.span.begin),
+                    false);
+      CheckComponent(model_, written_.view, unit_, findings_);
     }
   }
-}
+
+  void Leave(ComponentWalk& c) {
+    c.methodVars.Finish(text_, findings_);
+    c.ownVars.Finish(text_, findings_);
+    c.methods.Finish(text_, findings_);
+    c.vars.Finish(findings_);
+  }
+
+  // The class a mark stands in; nullptr inside components the loop joined across others, and
+  // outside the components when the text there makes no class.
+  ComponentWalk* ClassAt() {
+    if (in_) return place_.entry == ComponentPlace::kJoined ? nullptr : &written_;
+    return model_.HasMain() ? &main_ : nullptr;
+  }
+
+  // The pairing of element tags, in the scope the generator searches.
+  void Pair(const TagMark& m) {
+    switch (m.tag) {
+      case Tag::kComponent:
+        templateScopes_[0].Mark(text_, m, findings_);
+        return;
+      case Tag::kType:
+        templateScopes_[1].Mark(text_, m, findings_);
+        return;
+      case Tag::kConst:
+        templateScopes_[2].Mark(text_, m, findings_);
+        return;
+      case Tag::kMethod:
+        if (ComponentWalk* c = ClassAt()) c->methods.Mark(text_, m, findings_);
+        return;
+      case Tag::kVar:
+        if (ComponentWalk* c = ClassAt()) PairVar(*c, m);
+        return;
+      default:
+        return;
+    }
+  }
+
+  void PairVar(ComponentWalk& c, const TagMark& m) {
+    const std::size_t body = c.view.BodyAt(m.offset);
+    if (body == ComponentView::kNone) return;
+    if (body == ComponentView::kOwn) {
+      if (const std::optional<ElementPlace> var = c.ownVars.Mark(text_, m, findings_)) {
+        c.vars.Closed(*var, body, {}, findings_);
+      }
+      return;
+    }
+    if (body != c.method) {
+      c.methodVars.Finish(text_, findings_);
+      c.methodVars = ElementScope();
+      c.method = body;
+    }
+    if (const std::optional<ElementPlace> var = c.methodVars.Mark(text_, m, findings_)) {
+      const std::string_view element = c.view.methods[body].element;
+      c.vars.Closed(*var, body, AttributeView(OpeningTag(element, "METHOD"), "NAME"), findings_);
+    }
+  }
+
+  bool TakenInOtherCase(const ComponentWalk* c, std::size_t offset) const {
+    return std::binary_search(otherCase_.begin(), otherCase_.end(), offset) ||
+           (c != nullptr && std::binary_search(c->otherCase.begin(), c->otherCase.end(), offset));
+  }
+
+  // Whether the list loops take an element of this tag from a closing tag after offset.
+  bool ClosedAfter(Tag tag, std::size_t offset) {
+    if (!lastClosing_) lastClosing_ = LastFoldedClosings(text_);
+    const std::size_t last = (*lastClosing_)[static_cast<std::size_t>(tag)];
+    return last != npos && last > offset;
+  }
+
+  // The last "</NAME>" in any case of each tag name, found from the back.
+  static std::array<std::size_t, kTagNames.size()> LastFoldedClosings(std::string_view text) {
+    std::array<std::size_t, kTagNames.size()> last;
+    last.fill(npos);
+    std::size_t left = kTagNames.size();
+    for (std::size_t end = text.size(); left > 0;) {
+      const std::size_t at = FindLast(text.substr(0, end), "</");
+      if (at == npos) break;
+      end = at;
+      for (std::size_t t = 0; t < kTagNames.size(); ++t) {
+        const std::string_view name = kTagNames[t];
+        if (last[t] != npos || text.size() - at < name.size() + 3 ||
+            !EqualsFolded(text.substr(at + 2, name.size()), name) ||
+            text[at + 2 + name.size()] != '>') {
+          continue;
+        }
+        last[t] = at;
+        --left;
+      }
+    }
+    return last;
+  }
+
+  // What a mark says by itself, once the list loops have told what they take; next is where
+  // the next mark stands.
+  void MarkAlone(const TagMark& m, std::size_t next) {
+    if (m.closing) return;
+    ComponentWalk* c = ClassAt();
+    const Tag tag = m.tag;
+    const Range range = RangeOf(text_, m);
+    const std::string_view written = WrittenTag(text_, m);
+    const Values values{TagName(tag), written};
+    if (m.spelling == Spelling::kRunsOn) {
+      const bool taken = IsSelfClosing(tag) ? lastSelfClose_ != npos && lastSelfClose_ > m.offset
+                                            : ClosedAfter(tag, m.offset);
+      if (!taken) return;
+      findings_.Error(
+          Check::kTagPrefix, range,
+          [](const Values& v) {
+            return Quoted(v.Text(1)) + " is read as " + (v.Text(0) == "EVENT" ? "an " : "a ") +
+                   std::string(v.Text(0)) +
+                   " tag: tag names match as prefixes; write markup tags in lower case";
+          },
+          values);
+    } else if (m.spelling == Spelling::kOtherCase && tag != Tag::kVar) {
+      if (TakenInOtherCase(c, m.offset)) {
+        findings_.Error(
+            Check::kTagCase, range,
+            [](const Values& v) {
+              return Quoted(v.Text(1)) + " is taken for a " + std::string(v.Text(0)) +
+                     " element only in part: the element is listed ignoring case, "
+                     "but what it holds is read from upper-case tags only; write " +
+                     Quoted("<" + std::string(v.Text(0)));
+            },
+            values);
+      } else if (WritesAttributeInUpperCase(text_, m, next)) {
+        findings_.Warning(
+            Check::kTagCase, range,
+            [](const Values& v) {
+              return Quoted(v.Text(1)) +
+                     " is no tag of the generator, which takes tag names in upper "
+                     "case only, so it is written into the page; write " +
+                     Quoted("<" + std::string(v.Text(0)));
+            },
+            values);
+      }
+    } else if (m.spelling == Spelling::kSlip && IsSelfClosing(tag)) {
+      UnknownTag(findings_, text_, m);
+    } else if (m.spelling == Spelling::kExact && IsSelfClosing(tag)) {
+      const bool taken = tag == Tag::kEvent
+                             ? (model_.HasMain() && main_.events.Holds(m.offset)) ||
+                                   (c == &written_ && written_.events.Holds(m.offset))
+                             : (model_.HasMain() && main_.subcomponents.Holds(m.offset)) ||
+                                   (c == &written_ && written_.subcomponents.Holds(m.offset));
+      if (taken) return;
+      const std::size_t gt = text_.substr(0, next).find('>', m.nameEnd);
+      findings_.Error(
+          Check::kSelfClosing, gt == npos ? range : RangeAt(gt, 1),
+          [](const Values& v) {
+            return std::string(v.Text(0)) +
+                   " tag does not end with \"/>\" and no \"/>\" follows, so the "
+                   "generator takes it for no tag and writes it into the page; end "
+                   "it with \"/>\"";
+          },
+          values);
+    }
+  }
+
+  const TemplateModel& model_;
+  std::string_view text_;
+  Findings& findings_;
+  std::vector<std::size_t> otherCase_;  // COMPONENT, TYPE and CONST elements in another case
+  std::size_t lastSelfClose_;
+  std::optional<std::array<std::size_t, kTagNames.size()>> lastClosing_;
+  std::array<ElementScope, 3> templateScopes_;  // COMPONENT, TYPE and CONST
+  Declarations unit_{{}, true};
+  ComponentWalk main_, written_;
+  std::size_t next_ = 0;  // the next component place
+  ComponentPlace place_{};
+  bool in_ = false;  // in place_
+};
 
 }  // namespace
 
-CheckResult CheckTemplate(std::string_view path, std::string bytes, const FilesBeside* beside) {
-  Findings findings;
+CheckResult CheckTemplate(std::string_view path, std::string bytes, const FilesBeside* beside,
+                          std::size_t maxFindings) {
+  Findings findings(maxFindings);
   const std::size_t size = bytes.size();
   const std::size_t loaded = NormalizedSize(bytes);
   CheckNulByte(bytes, loaded, findings);
   bytes.resize(std::max(size, loaded));
   NormalizeInPlace(bytes.data(), size, loaded);
   bytes.resize(loaded);
-  const TemplateModel model(std::move(bytes));
-  const std::string_view text = model.text;
-  CheckUnitName(path, findings);
+  TemplateModel model(path, std::move(bytes));
+  CheckUnitName(model.Path(), findings);
+  std::vector<std::size_t> otherCase;
+  CheckTypeAndConst(model, otherCase, findings);
+  CheckUses(model.Path(), model, beside, findings);
+  TemplateWalk(model, findings, std::move(otherCase)).Run();
 
-  const std::vector<TagMark> marks = ScanTags(text);
-  const Bodies bodies(model);
-  const auto vars = CheckElementPairs(text, marks, bodies, findings);
-
-  Listed listed;
-  for (const ComponentText& c : model.components) {
-    if (!c.main && !c.text.starts_with("<COMPONENT")) {
-      listed.otherCase.push_back(model.OffsetOf(c.text));
+  Findings::Kept kept = std::move(findings).Take();
+  const std::string_view text = model.Text();
+  for (Finding& f : kept.findings) {
+    f.range.begin = OnItsLine(text, f.range.begin);
+    for (std::size_t n = 0; n < f.noteCount; ++n) {
+      f.notes[n].range.begin = OnItsLine(text, f.notes[n].range.begin);
     }
   }
-  CheckTypeAndConst(model, listed.otherCase, findings);
-  Declarations unit;
-  for (std::size_t c = 0; c < model.components.size(); ++c) {
-    CheckComponent(model, model.components[c], bodies.Components()[c], unit, listed, findings);
-  }
-  CheckVarElements(bodies, vars, findings);
-  CheckUses(path, model, beside, findings);
-  const auto byBegin = [](const Range& a, const Range& b) { return a.begin < b.begin; };
-  std::sort(listed.events.begin(), listed.events.end(), byBegin);
-  std::sort(listed.subcomponents.begin(), listed.subcomponents.end(), byBegin);
-  CheckMarks(text, marks, listed, findings);
-  std::vector<Finding> sorted = std::move(findings).Sorted();
-  for (Finding& f : sorted) {
-    f.offset = OnItsLine(text, f.offset);
-    for (Note& n : f.notes) n.offset = OnItsLine(text, n.offset);
-  }
-  return {std::move(sorted), LineStarts(text)};
+  return {std::move(kept.findings), kept.errors, kept.warnings, std::move(model).TakeTexts()};
 }
 
 std::string FormatFindings(std::string_view path, const CheckResult& result) {
+  std::vector<std::size_t> offsets;
+  for (const Finding& f : result.findings) {
+    offsets.push_back(f.range.begin);
+    for (const Note& n : f.Notes()) offsets.push_back(n.range.begin);
+  }
+  std::sort(offsets.begin(), offsets.end());
+  offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+  const std::vector<Position> positions = PositionsOf(result.text->text, offsets);
+  const std::string where = Printable(path);
   std::string out;
-  for (const Finding& f : result.findings) out.append(FormatFinding(path, result.lineStarts, f));
+  const auto place = [&](std::size_t offset) {
+    const Position p = positions[static_cast<std::size_t>(
+        std::lower_bound(offsets.begin(), offsets.end(), offset) - offsets.begin())];
+    out.append(where).append(":").append(std::to_string(p.line));
+    out.append(":").append(std::to_string(p.column)).append(": ");
+  };
+  for (const Finding& f : result.findings) {
+    place(f.range.begin);
+    out.append(f.severity == Severity::kError ? "error: " : "warning: ");
+    out.append(Printable(f.Message())).append(" [").append(CheckName(f.check)).append("]\n");
+    for (const Note& n : f.Notes()) {
+      place(n.range.begin);
+      out.append("note: ").append(Printable(f.NoteMessage(n))).append("\n");
+    }
+  }
+  if (const std::size_t more = result.NotShown(); more > 0) {
+    std::size_t errors = result.errors, warnings = result.warnings;
+    for (const Finding& f : result.findings) --(f.severity == Severity::kError ? errors : warnings);
+    const auto count = [](std::size_t n, std::string_view what) {
+      return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+    };
+    out.append(where).append(": ").append(count(more, "more finding")).append(" not shown (");
+    out.append(count(errors, "error")).append(", ").append(count(warnings, "warning"));
+    out.append("); --max-findings 0 shows all\n");
+  }
   return out;
 }
 

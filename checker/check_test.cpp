@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "testing/checking.h"
@@ -12,16 +13,6 @@ namespace {
 
 using testing::CheckOutput;
 namespace fs = std::filesystem;
-
-TEST(FormatFinding, PrintsThePlaceTheMessageTheCheckAndTheNotes) {
-  const std::vector<std::size_t> lines = LineStarts("ab\r\ncd\r\n");
-  const Finding f{Severity::kError, 5, "some-check", "what to write", {{1, "related"}}};
-  EXPECT_EQ(FormatFinding("dir/x.tpl", lines, f),
-            "dir/x.tpl:2:2: error: what to write [some-check]\n"
-            "dir/x.tpl:1:2: note: related\n");
-  const Finding w{Severity::kWarning, 0, "other", "legal", {}};
-  EXPECT_EQ(FormatFinding("x.tpl", lines, w), "x.tpl:1:1: warning: legal [other]\n");
-}
 
 TEST(CheckTemplate, FindingsComeInTheOrderOfTheirPlaces) {
   EXPECT_EQ(CheckOutput("<COMPONENT CLASS=\"TA\">\n<EVNT/>\n</COMPONENT>\n<METHD>\n", "a-b.tpl"),
@@ -41,6 +32,39 @@ TEST(CheckTemplate, LinesCountAsAnEditorCountsThem) {
     text.append(eol).append(eol).append("<p><%= x %></p>").append(eol);
     EXPECT_TRUE(CheckOutput(text).starts_with("page.tpl:3:4: error:")) << CheckOutput(text);
   }
+}
+
+TEST(CheckTemplate, PrintsTheFirstFindingsUpToTheLimitAndCountsTheRest) {
+  std::string text;
+  for (int i = 0; i < 25; ++i) text += "<EVNT/>\n";
+  text += "<COMPONENT CLASS=\"T A\"></COMPONENT>\n";  // an error, made after the warnings
+  const std::string warning =
+      ": warning: unknown tag \"<EVNT\": did you mean \"<EVENT\"? The generator writes it into "
+      "the page as markup [unknown-tag]\n";
+  EXPECT_EQ(CheckOutput(text, "page.tpl", nullptr, 3),
+            "page.tpl:1:1" + warning + "page.tpl:2:1" + warning + "page.tpl:3:1" + warning +
+                "page.tpl: 23 more findings not shown (1 error, 22 warnings); --max-findings 0 "
+                "shows all\n");
+  const std::string all = CheckOutput(text, "page.tpl", nullptr, 0);
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 26);
+  EXPECT_TRUE(all.ends_with("page.tpl:26:19: error: CLASS \"T A\" is no Pascal identifier: use "
+                            "letters, digits and \"_\" only, beginning with a letter "
+                            "[invalid-name]\n"))
+      << all;
+  const CheckResult counted = CheckTemplate("page.tpl", text, nullptr, 1);
+  EXPECT_EQ(counted.findings.size(), 1u);
+  EXPECT_EQ(counted.errors, 1u);
+  EXPECT_EQ(counted.warnings, 25u);
+}
+
+// A value with a line break and a terminal's escape sequence in it: the finding is one line.
+TEST(CheckTemplate, OneFindingIsOneLine) {
+  const std::string text =
+      "<WEBCOMPONENT NAME=\"C\" CLASS=\"TC\" FILE=\"a\nother.tpl:9:9: error: \x1b[31mforged\"/>\n";
+  EXPECT_EQ(CheckOutput(text, "shop.tpl"),
+            "shop.tpl:1:41: error: FILE \"a\\r\\nother.tpl:9:9: error: \\x1b[31mforged\" gives "
+            "the unit name QVR_WCa\\r\\nother.tpl:9:9: error: \\x1b[31mforged, which is no Pascal "
+            "identifier: name the template with letters, digits and \"_\" only [file-name]\n");
 }
 
 // The templates the project ships are well formed: not one finding for any of them.

@@ -1,17 +1,14 @@
 #include "checker/codeblocks.h"
 
 #include <algorithm>
-#include <array>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "body/codelayout.h"
+#include "body/translator.h"
 #include "checker/pascal.h"
+#include "checker/varelements.h"
 #include "scanner/search.h"
 #include "scanner/strings.h"
-#include "scanner/tagscanner.h"
-#include "scanner/tagwalk.h"
 
 namespace qvr {
 
@@ -22,139 +19,121 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 bool IsWordChar(char c) { return IsIdentifierChar(c) || static_cast<unsigned char>(c) >= 0x80; }
 
-// The stretches of the body the translator does not walk as text: the declarations it cuts
-// out, and the sub-component tags it runs in place. Sorted by begin, overlapping merged.
-struct Stretch {
-  std::size_t begin, end;
-  bool runs;  // a sub-component tag, which runs between the markup around it
-};
-
-std::vector<Stretch> StretchesOf(const BodyLists& lists) {
-  std::vector<Stretch> all;
-  const auto add = [&](const std::vector<Span>& spans, bool runs) {
-    for (const Span& s : spans) all.push_back({s.begin, s.end, runs});
-  };
-  add(lists.vars, false);
-  add(lists.events, false);
-  add(lists.methods, false);
-  add(lists.types, false);
-  add(lists.consts, false);
-  add(lists.subcomponents, true);
-  std::sort(all.begin(), all.end(),
-            [](const Stretch& a, const Stretch& b) { return a.begin < b.begin; });
-  std::vector<Stretch> merged;
-  for (const Stretch& s : all) {
-    if (!merged.empty() && s.begin < merged.back().end) {
-      merged.back().end = std::max(merged.back().end, s.end);
-      merged.back().runs = merged.back().runs && s.runs;
-    } else {
-      merged.push_back(s);
-    }
-  }
-  return merged;
-}
-
 // The words on either side of a line break that the page runs together, shortened for the
 // message.
-std::string_view WordBefore(std::string_view content, std::size_t end) {
+std::string_view WordBefore(std::string_view t, std::size_t end) {
   std::size_t begin = end;
-  while (begin > 0 && end - begin < 24 && IsWordChar(content[begin - 1])) --begin;
-  return content.substr(begin, end - begin);
+  while (begin > 0 && end - begin < 24 && IsWordChar(t[begin - 1])) --begin;
+  return t.substr(begin, end - begin);
 }
 
-std::string_view WordAfter(std::string_view content, std::size_t begin) {
+std::string_view WordAfter(std::string_view t, std::size_t begin) {
   std::size_t end = begin;
-  while (end < content.size() && end - begin < 24 && IsWordChar(content[end])) ++end;
-  return content.substr(begin, end - begin);
+  while (end < t.size() && end - begin < 24 && IsWordChar(t[end])) ++end;
+  return t.substr(begin, end - begin);
 }
 
-// The next place of a pattern from a position on, for positions that only grow: a search
-// is made again only once the last place found is passed, so a walk costs one pass.
-class NextPlace {
- public:
-  NextPlace(std::string_view text, std::string_view pattern) : text_(text), pattern_(pattern) {}
-  std::size_t From(std::size_t from) {
-    if (!found_ || (at_ != std::string_view::npos && at_ < from)) {
-      at_ = Find(text_, pattern_, from);
-      found_ = true;
+// What the translator cuts out of t: its deletions, and the sub-component tags, whose calls
+// stand in their place; sorted, disjoint, and joined where they touch.
+std::vector<Span> CutOut(const std::vector<Span>& deleted, const std::vector<Span>& runs) {
+  std::vector<Span> cut;
+  cut.reserve(deleted.size() + runs.size());
+  std::merge(deleted.begin(), deleted.end(), runs.begin(), runs.end(), std::back_inserter(cut),
+             [](const Span& a, const Span& b) { return a.begin < b.begin; });
+  std::size_t kept = 0;
+  for (const Span& s : cut) {
+    if (kept > 0 && s.begin <= cut[kept - 1].end) {
+      cut[kept - 1].end = std::max(cut[kept - 1].end, s.end);
+    } else {
+      cut[kept++] = s;
     }
-    return at_ == std::string_view::npos ? text_.size() : at_;
+  }
+  cut.resize(kept);
+  return cut;
+}
+
+// The checks of the lines the translator makes of a body, one line after the other.
+class BodyLinesCheck {
+ public:
+  BodyLinesCheck(const TemplateModel& model, std::string_view t, const std::vector<Span>& runs,
+                 Findings& findings)
+      : model_(model), t_(t), runs_(runs), findings_(findings) {}
+
+  void Line(LineKind kind, std::span<const std::string_view> pieces, bool bodyBreak) {
+    switch (kind) {
+      case LineKind::kOpen:
+        Runs(Offset(pieces.front()));
+        if (inCode_) {
+          Nested(FirstText(pieces));
+        } else {
+          Open(FirstText(pieces));
+        }
+        return;
+      case LineKind::kClose:
+        Runs(Offset(pieces.front()));
+        inCode_ = false;
+        EndMarkupRun();
+        return;
+      case LineKind::kCode:
+        Runs(Offset(pieces.front()));
+        Code(pieces);
+        return;
+      case LineKind::kBlank:
+      case LineKind::kMarkup:
+        if (inCode_) {
+          Runs(Offset(pieces.front()));
+          return;
+        }
+        for (const std::string_view piece : pieces) {
+          Runs(Offset(piece));
+          MarkupRun(Offset(piece), Offset(piece) + piece.size());
+        }
+        if (bodyBreak) LineBreak();
+        return;
+    }
+  }
+
+  void Finish(const BodyEnd& end) {
+    if (!inCode_ || !codeHasText_) return;
+    Findings::Report report = findings_.Error(
+        Check::kUnclosedCodeBlock, At(open_, 2),
+        [](const Values&) {
+          return std::string(
+              "code block is never closed: no \"%>\" follows before the end of its body, so "
+              "everything after it is copied as code; write \"%>\" where the code ends");
+        },
+        {end.note});
+    if (!end.note.empty()) {
+      report.Note(end.place, [](const Values& v) { return std::string(v.Text(0)); });
+    }
   }
 
  private:
-  std::string_view text_, pattern_;
-  std::size_t at_ = 0;
-  bool found_ = false;
-};
+  std::size_t Offset(std::string_view piece) const {
+    return static_cast<std::size_t>(piece.data() - t_.data());
+  }
+  Range At(std::size_t i, std::size_t size) const {
+    return RangeAt(model_.OffsetOf(t_.data() + i), size);
+  }
 
-class BodyWalk {
- public:
-  BodyWalk(const TemplateModel& model, std::string_view content, Findings& findings)
-      : model_(model),
-        content_(content),
-        findings_(findings),
-        opens_(content, kCodeBlockOpen),
-        closes_(content, kCodeBlockClose),
-        lineBreak_(FindLineBreakOrNul(content, 0)) {}
-
-  void Run(const std::vector<Stretch>& stretches, std::string_view end) {
-    const std::size_t n = content_.size();
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < n;) {
-      while (next < stretches.size() && stretches[next].end <= i) ++next;
-      const std::size_t stretch = next < stretches.size() ? stretches[next].begin : n;
-      if (i >= stretch) {
-        if (!inCode_ && stretches[next].runs) EndMarkupRun();
-        i = stretches[next].end;
-        continue;
+  // Where the line's text begins: a marker line is the marker and blanks.
+  std::size_t FirstText(std::span<const std::string_view> pieces) const {
+    for (const std::string_view p : pieces) {
+      for (std::size_t k = 0; k < p.size(); ++k) {
+        if (!IsBlank(p[k])) return Offset(p) + k;
       }
-      i = inCode_ ? Code(i, stretch) : Markup(i, stretch);
     }
-    if (inCode_ && codeHasText_) {
-      Finding& f = findings_.Error(At(open_), "unclosed-code-block",
-                                   "code block is never closed: no \"%>\" follows before the "
-                                   "end of its body, so everything after it is copied as code; "
-                                   "write \"%>\" where the code ends");
-      if (!end.empty()) f.notes.push_back({At(n), std::string(end)});
-    }
+    return Offset(pieces.front());
   }
 
- private:
-  std::size_t At(std::size_t i) const { return model_.OffsetOf(content_.data() + i); }
-
-  // Markup from i up to the next code block, line break or stretch; where the walk goes on.
-  std::size_t Markup(std::size_t i, std::size_t stretch) {
-    const std::size_t open = std::min(opens_.From(i), stretch);
-    if (lineBreak_ < i) lineBreak_ = FindLineBreakOrNul(content_, i);
-    const std::size_t lineBreak = std::min(lineBreak_, open);
-    MarkupRun(i, lineBreak);
-    if (lineBreak < open) {
-      LineBreak();
-      const bool pair = content_[lineBreak] == '\r' && lineBreak + 1 < content_.size() &&
-                        content_[lineBreak + 1] == '\n';
-      return lineBreak + (pair ? 2 : 1);
+  // A sub-component runs between the markup before and after it: the two are never joined.
+  void Runs(std::size_t upTo) {
+    bool ran = false;
+    while (run_ < runs_.size() && runs_[run_].begin < upTo) {
+      ++run_;
+      ran = true;
     }
-    if (open == stretch) return stretch;
-    Open(open);
-    return open + 1;  // the "%" can begin the closing marker too
-  }
-
-  // Code from i up to its "%>" or the next stretch. The layout looks for "%>" from the
-  // opening "%" on, so "<%>" opens and closes a block.
-  std::size_t Code(std::size_t i, std::size_t stretch) {
-    const std::size_t close = closes_.From(std::max(i, open_ + 1));
-    const std::size_t end = std::min(close, stretch);
-    const std::size_t from = std::max(i, open_ + 2);
-    if (from < end) {
-      const std::string_view code = content_.substr(from, end - from);
-      if (!codeHasText_) codeHasText_ = !TrimView(code).empty();
-      const std::size_t nested = nestedSeen_ ? std::string_view::npos : code.find(kCodeBlockOpen);
-      if (nested != std::string_view::npos) Nested(from + nested);
-    }
-    if (end == stretch && stretch <= close) return stretch;
-    inCode_ = false;
-    EndMarkupRun();
-    return close + 2;
+    if (ran && !inCode_) EndMarkupRun();
   }
 
   void Open(std::size_t at) {
@@ -162,38 +141,56 @@ class BodyWalk {
     open_ = at;
     codeHasText_ = nestedSeen_ = false;
     EndMarkupRun();
-    if (content_.compare(at + 2, 1, "=") == 0) CodeExpression(at);
+    if (t_.compare(at + 2, 1, "=") == 0) CodeExpression(at);
+  }
+
+  void Code(std::span<const std::string_view> pieces) {
+    for (const std::string_view piece : pieces) {
+      if (!codeHasText_) codeHasText_ = !TrimView(piece).empty();
+      if (nestedSeen_) continue;
+      const std::size_t nested = piece.find(kCodeBlockOpen);
+      if (nested != std::string_view::npos) Nested(Offset(piece) + nested);
+    }
   }
 
   void Nested(std::size_t at) {
+    if (nestedSeen_) return;
     nestedSeen_ = true;
     findings_
-        .Error(At(open_), "unclosed-code-block",
-               "code block is not closed before the next \"<%\": code blocks do not nest, so "
-               "the text between is copied as code; write \"%>\" where the code ends")
-        .notes.push_back({At(at), "the next code block opens here"});
+        .Error(Check::kUnclosedCodeBlock, At(open_, 2),
+               [](const Values&) {
+                 return std::string(
+                     "code block is not closed before the next \"<%\": code blocks do not nest, "
+                     "so the text between is copied as code; write \"%>\" where the code ends");
+               })
+        .Note(At(at, 2),
+              [](const Values&) { return std::string("the next code block opens here"); });
   }
 
   void CodeExpression(std::size_t at) {
-    const std::size_t close = closes_.From(at + 1);
-    std::string_view expression =
-        TrimView(content_.substr(at + 3, close - std::min(close, at + 3)));
-    std::string write = "<% Outputstream.write(...); %>";
-    if (!expression.empty() && expression.size() <= 60 &&
-        expression.find_first_of("\r\n") == std::string_view::npos) {
-      write = "<% Outputstream.write(" + std::string(expression) + "); %>";
-    }
-    findings_.Error(At(at), "code-expression",
-                    "\"<%=\" is not part of the template language: the \"=\" is copied into the "
-                    "code; write " +
-                        Quoted(write));
+    const std::size_t close = Find(t_, kCodeBlockClose, at + 1);
+    const std::size_t to = close == std::string_view::npos ? t_.size() : close;
+    const std::string_view expression = TrimView(t_.substr(at + 3, to - std::min(to, at + 3)));
+    const bool shown = !expression.empty() && expression.size() <= 60 &&
+                       expression.find_first_of("\r\n") == std::string_view::npos;
+    findings_.Error(
+        Check::kCodeExpression, At(at, 3),
+        [](const Values& v) {
+          const std::string write =
+              v.Text(0).empty() ? "<% Outputstream.write(...); %>"
+                                : "<% Outputstream.write(" + std::string(v.Text(0)) + "); %>";
+          return "\"<%=\" is not part of the template language: the \"=\" is copied into the "
+                 "code; write " +
+                 Quoted(write);
+        },
+        {shown ? expression : std::string_view()});
   }
 
   // Markup of one line, from `from` to `to`: a line break that the page loses between two
   // words is reported where the first line's text ends.
   void MarkupRun(std::size_t from, std::size_t to) {
     if (from >= to) return;
-    const std::string_view run = content_.substr(from, to - from);
+    const std::string_view run = t_.substr(from, to - from);
     if (!lineHasText_) {
       std::size_t first = 0;
       while (first < run.size() && IsBlank(run[first])) ++first;
@@ -216,13 +213,18 @@ class BodyWalk {
   }
 
   void JoinedLines(std::size_t lineEnd, std::size_t next) {
-    const std::string_view before = WordBefore(content_, lineEnd);
-    const std::string_view after = WordAfter(content_, next);
-    findings_.Warning(At(lineEnd), "joined-lines",
-                      "the line break after " + Quoted(before) +
-                          " is not written, so the page reads " +
-                          Quoted(std::string(before).append(after)) +
-                          ": end the line with a blank, or begin the next one with one");
+    const std::string_view before = WordBefore(t_, lineEnd);
+    const std::string_view after = WordAfter(t_, next);
+    const std::size_t begin = model_.OffsetOf(t_.data() + lineEnd);
+    const std::size_t end = model_.OffsetOf(t_.data() + next) + after.size();
+    findings_.Warning(Check::kJoinedLines, {begin, std::max(begin, end)},
+                      [](const Values& v) {
+                        return "the line break after " + Quoted(v.Text(0)) +
+                               " is not written, so the page reads " +
+                               Quoted(std::string(v.Text(0)).append(v.Text(1))) +
+                               ": end the line with a blank, or begin the next one with one";
+                      },
+                      {before, after});
   }
 
   // A code block or a sub-component stands between this markup and the next.
@@ -233,10 +235,10 @@ class BodyWalk {
   }
 
   const TemplateModel& model_;
-  std::string_view content_;
+  std::string_view t_;
+  const std::vector<Span>& runs_;
   Findings& findings_;
-  NextPlace opens_, closes_;
-  std::size_t lineBreak_;  // the next CR or LF from where it was last looked for
+  std::size_t run_ = 0;  // the next sub-component tag
   bool inCode_ = false;
   std::size_t open_ = 0;      // the "<" of the code block being read
   bool codeHasText_ = false;  // it holds more than blanks
@@ -250,36 +252,27 @@ class BodyWalk {
 
 }  // namespace
 
-BodyLists ListsOf(std::string_view content, const BodyLists* known) {
-  BodyLists lists;
-  // The lists the content does not have yet, from one walk of it.
-  static constexpr std::array<LoopQuery, 6> kLoops = {{{"VAR", TagForm::element},
-                                                       {"TYPE", TagForm::element},
-                                                       {"CONST", TagForm::element},
-                                                       {"EVENT", TagForm::emptyTag},
-                                                       {"METHOD", TagForm::element},
-                                                       {"WEBCOMPONENT", TagForm::emptyTag}}};
-  static const WalkPlan kAll(kLoops, {});
-  static const WalkPlan kSections(std::span<const LoopQuery>(kLoops).first(3), {});
-  TagWalk walk = WalkTags(content, known != nullptr ? kSections : kAll);
-  lists.vars = std::move(walk.loops[0].spans);
-  lists.types = std::move(walk.loops[1].spans);
-  lists.consts = std::move(walk.loops[2].spans);
-  if (known != nullptr) {
-    lists.events = known->events;
-    lists.methods = known->methods;
-    lists.subcomponents = known->subcomponents;
-  } else {
-    lists.events = std::move(walk.loops[3].spans);
-    lists.methods = std::move(walk.loops[4].spans);
-    lists.subcomponents = std::move(walk.loops[5].spans);
+void CheckBody(const TemplateModel& model, std::string_view body,
+               std::span<const Span> subcomponents, const BodyEnd& end,
+               const std::vector<MethodText>& methods, Findings& findings) {
+  const std::string_view t = TrimView(body);
+  if (t.empty()) return;
+  const auto shift = static_cast<std::size_t>(t.data() - body.data());
+  thread_local BodyDeletions deletions;
+  FindBodyDeletions(t, deletions);
+  std::vector<Span> runs;
+  for (const Span& s : subcomponents) {
+    if (s.begin >= shift && s.end <= shift + t.size())
+      runs.push_back({s.begin - shift, s.end - shift});
   }
-  return lists;
-}
-
-void CheckBody(const TemplateModel& model, std::string_view content, std::string_view end,
-               const BodyLists& lists, Findings& findings) {
-  BodyWalk(model, content, findings).Run(StretchesOf(lists), end);
+  const std::vector<Span> cut = runs.empty() ? deletions.deleted : CutOut(deletions.deleted, runs);
+  BodyLinesCheck check(model, t, runs, findings);
+  ForEachBodyLine(t, cut,
+                  [&](LineKind kind, std::span<const std::string_view> pieces, bool bodyBreak) {
+                    check.Line(kind, pieces, bodyBreak);
+                  });
+  check.Finish(end);
+  CheckHtmlVar(model, t, deletions.foldedVars, methods, findings);
 }
 
 }  // namespace qvr

@@ -1,29 +1,29 @@
-// A body as the translator walks it: code blocks opened and closed as the layout takes them,
-// declarations cut out, sub-component tags run in place; what its code blocks and its markup
-// lines become.
+// A body as the translator writes it: the lines its line pass makes, with the declarations
+// cut out as the translator cuts them and the sub-components run where their tags stand; what
+// its code blocks and its markup lines become.
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "checker/bodies.h"
 #include "checker/findings.h"
 #include "checker/model.h"
 #include "scanner/tagscanner.h"
 
 namespace qvr {
 
-// What the list loops take from a body, as spans of its text: what the translator cuts out
-// (VAR, EVENT, METHOD, TYPE and CONST) and the sub-components it runs in place.
-struct BodyLists {
-  std::vector<Span> vars, events, methods, types, consts, subcomponents;
+// Where a body ends, for the note of a code block never closed.
+struct BodyEnd {
+  Range place;
+  std::string_view note;  // "" for none
 };
-// All of them, from one walk of the body; known holds the events, methods and sub-components
-// already taken from the body's text, which are not taken again.
-BodyLists ListsOf(std::string_view content, const BodyLists* known = nullptr);
 
-// content is the body (a view into the model's texts); end names the place where it ends, for
-// the note of a code block never closed ("" for none).
-void CheckBody(const TemplateModel& model, std::string_view content, std::string_view end,
-               const BodyLists& lists, Findings& findings);
+// body is a view into the model's texts; subcomponents the spans in body of the WEBCOMPONENT
+// tags the generator runs in it; methods, for a component's own body, its method elements.
+void CheckBody(const TemplateModel& model, std::string_view body,
+               std::span<const Span> subcomponents, const BodyEnd& end,
+               const std::vector<MethodText>& methods, Findings& findings);
 
 }  // namespace qvr

@@ -6,18 +6,10 @@ namespace qvr {
 
 namespace {
 
-constexpr std::size_t kNoMark = static_cast<std::size_t>(-1);
+std::string Closing(std::string_view name) { return std::string("</").append(name).append(">"); }
 
-// One element name in one scope, as the walk goes.
-struct Scope {
-  std::size_t open = kNoMark;         // index of the opening mark of the element being read
-  bool openRunsOn = false;            // opened by a name that runs on ("<VARIANT")
-  int absorbed = 0;                   // inner openings whose closing tag ends the outer element
-  bool slipSeen = false;              // a misspelt opening tag, whose closing tag closes nothing
-  std::size_t lastClosing = kNoMark;  // the offset of the last closing tag, of any spelling
-};
-
-std::string Closing(Tag tag) { return std::string("</").append(NameOf(tag)).append(">"); }
+Tag TagOf(const Values& v) { return static_cast<Tag>(v.Number(0)); }
+std::string NameOf(const Values& v) { return std::string(TagName(TagOf(v))); }
 
 // What the element loses when its content is not read.
 std::string_view WhatVanishes(Tag tag) {
@@ -42,153 +34,145 @@ std::string_view HowToNest(Tag tag) {
   }
 }
 
-void Nested(Findings& findings, const TagMark& inner, const TagMark& outer) {
-  const std::string name(NameOf(inner.tag));
+std::string OpensHere(const Values& v) { return "the " + NameOf(v) + " element opens here"; }
+
+void Nested(Findings& findings, std::string_view text, const TagMark& inner, const TagMark& outer) {
   findings
-      .Error(inner.offset, "nested-element",
-             name + " element inside another " + name +
-                 " element: elements do not nest, so the outer one ends at the first " +
-                 Quoted(Closing(inner.tag)) + std::string(HowToNest(inner.tag)))
-      .notes.push_back({outer.offset, "the outer " + name + " element opens here"});
+      .Error(Check::kNestedElement, RangeOf(text, inner),
+             [](const Values& v) {
+               const std::string name = NameOf(v);
+               return name + " element inside another " + name +
+                      " element: elements do not nest, so the outer one ends at the first " +
+                      Quoted(Closing(name)) + std::string(HowToNest(TagOf(v)));
+             },
+             {static_cast<std::size_t>(inner.tag)})
+      .Note(RangeOf(text, outer),
+            [](const Values& v) { return "the outer " + NameOf(v) + " element opens here"; });
 }
 
-void NeverClosed(Findings& findings, const TagMark& opening) {
-  findings.Error(opening.offset, "unclosed-element",
-                 std::string(NameOf(opening.tag)) + " element is never closed: no " +
-                     Quoted(Closing(opening.tag)) + " follows");
+void NeverClosed(Findings& findings, std::string_view text, const TagMark& opening) {
+  findings.Error(Check::kUnclosedElement, RangeOf(text, opening),
+                 [](const Values& v) {
+                   return NameOf(v) + " element is never closed: no " + Quoted(Closing(NameOf(v))) +
+                          " follows";
+                 },
+                 {static_cast<std::size_t>(opening.tag)});
 }
 
 void NotClosedBy(Findings& findings, std::string_view text, const TagMark& closing,
                  const TagMark& opening) {
-  const std::string name(NameOf(opening.tag));
-  std::string message =
-      Quoted(WrittenTag(text, closing)) + " does not close the " + name + " element";
+  const Values values{static_cast<std::size_t>(opening.tag), WrittenTag(text, closing)};
   if (closing.spelling == Spelling::kOtherCase) {
-    message += ": its content is read up to an upper-case " + Quoted(Closing(opening.tag)) +
-               " only, so " + std::string(WhatVanishes(opening.tag)) + "; write " +
-               Quoted(Closing(opening.tag));
-    findings.Error(closing.offset, "closing-tag-case", std::move(message))
-        .notes.push_back({opening.offset, "the " + name + " element opens here"});
+    findings
+        .Error(
+            Check::kClosingTagCase, RangeOf(text, closing),
+            [](const Values& v) {
+              const std::string upper = Closing(NameOf(v));
+              return Quoted(v.Text(1)) + " does not close the " + NameOf(v) +
+                     " element: its content is read up to an upper-case " + Quoted(upper) +
+                     " only, so " + std::string(WhatVanishes(TagOf(v))) + "; write " +
+                     Quoted(upper);
+            },
+            values)
+        .Note(RangeOf(text, opening), OpensHere);
     return;
   }
-  message += ": write " + Quoted(Closing(opening.tag)) + ", in upper case and without blanks";
-  findings.Error(closing.offset, "unclosed-element", std::move(message))
-      .notes.push_back({opening.offset, "the " + name + " element opens here"});
+  findings
+      .Error(
+          Check::kUnclosedElement, RangeOf(text, closing),
+          [](const Values& v) {
+            return Quoted(v.Text(1)) + " does not close the " + NameOf(v) + " element: write " +
+                   Quoted(Closing(NameOf(v))) + ", in upper case and without blanks";
+          },
+          values)
+      .Note(RangeOf(text, opening), OpensHere);
 }
 
 void Stray(Findings& findings, std::string_view text, const TagMark& closing) {
-  findings.Warning(closing.offset, "stray-closing-tag",
-                   Quoted(WrittenTag(text, closing)) + " closes no " +
-                       std::string(NameOf(closing.tag)) +
-                       " element: it is written into the page as it stands; remove it");
-}
-
-void UnknownTag(Findings& findings, std::string_view text, const TagMark& mark) {
-  std::string meant = mark.closing ? Closing(mark.tag) : std::string("<").append(NameOf(mark.tag));
-  findings.Warning(mark.offset, "unknown-tag",
-                   "unknown tag " + Quoted(WrittenTag(text, mark)) + ": did you mean " +
-                       Quoted(meant) + "? The generator writes it into the page as markup");
-}
-
-// The scope an element tag is paired in, or -1 where the generator reads it into no class.
-int ScopeOf(const TagMark& mark, const Bodies& bodies) {
-  switch (mark.tag) {
-    case Tag::kComponent:
-    case Tag::kType:
-    case Tag::kConst:
-      return 0;
-    case Tag::kMethod: {
-      const int body = bodies.BodyAt(mark.offset);
-      return body == Bodies::kNone ? -1 : bodies.ComponentOf(body);
-    }
-    default:
-      return bodies.BodyAt(mark.offset);
-  }
+  findings.Warning(Check::kStrayClosingTag, RangeOf(text, closing),
+                   [](const Values& v) {
+                     return Quoted(v.Text(1)) + " closes no " + NameOf(v) +
+                            " element: it is written into the page as it stands; remove it";
+                   },
+                   {static_cast<std::size_t>(closing.tag), WrittenTag(text, closing)});
 }
 
 }  // namespace
 
-std::string_view WrittenTag(std::string_view text, const TagMark& mark) {
-  const std::size_t end = mark.nameEnd + (mark.closing && mark.closedAtOnce ? 1 : 0);
-  return text.substr(mark.offset, end - mark.offset);
+void UnknownTag(Findings& findings, std::string_view text, const TagMark& mark) {
+  findings.Warning(
+      Check::kUnknownTag, RangeOf(text, mark),
+      [](const Values& v) {
+        const std::string meant = v.Flag(2) ? Closing(NameOf(v)) : "<" + NameOf(v);
+        return "unknown tag " + Quoted(v.Text(1)) + ": did you mean " + Quoted(meant) +
+               "? The generator writes it into the page as markup";
+      },
+      {static_cast<std::size_t>(mark.tag), WrittenTag(text, mark), std::size_t{mark.closing}});
 }
 
-std::vector<std::vector<ElementPlace>> CheckElementPairs(std::string_view text,
-                                                         const std::vector<TagMark>& marks,
-                                                         const Bodies& bodies, Findings& findings) {
-  std::vector<std::vector<ElementPlace>> vars(static_cast<std::size_t>(bodies.Count()));
-  std::vector<std::vector<Scope>> scopes(
-      kTagNames.size(), std::vector<Scope>(static_cast<std::size_t>(std::max(1, bodies.Count()))));
-  // Where the last closing tag of each element and scope stands: an opening tag after it is
-  // never closed, not nested in the one before.
-  std::vector<int> keys(marks.size(), -1);
-  for (std::size_t i = 0; i < marks.size(); ++i) {
-    const TagMark& m = marks[i];
-    if (IsSelfClosing(m.tag)) continue;
-    keys[i] = ScopeOf(m, bodies);
-    if (keys[i] >= 0 && m.closing) {
-      scopes[static_cast<std::size_t>(m.tag)][static_cast<std::size_t>(keys[i])].lastClosing =
-          m.offset;
-    }
-  }
-  for (std::size_t i = 0; i < marks.size(); ++i) {
-    const TagMark& m = marks[i];
-    if (IsSelfClosing(m.tag)) continue;
-    const int key = keys[i];
-    if (key < 0) continue;
-    Scope& s = scopes[static_cast<std::size_t>(m.tag)][static_cast<std::size_t>(key)];
-    if (!m.closing) {
-      if (m.spelling == Spelling::kSlip) {
-        UnknownTag(findings, text, m);
-        s.slipSeen = true;
-      } else if (m.spelling == Spelling::kExact || m.spelling == Spelling::kRunsOn) {
-        const bool runsOn = m.spelling == Spelling::kRunsOn;
-        if (s.open == kNoMark) {
-          s.open = i;
-          s.openRunsOn = runsOn;
-        } else if (!runsOn && !s.openRunsOn) {
-          if (s.lastClosing != kNoMark && s.lastClosing > m.offset) {
-            Nested(findings, m, marks[s.open]);
-            ++s.absorbed;
-          } else {
-            NeverClosed(findings, m);
-          }
-        }
+std::optional<ElementPlace> ElementScope::Mark(std::string_view text, const TagMark& m,
+                                               Findings& findings) {
+  if (!m.closing) {
+    if (m.spelling == Spelling::kSlip) {
+      UnknownTag(findings, text, m);
+      slipSeen_ = true;
+    } else if (m.spelling == Spelling::kExact || m.spelling == Spelling::kRunsOn) {
+      const bool runsOn = m.spelling == Spelling::kRunsOn;
+      if (!open_) {
+        open_ = m;
+        openRunsOn_ = runsOn;
+      } else if (!runsOn && !openRunsOn_) {
+        ++pendingCount_;
+        if (findings.Keeps(m.offset)) pending_.push_back(m);
       }
-      continue;
     }
-    const bool closes = IsFoldedClosing(m);
-    const bool misspelt =
-        m.spelling == Spelling::kSlip || (m.spelling == Spelling::kExact && !m.closedAtOnce);
-    if (!closes && !misspelt) continue;
-    if (s.open == kNoMark) {
-      if (misspelt) {
-        UnknownTag(findings, text, m);
-      } else if (s.absorbed > 0) {
-        --s.absorbed;
-      } else if (s.slipSeen) {
-        s.slipSeen = false;
-      } else if (m.spelling == Spelling::kExact) {
-        Stray(findings, text, m);
-      }
-      continue;
-    }
-    const TagMark& opening = marks[s.open];
-    if (!s.openRunsOn && (misspelt || m.spelling == Spelling::kOtherCase)) {
-      NotClosedBy(findings, text, m, opening);
-    }
-    if (m.tag == Tag::kVar && !s.openRunsOn) {
-      vars[static_cast<std::size_t>(key)].push_back(
-          {opening.offset, m.offset, m.spelling == Spelling::kExact && closes});
-    }
-    s.open = kNoMark;
+    return std::nullopt;
   }
-  for (std::size_t t = 0; t < scopes.size(); ++t) {
-    for (const Scope& s : scopes[t]) {
-      if (s.open != kNoMark && !s.openRunsOn) NeverClosed(findings, marks[s.open]);
+  Resolve(text, true, findings);
+  const bool closes = IsFoldedClosing(m);
+  const bool misspelt =
+      m.spelling == Spelling::kSlip || (m.spelling == Spelling::kExact && !m.closedAtOnce);
+  if (!closes && !misspelt) return std::nullopt;
+  if (!open_) {
+    if (misspelt) {
+      UnknownTag(findings, text, m);
+    } else if (absorbed_ > 0) {
+      --absorbed_;
+    } else if (slipSeen_) {
+      slipSeen_ = false;
+    } else if (m.spelling == Spelling::kExact) {
+      Stray(findings, text, m);
+    }
+    return std::nullopt;
+  }
+  const TagMark opening = *open_;
+  open_.reset();
+  if (openRunsOn_) return std::nullopt;
+  if (misspelt || m.spelling == Spelling::kOtherCase) NotClosedBy(findings, text, m, opening);
+  return ElementPlace{RangeOf(text, opening), m.offset, m.spelling == Spelling::kExact && closes};
+}
+
+void ElementScope::Resolve(std::string_view text, bool closed, Findings& findings) {
+  if (pendingCount_ == 0) return;
+  for (const TagMark& inner : pending_) {
+    if (closed) {
+      Nested(findings, text, inner, *open_);
+    } else {
+      NeverClosed(findings, text, inner);
     }
   }
-  return vars;
+  for (std::size_t k = pending_.size(); k < pendingCount_; ++k) {
+    findings.Count(closed ? Check::kNestedElement : Check::kUnclosedElement, Severity::kError);
+  }
+  if (closed) absorbed_ += static_cast<int>(pendingCount_);
+  pending_.clear();
+  pendingCount_ = 0;
+}
+
+void ElementScope::Finish(std::string_view text, Findings& findings) {
+  Resolve(text, false, findings);
+  if (open_ && !openRunsOn_) NeverClosed(findings, text, *open_);
+  open_.reset();
 }
 
 }  // namespace qvr

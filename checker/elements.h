@@ -4,29 +4,46 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
-#include "checker/bodies.h"
 #include "checker/findings.h"
 #include "checker/tags.h"
 
 namespace qvr {
 
 struct ElementPlace {
-  std::size_t open;   // the "<" of the opening tag
+  Range open;         // the opening tag as written
   std::size_t close;  // the "<" of the closing tag
   bool exactClose;    // closed by the upper-case closing tag, which the content is read up to
 };
 
-// Reports elements never closed, closed in another letter case or by a misspelt tag, nested
-// in one of their own name, and closing tags that close nothing. Gives the VAR elements of
-// each body, in order.
-std::vector<std::vector<ElementPlace>> CheckElementPairs(std::string_view text,
-                                                         const std::vector<TagMark>& marks,
-                                                         const Bodies& bodies, Findings& findings);
+// The pairing of one element name in one scope, fed the marks of that name in the scope in
+// order. Reports elements never closed, closed in another letter case or by a misspelt tag,
+// nested in one of their own name, and closing tags that close nothing.
+class ElementScope {
+ public:
+  // The place of the element the mark closes, when it closes one (VAR elements are told).
+  std::optional<ElementPlace> Mark(std::string_view text, const TagMark& mark, Findings& findings);
+  // At the end of the scope: an element still open is never closed.
+  void Finish(std::string_view text, Findings& findings);
 
-// The tag as written, for messages: "<METHOD", "</method>".
-std::string_view WrittenTag(std::string_view text, const TagMark& mark);
+ private:
+  void Resolve(std::string_view text, bool closed, Findings& findings);
+
+  std::optional<TagMark> open_;  // the opening tag of the element being read
+  bool openRunsOn_ = false;      // opened by a name that runs on ("<VARIANT")
+  int absorbed_ = 0;             // inner openings whose closing tag ends the outer element
+  bool slipSeen_ = false;        // a misspelt opening tag, whose closing tag closes nothing
+  // Openings inside the open element: nested when a closing tag of the scope follows, never
+  // closed when none does, which only a later mark tells. Those the findings would not keep
+  // are counted only.
+  std::vector<TagMark> pending_;
+  std::size_t pendingCount_ = 0;
+};
+
+// An upper- or mixed-case tag a slip away from a tag name: "<METHD", "</COMPONNET>".
+void UnknownTag(Findings& findings, std::string_view text, const TagMark& mark);
 
 }  // namespace qvr

@@ -3,27 +3,47 @@
 #include <array>
 #include <unordered_set>
 
+#include "body/methods.h"
 #include "checker/pascal.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 #include "sections/properties.h"
+#include "sections/signature.h"
 
 namespace qvr {
 
 namespace {
 
-// The base class declares these virtual without parameters or result, and a method of one
-// of these names overrides it.
-constexpr std::array<std::string_view, 7> kLifeCycleNames = {
-    "ONCREATE", "ONDESTROY", "ONEXECUTE", "ONSTART", "ONSTOP", "ONPAUSE", "ONRESUME"};
+using Kind = Declarations::Kind;
 
 constexpr std::string_view kMainClass = "_QVRMain";
 
-bool IsLifeCycleName(std::string_view name) {
-  for (const std::string_view n : kLifeCycleNames) {
-    if (EqualsFolded(name, n)) return true;
+// What each kind of declaration is told as, before its name.
+constexpr std::array<std::string_view, 10> kKindWords = {
+    "class ",         "the method ",
+    "property ",      "the field of property ",
+    "sub-component ", "the field of sub-component ",
+    "event ",         "the field of event ",
+    "method ",        "the event type T"};
+
+// The letter the generator puts before the name a declaration of this kind writes.
+std::string_view PrefixOf(Kind kind) {
+  switch (kind) {
+    case Kind::kPropertyField:
+    case Kind::kSubcomponentField:
+    case Kind::kEventField:
+      return "f";
+    case Kind::kEventType:
+      return "T";
+    default:
+      return "";
   }
-  return false;
+}
+
+std::string What(Kind kind, std::string_view name, std::string_view owner) {
+  std::string what = std::string(kKindWords[static_cast<std::size_t>(kind)]).append(name);
+  if (!owner.empty()) what.append(" of class ").append(owner);
+  return what;
 }
 
 std::string_view TrimRight(std::string_view s) {
@@ -33,15 +53,14 @@ std::string_view TrimRight(std::string_view s) {
 
 // The name and the storage field a member of this kind declares.
 // One finding for a member whose name and field both clash.
-void DeclareWithField(Declarations& names, std::string_view name, std::string_view kind,
-                      std::string_view fieldKind, std::size_t offset, std::string_view scope,
-                      Findings& findings) {
-  const bool clashed = names.Declare({"", name}, {kind, name, {}, offset}, scope, findings);
-  names.Declare({"f", name}, {fieldKind, name, {}, offset}, scope, findings, clashed);
+void DeclareWithField(Declarations& names, std::string_view name, Kind kind, Kind fieldKind,
+                      std::size_t offset, Findings& findings) {
+  const bool clashed = names.Declare({"", name}, {kind, name, {}, offset}, findings);
+  names.Declare({"f", name}, {fieldKind, name, {}, offset}, findings, clashed);
 }
 
 void CheckProperties(const TemplateModel& model, std::string_view list, Declarations& members,
-                     std::string_view className, Findings& findings) {
+                     Findings& findings) {
   // The entries as the generator makes them, each a view into the list.
   ForEachPropertyEntry(list, [&](std::string_view entry) {
     const std::size_t separator =
@@ -51,54 +70,86 @@ void CheckProperties(const TemplateModel& model, std::string_view list, Declarat
       // Point at the separator that makes the empty entry.
       const bool lineEnd = separator < list.size() && list[separator] != ';';
       const std::size_t place = entry.data() > list.data() ? at - 1 : at;
-      findings.Error(place, "property-entry",
-                     std::string("empty entry in PROPERTIES: the generator declares a property "
-                                 "without a name, which does not compile; ") +
-                         (lineEnd ? "a line break separates entries as \";\" does, so leave "
-                                    "out the \";\" at the end of the line"
-                                  : "remove the extra \";\""));
+      findings.Error(Check::kPropertyEntry, RangeAt(place, 1),
+                     [](const Values& v) {
+                       return std::string(
+                                  "empty entry in PROPERTIES: the generator declares a property "
+                                  "without a name, which does not compile; ") +
+                              (v.Flag(0) ? "a line break separates entries as \";\" does, so "
+                                           "leave out the \";\" at the end of the line"
+                                         : "remove the extra \";\"");
+                     },
+                     {std::size_t{lineEnd}});
       return;
     }
     const std::size_t colon = entry.find_first_of(":=");
     const std::string_view name = entry.substr(0, colon);
     if (colon == std::string_view::npos || TrimView(entry.substr(colon + 1)).empty()) {
-      findings.Error(at, "property-entry",
-                     "entry " + Quoted(TrimView(entry)) + " in PROPERTIES has no type: write " +
-                         std::string(TrimView(name)) + ":Type");
+      findings.Error(Check::kPropertyEntry, model.RangeOf(entry),
+                     [](const Values& v) {
+                       return "entry " + Quoted(v.Text(0)) + " in PROPERTIES has no type: write " +
+                              std::string(v.Text(1)) + ":Type";
+                     },
+                     {TrimView(entry), TrimView(name)});
       return;
     }
     if (!IsIdentifier(TrimRight(name))) {
-      std::string message = "property name " + Quoted(name) + " is no Pascal identifier";
-      if (IsIdentifier(TrimView(name))) {
-        message += ": a blank after \";\" or at the start of a line stays in the name (field \"f" +
-                   std::string(name) + "\"); write the entries without it";
-      } else if (IsReservedWord(TrimView(name))) {
-        message += ": it is a reserved word; choose another name";
-      } else {
-        message += ": use letters, digits and \"_\" only, beginning with a letter";
-      }
-      findings.Error(at, "property-entry", std::move(message));
+      // Why: 0 a blank that stays in the name, 1 a reserved word, 2 other characters.
+      const std::size_t why = IsIdentifier(TrimView(name))     ? 0
+                              : IsReservedWord(TrimView(name)) ? 1
+                                                               : 2;
+      findings.Error(Check::kPropertyEntry, model.RangeOf(name),
+                     [](const Values& v) {
+                       std::string message =
+                           "property name " + Quoted(v.Text(0)) + " is no Pascal identifier";
+                       if (v.Number(1) == 0) {
+                         message +=
+                             ": a blank after \";\" or at the start of a line stays in the name "
+                             "(field \"f" +
+                             std::string(v.Text(0)) + "\"); write the entries without it";
+                       } else if (v.Number(1) == 1) {
+                         message += ": it is a reserved word; choose another name";
+                       } else {
+                         message += ": use letters, digits and \"_\" only, beginning with a letter";
+                       }
+                       return message;
+                     },
+                     {name, why});
       return;
     }
-    DeclareWithField(members, TrimRight(name), "property ", "the field of property ", at, className,
-                     findings);
+    DeclareWithField(members, TrimRight(name), Kind::kProperty, Kind::kPropertyField, at, findings);
   });
 }
 
-// The NAME of a tag or element, as read, with its place; empty when it is missing (reported
-// by the attribute check).
-std::string_view NameOf(std::string_view openingTag) {
-  const std::string_view name = AttributeView(openingTag, "NAME");
+// The NAME of a tag or element as the generator reads it, when it is an identifier; empty
+// otherwise (the attribute check reports it).
+std::string_view DeclaredName(std::string_view element, std::string_view tagName) {
+  const std::string_view name = ReadSignature(element, tagName).name;
   return IsIdentifier(name) ? name : std::string_view{};
 }
 
-}  // namespace
-
-std::string Declarations::Declared::What() const {
-  std::string what = std::string(kind).append(name);
-  if (!owner.empty()) what.append(" of class ").append(owner);
-  return what;
+void CheckLifeCycle(const TemplateModel& model, std::string_view element, std::string_view name,
+                    Findings& findings) {
+  if (!IsLifeCycleName(name)) return;
+  const Signature signature = ReadSignature(element, "METHOD");
+  const bool parameters = HasParameters(signature);
+  const bool result = IsFunction(signature);
+  if (!parameters && !result) return;
+  findings.Error(
+      Check::kLifeCycleSignature, model.RangeOf(name),
+      [](const Values& v) {
+        const bool withParameters = v.Flag(1), withResult = v.Flag(2);
+        return "method " + std::string(v.Text(0)) +
+               " overrides the base class's, which has no parameters and no result: "
+               "leave out " +
+               (withParameters ? std::string("PARAMETERS and PARAMS") : std::string("")) +
+               (withParameters && withResult ? " and " : "") + (withResult ? "RETURN" : "") +
+               ", or choose another name";
+      },
+      {name, std::size_t{parameters}, std::size_t{result}});
 }
+
+}  // namespace
 
 bool Declarations::Identifier::operator==(const Identifier& other) const {
   // The identifiers as written out ("f" + "Count" is "fCount"), ignoring case.
@@ -123,86 +174,93 @@ std::size_t Declarations::FoldedHash::operator()(const Identifier& identifier) c
   return hash;
 }
 
-bool Declarations::Declare(Identifier identifier, Declared declared, std::string_view scope,
-                           Findings& findings, bool quiet) {
+bool Declarations::Declare(Identifier identifier, Declared declared, Findings& findings,
+                           bool quiet) {
   const auto [it, fresh] = byName_.try_emplace(identifier, declared);
   if (fresh || declared.offset == kGenerated) return false;
   if (quiet) return true;
   const Declared& first = it->second;
-  const std::string what = declared.What();
-  const std::string firstWhat = first.What();
-  std::string message;
-  if (first.offset == kGenerated) {
-    message = what + " clashes with " + firstWhat + ", which the generator declares in " +
-              std::string(scope) + ": choose another name";
-  } else if (EqualsFolded(what, firstWhat)) {
-    message = what + " is declared twice in " + std::string(scope) + ": give each its own name";
-  } else {
-    message = what + " clashes with " + firstWhat + " in " + std::string(scope) +
-              ": both declare " + Quoted(std::string(identifier.prefix).append(identifier.name)) +
-              "; give each its own name";
-  }
-  Finding& f = findings.Error(declared.offset, "duplicate-name", std::move(message));
+  // How they clash: 0 with what the generator declares, 1 the same declared twice, 2 two
+  // declarations of one identifier.
+  const bool same = declared.kind == first.kind && EqualsFolded(declared.name, first.name) &&
+                    EqualsFolded(declared.owner, first.owner);
+  const std::size_t how = first.offset == kGenerated ? 0 : same ? 1 : 2;
+  // Both kinds, how, and whether the scope is the unit, in one number.
+  const std::size_t packed = static_cast<std::size_t>(declared.kind) |
+                             static_cast<std::size_t>(first.kind) << 4 | how << 8 |
+                             std::size_t{unit_} << 10;
+  Findings::Report report = findings.Error(
+      Check::kDuplicateName, RangeAt(declared.offset, declared.name.size()),
+      [](const Values& v) {
+        const std::size_t kinds = v.Number(0);
+        const auto kind = static_cast<Kind>(kinds & 0xF);
+        const std::string what = What(kind, v.Text(1), v.Text(2));
+        const std::string firstWhat =
+            What(static_cast<Kind>(kinds >> 4 & 0xF), v.Text(3), v.Text(4));
+        const std::string scope =
+            (kinds >> 10 & 1) != 0 ? "the unit" : "class " + std::string(v.Text(5));
+        switch (kinds >> 8 & 3) {
+          case 0:
+            return what + " clashes with " + firstWhat + ", which the generator declares in " +
+                   scope + ": choose another name";
+          case 1:
+            return what + " is declared twice in " + scope + ": give each its own name";
+          default:
+            return what + " clashes with " + firstWhat + " in " + scope + ": both declare " +
+                   Quoted(std::string(PrefixOf(kind)).append(v.Text(1))) +
+                   "; give each its own name";
+        }
+      },
+      {packed, declared.name, declared.owner, first.name, first.owner, className_});
   if (first.offset != kGenerated) {
-    f.notes.push_back({first.offset, firstWhat + " is declared here"});
+    report.Note(RangeAt(first.offset, first.name.size()), [](const Values& v) {
+      return What(static_cast<Kind>(v.Number(0) >> 4 & 0xF), v.Text(3), v.Text(4)) +
+             " is declared here";
+    });
   }
   return true;
 }
 
-void CheckComponentMembers(const TemplateModel& model, const ComponentText& component,
-                           const ComponentBodies& bodies, Declarations& unit, Findings& findings) {
+void CheckComponentMembers(const TemplateModel& model, const ComponentView& component,
+                           Declarations& unit, Findings& findings) {
   const std::string_view opening =
       component.main ? std::string_view{} : OpeningTag(component.text, "COMPONENT");
   const std::string_view className = component.main ? kMainClass : AttributeView(opening, "CLASS");
-  const std::string scope = "class " + std::string(className);
   if (!component.main && IsIdentifier(className)) {
-    unit.Declare({"", className}, {"class ", className, {}, model.OffsetOf(className)}, "the unit",
+    unit.Declare({"", className}, {Kind::kClass, className, {}, model.OffsetOf(className)},
                  findings);
   }
 
-  Declarations members;
+  Declarations members(className);
   for (const std::string_view generated : {"create", "destroy", "Execute"}) {
-    members.Declare({"", generated}, {"the method ", generated, {}, Declarations::kGenerated},
-                    scope, findings);
+    members.Declare({"", generated},
+                    {Kind::kGeneratedMethod, generated, {}, Declarations::kGenerated}, findings);
   }
-  if (!component.main) {
-    CheckProperties(model, AttributeView(opening, "PROPERTIES"), members, scope, findings);
-  }
-  for (const std::string_view tag : bodies.subcomponents) {
-    const std::string_view name = NameOf(OpeningTag(tag, "WEBCOMPONENT"));
-    if (name.empty()) continue;
-    DeclareWithField(members, name, "sub-component ", "the field of sub-component ",
-                     model.OffsetOf(name), scope, findings);
-  }
+  if (!component.main)
+    CheckProperties(model, AttributeView(opening, "PROPERTIES"), members, findings);
+  const std::string_view text = component.text;
+  ForEachWholeEntry(text, component.index.subcomponents.spans, [&](std::string_view tag) {
+    const std::string_view name = DeclaredName(tag, "WEBCOMPONENT");
+    if (name.empty()) return;
+    DeclareWithField(members, name, Kind::kSubcomponent, Kind::kSubcomponentField,
+                     model.OffsetOf(name), findings);
+  });
   // One event type per name, however often it repeats.
   std::unordered_set<Declarations::Identifier, Declarations::FoldedHash> typed;
-  for (const std::string_view tag : bodies.events) {
-    const std::string_view name = NameOf(OpeningTag(tag, "EVENT"));
-    if (name.empty()) continue;
+  ForEachWholeEntry(text, component.index.events.spans, [&](std::string_view tag) {
+    const std::string_view name = DeclaredName(tag, "EVENT");
+    if (name.empty()) return;
     const std::size_t at = model.OffsetOf(name);
-    DeclareWithField(members, name, "event ", "the field of event ", at, scope, findings);
+    DeclareWithField(members, name, Kind::kEvent, Kind::kEventField, at, findings);
     if (typed.insert({"", name}).second) {
-      unit.Declare({"T", name}, {"the event type T", name, className, at}, "the unit", findings);
+      unit.Declare({"T", name}, {Kind::kEventType, name, className, at}, findings);
     }
-  }
-  for (const MethodText& method : bodies.methods) {
-    const std::string_view head = OpeningTag(method.element, "METHOD");
-    const std::string_view name = NameOf(head);
+  });
+  for (const MethodText& method : component.methods) {
+    const std::string_view name = DeclaredName(method.element, "METHOD");
     if (name.empty()) continue;
-    const std::size_t at = model.OffsetOf(name);
-    members.Declare({"", name}, {"method ", name, {}, at}, scope, findings);
-    if (!IsLifeCycleName(name)) continue;
-    const bool parameters =
-        !AttributeView(head, "PARAMETERS").empty() || !AttributeView(head, "PARAMS").empty();
-    const bool result = !TrimView(AttributeView(head, "RETURN")).empty();
-    if (!parameters && !result) continue;
-    findings.Error(at, "life-cycle-signature",
-                   "method " + std::string(name) +
-                       " overrides the base class's, which has no parameters and no result: "
-                       "leave out " +
-                       (parameters ? std::string("PARAMETERS and PARAMS") : std::string("")) +
-                       (parameters && result ? " and " : "") + (result ? "RETURN" : "") +
-                       ", or choose another name");
+    members.Declare({"", name}, {Kind::kMethod, name, {}, model.OffsetOf(name)}, findings);
+    CheckLifeCycle(model, method.element, name, findings);
   }
 }
 

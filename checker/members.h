@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,18 +14,31 @@
 
 namespace qvr {
 
-// Identifiers declared in one scope of the unit, by their upper-case spelling.
+// Identifiers declared in one scope of the unit (a class, or the unit), by their spelling
+// ignoring case.
 class Declarations {
  public:
-  // What a name declares, told as "property Count", "sub-component Cart", "the event type
-  // TOnClick of class TShop": kind, name, and the class it belongs to when it is told. Kept
-  // as views, since the text is only made for a clash.
+  // What a name declares.
+  enum class Kind : std::uint8_t {
+    kClass,
+    kGeneratedMethod,
+    kProperty,
+    kPropertyField,
+    kSubcomponent,
+    kSubcomponentField,
+    kEvent,
+    kEventField,
+    kMethod,
+    kEventType,
+  };
+  // Told as "property Count", "sub-component Cart", "the event type TOnClick of class TShop":
+  // kind, name, and the class it belongs to when it is told. Kept as views, since the text is
+  // only made for a clash.
   struct Declared {
-    std::string_view kind;  // "property ", "the field of event ", ...
+    Kind kind;
     std::string_view name;
     std::string_view owner;  // a class name, or empty
     std::size_t offset;      // where it is written; kGenerated for what the generator declares
-    std::string What() const;
   };
   static constexpr std::size_t kGenerated = static_cast<std::size_t>(-1);
 
@@ -36,22 +50,27 @@ class Declarations {
     bool operator==(const Identifier& other) const;
   };
 
+  // The scope's name in messages: a class's name, or none for the unit.
+  explicit Declarations(std::string_view className = {}, bool unit = false)
+      : className_(className), unit_(unit) {}
+
   // Reports a clash with an earlier declaration of identifier (unless quiet), or records
   // this one; true when it clashed.
-  bool Declare(Identifier identifier, Declared declared, std::string_view scope, Findings& findings,
-               bool quiet = false);
+  bool Declare(Identifier identifier, Declared declared, Findings& findings, bool quiet = false);
 
   struct FoldedHash {
     std::size_t operator()(const Identifier& identifier) const;
   };
 
  private:
+  std::string_view className_;
+  bool unit_;
   std::unordered_map<Identifier, Declared, FoldedHash> byName_;
 };
 
 // The class's members, its PROPERTIES entries and its life-cycle methods; the class name and
 // the event types go into the unit's declarations.
-void CheckComponentMembers(const TemplateModel& model, const ComponentText& component,
-                           const ComponentBodies& bodies, Declarations& unit, Findings& findings);
+void CheckComponentMembers(const TemplateModel& model, const ComponentView& component,
+                           Declarations& unit, Findings& findings);
 
 }  // namespace qvr

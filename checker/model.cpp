@@ -3,60 +3,77 @@
 #include <algorithm>
 #include <functional>
 
-#include "generator/unit.h"
-
 namespace qvr {
 
-std::vector<Span> OutermostSpans(const std::vector<Span>& spans) {
-  // An entry joined across earlier ones begins before the end of the last one and holds
-  // every earlier entry from its begin on.
-  std::vector<Span> outer;
-  for (const Span& s : spans) {
-    while (!outer.empty() && outer.back().begin >= s.begin) outer.pop_back();
-    outer.push_back(s);
+TemplateModel::TemplateModel(std::string_view path, std::string loaded)
+    : texts_(std::make_unique<CheckedText>(CheckedText{std::string(path), std::move(loaded), {}})) {
+  const std::string_view text = texts_->text;
+  index_ = IndexTemplate(text);
+  const EntryList& components = index_.components;
+  if (!components.joined.empty()) {
+    // The stretches between the generator's outside pieces; each is an entry the template
+    // holds whole, or a stretch of entries joined across each other.
+    const std::vector<Span> outside = OutsideSpans(text.size(), components);
+    std::size_t entry = 0, end = 0;
+    for (std::size_t i = 0; i + 1 < outside.size(); ++i) {
+      const Span covered{outside[i].end, outside[i + 1].begin};
+      std::size_t whole = ComponentPlace::kJoined;
+      for (; entry < components.spans.size() && components.spans[entry].begin < covered.end;
+           ++entry) {
+        const Span& s = components.spans[entry];
+        if (s == covered && s.begin >= end) whole = entry;
+        end = s.end;
+      }
+      joined_.push_back({covered, whole});
+    }
   }
-  return outer;
+
+  hasMain_ = HasMainComponent(text, components);
+  if (!hasMain_) return;
+  // One piece is read where it stands; pieces are copied into one text, as the generator does.
+  std::size_t pieces = 0, size = 0;
+  ForEachOutsidePiece(text, components, [&](std::string_view piece) {
+    if (piece.empty()) return;
+    ++pieces;
+    size += piece.size();
+    main_ = piece;
+  });
+  if (pieces <= 1) return;
+  std::string& copy = texts_->main;
+  copy.reserve(size);
+  ForEachOutsidePiece(text, components, [&](std::string_view piece) {
+    if (piece.empty()) return;
+    pieces_.push_back({copy.size(), static_cast<std::size_t>(piece.data() - text.data())});
+    copy.append(piece);
+  });
+  main_ = copy;
 }
 
-std::vector<std::string_view> WholeEntries(std::string_view text, const std::vector<Span>& spans) {
-  std::vector<std::string_view> entries;
-  std::size_t end = 0;
-  for (const Span& s : spans) {
-    if (s.begin >= end) entries.push_back(text.substr(s.begin, s.end - s.begin));
-    end = s.end;
-  }
-  return entries;
+std::size_t TemplateModel::PlaceCount() const {
+  return index_.components.joined.empty() ? index_.components.size() : joined_.size();
 }
 
-TemplateModel::TemplateModel(std::string loaded) : text(std::move(loaded)) {
-  index = IndexTemplate(text);
-  spans = index.components.spans;
-  const std::vector<Span> outer = OutermostSpans(spans);
-  std::size_t from = 0;
-  for (const Span& s : outer) {
-    if (s.begin > from) pieces_.push_back({outside.size(), from});
-    outside.append(text, from, s.begin - from);
-    from = s.end;
-  }
-  if (from < text.size()) pieces_.push_back({outside.size(), from});
-  outside.append(text, from, std::string::npos);
-
-  for (const std::string_view c : WholeEntries(text, spans)) components.push_back({c});
-  if (HasMainComponent(outside)) components.push_back({outside, true});
-}
-
-bool TemplateModel::IsOutside(const char* p) const {
-  const std::less_equal<const char*> le;
-  return le(outside.data(), p) && le(p, outside.data() + outside.size());
+ComponentPlace TemplateModel::PlaceAt(std::size_t i) const {
+  if (index_.components.joined.empty()) return {index_.components.spans[i], i};
+  return joined_[i];
 }
 
 std::size_t TemplateModel::OffsetOf(const char* p) const {
-  if (!IsOutside(p)) return static_cast<std::size_t>(p - text.data());
-  const auto at = static_cast<std::size_t>(p - outside.data());
+  const std::string& copy = texts_->main;
+  const std::less_equal<const char*> le;
+  if (copy.empty() || !le(copy.data(), p) || !le(p, copy.data() + copy.size())) {
+    return static_cast<std::size_t>(p - texts_->text.data());
+  }
+  const auto at = static_cast<std::size_t>(p - copy.data());
   const auto piece = std::upper_bound(pieces_.begin(), pieces_.end(), at,
                                       [](std::size_t a, const Piece& q) { return a < q.at; });
-  if (piece == pieces_.begin()) return 0;  // an empty outside text
   return std::prev(piece)->offset + (at - std::prev(piece)->at);
+}
+
+Range TemplateModel::RangeOf(std::string_view inside) const {
+  const std::size_t begin = OffsetOf(inside.data());
+  if (inside.empty()) return {begin, begin};
+  return {begin, OffsetOf(inside.data() + inside.size() - 1) + 1};
 }
 
 }  // namespace qvr

@@ -1,58 +1,90 @@
 // A template as the generator splits it: its component elements, the text outside them that
 // makes the implicit main component, and the way back from any of their characters to its
-// place in the template.
+// place in the template. Everything here is the generator's own walk of the template
+// (IndexTemplate, ForEachOutsidePiece, HasMainComponent), read in place: nothing is copied but
+// an outside text in pieces, as the generator copies it.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "checker/findings.h"
 #include "scanner/tagscanner.h"
 #include "scanner/templateindex.h"
 
 namespace qvr {
 
-// One class of the unit: a COMPONENT element as the list loop finds it, or the outside text.
-struct ComponentText {
-  std::string_view text;  // the element, or the outside text for the main component
-  bool main = false;
+// The template's text as loaded, which the findings' ranges and values view: it goes with the
+// findings when the checks are done.
+struct CheckedText {
+  std::string path;  // as given, which gives the unit's name
+  std::string text;  // as the generator loads it
+  std::string main;  // the outside text, where the components cut it into pieces
 };
 
-// Views into text, or into outside; OffsetOf places both. Neither copied nor moved, since
-// the components view its strings.
-struct TemplateModel {
-  std::string text;                       // as the generator loads it
-  TemplateIndex index;                    // the generator's walk of it
-  std::vector<Span> spans;                // of every COMPONENT element the list loop takes
-  std::vector<ComponentText> components;  // the written ones whole in text, then the main one
-  std::string outside;                    // text without the spans
+// Where a component the list loop takes stands, in order: the entry when the template holds it
+// whole, kJoined for the stretch of entries the loop joined across each other (damaged
+// templates), which the generator reads into no class that can be placed.
+struct ComponentPlace {
+  Span span;
+  std::size_t entry;
+  static constexpr std::size_t kJoined = static_cast<std::size_t>(-1);
+};
 
-  explicit TemplateModel(std::string loaded);
+class TemplateModel {
+ public:
+  TemplateModel(std::string_view path, std::string loaded);
   TemplateModel(const TemplateModel&) = delete;
   TemplateModel& operator=(const TemplateModel&) = delete;
 
-  // Where the character at p, inside text or outside, stands in text.
+  std::string_view Path() const { return texts_->path; }
+  std::string_view Text() const { return texts_->text; }
+  const TemplateIndex& Index() const { return index_; }
+
+  // The stretches the components cover, in order, which the outside text leaves out.
+  std::size_t PlaceCount() const;
+  ComponentPlace PlaceAt(std::size_t i) const;
+
+  // The outside text, when it makes the implicit main component; a view into the template
+  // where it is one piece of it.
+  bool HasMain() const { return hasMain_; }
+  std::string_view Main() const { return main_; }
+
+  // Where the character at p, inside the template or the main component's text, stands in the
+  // template; and the range of a view into either.
   std::size_t OffsetOf(const char* p) const;
   std::size_t OffsetOf(std::string_view inside) const { return OffsetOf(inside.data()); }
-  // Whether p points into outside.
-  bool IsOutside(const char* p) const;
+  Range RangeOf(std::string_view inside) const;
+
+  // The texts, for the findings, once the checks are done.
+  std::unique_ptr<CheckedText> TakeTexts() && { return std::move(texts_); }
 
  private:
   struct Piece {
-    std::size_t at;      // in outside
-    std::size_t offset;  // in text
+    std::size_t at;      // in the main component's copy
+    std::size_t offset;  // in the template
   };
-  std::vector<Piece> pieces_;
+  std::unique_ptr<CheckedText> texts_;
+  TemplateIndex index_;
+  std::vector<ComponentPlace> joined_;  // the places, where the loop joined entries
+  bool hasMain_ = false;
+  std::string_view main_;
+  std::vector<Piece> pieces_;  // of the copy
 };
 
-// The entries of a list loop that text holds whole, as views into it: every one but those the
-// loop joined across earlier ones (which begin before the end of the entry before them; the
-// loop's ends only grow).
-std::vector<std::string_view> WholeEntries(std::string_view text, const std::vector<Span>& spans);
-
-// The spans that are not inside an earlier one, in order: the list loop's entries that the
-// text holds whole, or that hold the earlier ones they were joined across.
-std::vector<Span> OutermostSpans(const std::vector<Span>& spans);
+// Calls each(view) for every entry of a list loop over text that text holds whole, in order:
+// every one but those the loop joined across earlier ones (which begin before the end of the
+// entry before them; the loop's ends only grow).
+template <typename Each>
+void ForEachWholeEntry(std::string_view text, const std::vector<Span>& spans, Each each) {
+  std::size_t end = 0;
+  for (const Span& s : spans) {
+    if (s.begin >= end) each(text.substr(s.begin, s.end - s.begin));
+    end = s.end;
+  }
+}
 
 }  // namespace qvr

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <vector>
 
 #include "scanner/strings.h"
@@ -12,44 +11,63 @@ namespace qvr {
 std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
   const std::size_t n = a.size(), m = b.size();
   if ((n > m ? n - m : m - n) > limit) return limit + 1;
-  // Three rows of the optimal-string-alignment table; on the stack for the usual short names.
+  const std::size_t far = limit + 1;  // any cell above the limit
+  // Three rows of the optimal-string-alignment table, of which row i is computed only for
+  // the columns i - limit to i + limit: a cell further from the diagonal is above the limit.
+  // On the stack for the usual short names.
   constexpr std::size_t kShort = 32;
-  std::array<std::size_t, 3 * (kShort + 1)> rows{};
+  std::array<std::size_t, 3 * (kShort + 2)> stack;
   std::vector<std::size_t> heap;
-  std::size_t* base = rows.data();
+  std::size_t* base = stack.data();
   if (m > kShort) {
-    heap.resize(3 * (m + 1));
+    heap.resize(3 * (m + 2));
     base = heap.data();
   }
-  std::span<std::size_t> before(base, m + 1), previous(base + m + 1, m + 1),
-      current(base + 2 * (m + 1), m + 1);
-  for (std::size_t j = 0; j <= m; ++j) previous[j] = j;
+  std::size_t* before = base;
+  std::size_t* previous = base + (m + 2);
+  std::size_t* current = base + 2 * (m + 2);
+  std::fill(base, base + 3 * (m + 2), far);
+  for (std::size_t j = 0; j <= std::min(m, limit); ++j) previous[j] = j;
   for (std::size_t i = 1; i <= n; ++i) {
-    current[0] = i;
-    std::size_t rowMin = current[0];
-    for (std::size_t j = 1; j <= m; ++j) {
+    const std::size_t lo = i > limit ? i - limit : 1;
+    const std::size_t hi = std::min(m, i + limit);
+    current[lo - 1] = lo == 1 && i <= limit ? i : far;
+    std::size_t rowMin = current[lo - 1];
+    for (std::size_t j = lo; j <= hi; ++j) {
       const bool same = UpperChar(a[i - 1]) == UpperChar(b[j - 1]);
       std::size_t d = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + !same});
       if (i > 1 && j > 1 && UpperChar(a[i - 1]) == UpperChar(b[j - 2]) &&
           UpperChar(a[i - 2]) == UpperChar(b[j - 1])) {
         d = std::min(d, before[j - 2] + 1);
       }
-      current[j] = d;
-      rowMin = std::min(rowMin, d);
+      current[j] = std::min(d, far);
+      rowMin = std::min(rowMin, current[j]);
     }
-    if (rowMin > limit) return limit + 1;
+    current[hi + 1] = far;  // the next row reads one column past this one's band
+    if (rowMin > limit) return far;
     std::swap(before, previous);
     std::swap(previous, current);
   }
-  return std::min(previous[m], limit + 1);
+  return std::min(previous[m], far);
+}
+
+std::size_t AllowedEdits(std::string_view known) {
+  if (known.size() < 3) return 0;
+  return known.size() <= 5 ? 1 : 2;
+}
+
+bool NearInLength(std::string_view name, std::string_view known) {
+  const std::size_t allowed = AllowedEdits(known);
+  const std::size_t n = name.size(), k = known.size();
+  return allowed > 0 && (n > k ? n - k : k - n) <= allowed;
 }
 
 std::string_view NearMiss(std::string_view name, std::span<const std::string_view> known) {
   std::string_view best;
   std::size_t bestDistance = 0;
   for (const std::string_view k : known) {
-    if (k.size() < 3) continue;  // every short name is a slip of another
-    const std::size_t allowed = k.size() <= 5 ? 1 : 2;
+    const std::size_t allowed = AllowedEdits(k);
+    if (allowed == 0) continue;
     const std::size_t d = EditDistance(name, k, allowed);
     if (d == 0) return {};
     if (d <= allowed && (best.empty() || d < bestDistance)) {

@@ -24,4 +24,27 @@ Position PositionAt(const std::vector<std::size_t>& lineStarts, std::size_t offs
   return {line, offset - lineStarts[line - 1] + 1};
 }
 
+std::vector<Position> PositionsOf(std::string_view text, const std::vector<std::size_t>& offsets) {
+  std::vector<Position> out;
+  out.reserve(offsets.size());
+  std::size_t line = 1, lineStart = 0;
+  std::size_t i = FindLineBreakOrNul(text, 0);  // the next line break not yet counted
+  for (const std::size_t offset : offsets) {
+    while (i < offset) {
+      if (text[i] == '\0') {  // a NUL is a character of its line here
+        i = FindLineBreakOrNul(text, i + 1);
+        continue;
+      }
+      std::size_t next = i + 1;
+      if (text[i] == '\r' && next < text.size() && text[next] == '\n') ++next;
+      if (next > offset) break;  // the offset is the LF of a CR LF, on the line it ends
+      ++line;
+      lineStart = next;
+      i = FindLineBreakOrNul(text, next);
+    }
+    out.push_back({line, offset - lineStart + 1});
+  }
+  return out;
+}
+
 }  // namespace qvr

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,5 +19,8 @@ struct Position {
 std::vector<std::size_t> LineStarts(std::string_view text);
 // The position of the byte at offset (an offset at the end of the text is the place after it).
 Position PositionAt(const std::vector<std::size_t>& lineStarts, std::size_t offset);
+// The positions of offsets given in increasing order, from one walk of the text up to the
+// last of them: no offset of a line is kept.
+std::vector<Position> PositionsOf(std::string_view text, const std::vector<std::size_t>& offsets);
 
 }  // namespace qvr

@@ -72,9 +72,10 @@ int SlipOf(std::string_view name) {
 
 }  // namespace
 
-std::vector<TagMark> ScanTags(std::string_view text) {
-  std::vector<TagMark> marks;
-  for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
+bool TagScan::Next(TagMark& mark) {
+  const std::string_view text = text_;
+  for (std::size_t i = text.find('<', from_); i != std::string_view::npos;
+       i = text.find('<', i + 1)) {
     const bool closing = i + 1 < text.size() && text[i + 1] == '/';
     const std::size_t from = i + 1 + (closing ? 1 : 0);
     std::size_t end = from;
@@ -95,9 +96,12 @@ std::vector<TagMark> ScanTags(std::string_view text) {
     } else {
       continue;
     }
-    marks.push_back({i, end, static_cast<Tag>(tag), spelling, closing, closedAtOnce});
+    mark = {i, end, static_cast<Tag>(tag), spelling, closing, closedAtOnce};
+    from_ = i + 1;
+    return true;
   }
-  return marks;
+  from_ = text.size();
+  return false;
 }
 
 }  // namespace qvr

@@ -1,4 +1,5 @@
-// Every place where the template names one of its tags, found in one walk over the "<"s:
+// Every place where the template names one of its tags, found in one walk over the "<"s, one
+// at a time, so that no place is kept for the whole template:
 // the tags as the generator's case-sensitive markers find them, the same names in another
 // letter case, names that run on past a tag name ("<VARIANT"), and slips of a tag name.
 #pragma once
@@ -15,7 +16,7 @@ namespace qvr {
 enum class Tag { kComponent, kWebComponent, kEvent, kMethod, kVar, kType, kConst };
 inline constexpr std::array<std::string_view, 7> kTagNames = {
     "COMPONENT", "WEBCOMPONENT", "EVENT", "METHOD", "VAR", "TYPE", "CONST"};
-inline std::string_view NameOf(Tag t) { return kTagNames[static_cast<std::size_t>(t)]; }
+inline std::string_view TagName(Tag t) { return kTagNames[static_cast<std::size_t>(t)]; }
 // WEBCOMPONENT and EVENT end with "/>"; the others are elements with a closing tag.
 inline bool IsSelfClosing(Tag t) { return t == Tag::kWebComponent || t == Tag::kEvent; }
 
@@ -35,14 +36,33 @@ struct TagMark {
   bool closedAtOnce;  // a closing tag whose name is followed directly by ">"
 };
 
-// In document order. Markup that only looks like a tag of another language ("<TABLE>",
-// "<var>" aside) is not listed.
-std::vector<TagMark> ScanTags(std::string_view text);
+// The marks of a text in document order. Markup that only looks like a tag of another
+// language ("<TABLE>", "<var>" aside) is passed over.
+class TagScan {
+ public:
+  explicit TagScan(std::string_view text) : text_(text) {}
+  // The next mark; false after the last.
+  bool Next(TagMark& mark);
+
+ private:
+  std::string_view text_;
+  std::size_t from_ = 0;  // where the next "<" is looked for
+};
 
 // The closing tag as the list operations, which ignore case, take it: "</NAME>" in any case.
 inline bool IsFoldedClosing(const TagMark& m) {
   return m.closing && m.closedAtOnce &&
          (m.spelling == Spelling::kExact || m.spelling == Spelling::kOtherCase);
+}
+
+// The tag as written, for messages: "<METHOD", "</method>".
+inline std::string_view WrittenTag(std::string_view text, const TagMark& mark) {
+  const std::size_t end = mark.nameEnd + (mark.closing && mark.closedAtOnce ? 1 : 0);
+  return text.substr(mark.offset, end - mark.offset);
+}
+// Where it stands in text.
+inline Range RangeOf(std::string_view text, const TagMark& mark) {
+  return RangeAt(mark.offset, WrittenTag(text, mark).size());
 }
 
 }  // namespace qvr

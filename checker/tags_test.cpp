@@ -9,9 +9,10 @@ namespace {
 
 using testing::ExpectOutputs;
 
-TEST(ScanTags, FindsEveryNamingOfATag) {
-  const std::vector<TagMark> marks =
-      ScanTags("<VAR>a</var><VARIANT></VAR ><Method><METHD></COMPONNET><TABLE><% x %>");
+TEST(TagScan, FindsEveryNamingOfATag) {
+  TagScan scan("<VAR>a</var><VARIANT></VAR ><Method><METHD></COMPONNET><TABLE><% x %>");
+  std::vector<TagMark> marks;
+  for (TagMark m{}; scan.Next(m);) marks.push_back(m);
   struct Want {
     std::size_t offset;
     Tag tag;

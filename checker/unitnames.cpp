@@ -9,6 +9,7 @@
 #include "scanner/search.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "sections/uses.h"
 
 namespace qvr {
 
@@ -29,23 +30,43 @@ std::string Mended(std::string_view baseName) {
 
 void CheckFile(std::string_view path, const TemplateModel& model, std::string_view file,
                const FilesBeside* beside, Findings& findings) {
-  const std::size_t at = model.OffsetOf(file);
+  const Range range = model.RangeOf(file);
   if (!IsDottedIdentifier(UnitOf(file))) {
-    findings.Error(at, "file-name",
-                   "FILE " + Quoted(file) + " gives the unit name " + UnitOf(file) +
-                       ", which is no Pascal identifier: name the template with letters, "
-                       "digits and \"_\" only");
+    findings.Error(Check::kFileName, range,
+                   [](const Values& v) {
+                     return "FILE " + Quoted(v.Text(0)) + " gives the unit name " +
+                            UnitOf(v.Text(0)) +
+                            ", which is no Pascal identifier: name the template with letters, "
+                            "digits and \"_\" only";
+                   },
+                   {file});
     return;
   }
   if (EqualsFolded(file, BaseName(path))) {
-    findings.Error(at, "file-name",
-                   "FILE names this template itself: its classes are in this unit already, and "
-                   "a unit cannot use itself; leave FILE out");
+    findings.Error(Check::kFileName, range, [](const Values&) {
+      return std::string(
+          "FILE names this template itself: its classes are in this unit already, and a unit "
+          "cannot use itself; leave FILE out");
+    });
     return;
   }
   if (beside == nullptr) return;
-  const std::string missing = beside->Missing(file, FileNamePart(path));
-  if (!missing.empty()) findings.Warning(at, "missing-template", missing);
+  const FilesBeside::Look& look = beside->LookFor(file);
+  if (look.found) return;
+  const bool near = !look.near.second.empty() && look.near.second != FileNamePart(path);
+  findings.Warning(
+      Check::kMissingTemplate, range,
+      [](const Values& v) {
+        std::string message = "FILE " + Quoted(v.Text(0)) +
+                              " names no template beside this one, so its unit " +
+                              UnitOf(v.Text(0)) + " will not be found unless it is made elsewhere";
+        if (v.Text(2).empty()) return message;
+        message += ": did you mean " + Quoted(v.Text(1)) + " (" + std::string(v.Text(2)) + ")?";
+        if (v.Flag(3)) message += " The compiler looks for the unit file in the case FILE gives";
+        return message;
+      },
+      {file, near ? look.near.first : std::string_view(),
+       near ? look.near.second : std::string_view(), std::size_t{look.caseOnly}});
 }
 
 }  // namespace
@@ -54,12 +75,14 @@ void CheckUnitName(std::string_view path, Findings& findings) {
   const std::string_view base = BaseName(path);
   if (IsDottedIdentifier(UnitOf(base))) return;
   const std::string_view name = FileNamePart(path);
-  const std::string mended = Mended(base) + std::string(name.substr(base.size()));
-  findings.Error(0, "unit-name",
-                 "the file name gives the unit name " + UnitOf(base) +
-                     ", which is no Pascal identifier: name the template with letters, digits "
-                     "and \"_\" only, for example " +
-                     mended);
+  findings.Error(Check::kUnitName, {0, 0},
+                 [](const Values& v) {
+                   return "the file name gives the unit name " + UnitOf(v.Text(0)) +
+                          ", which is no Pascal identifier: name the template with letters, "
+                          "digits and \"_\" only, for example " +
+                          Mended(v.Text(0)) + std::string(v.Text(1));
+                 },
+                 {base, name.substr(base.size())});
 }
 
 FilesBeside::FilesBeside(std::vector<std::string> names) : names_(std::move(names)) {
@@ -72,6 +95,9 @@ FilesBeside::FilesBeside(std::vector<std::string> names) : names_(std::move(name
   }
   std::sort(units_.begin(), units_.end());
   std::sort(templates_.begin(), templates_.end());
+  for (std::size_t i = 0; i < templates_.size(); ++i) {
+    byFolded_.try_emplace(UpperCase(templates_[i].first), i);
+  }
 }
 
 const FilesBeside::Look& FilesBeside::LookFor(std::string_view file) const {
@@ -83,99 +109,108 @@ const FilesBeside::Look& FilesBeside::LookFor(std::string_view file) const {
   look.found = std::binary_search(units_.begin(), units_.end(), file) ||
                (at != templates_.end() && at->first == file);
   if (look.found) return look;
-  for (const auto& [base, name] : templates_) {
-    if (EqualsFolded(base, file)) {
-      look.near = {base, name};
-      look.caseOnly = true;
-      return look;
-    }
+  if (const auto folded = byFolded_.find(UpperCase(file)); folded != byFolded_.end()) {
+    look.near = templates_[folded->second];
+    look.caseOnly = true;
+    return look;
   }
+  // Only a name near in length can be a slip of it; in their sorted order, so that of two
+  // equally near the first is taken.
   std::vector<std::string_view> bases;
-  bases.reserve(templates_.size());
-  for (const auto& t : templates_) bases.push_back(t.first);
+  for (const auto& t : templates_) {
+    if (NearInLength(file, t.first)) bases.push_back(t.first);
+  }
   if (const std::string_view near = NearMiss(file, bases); !near.empty()) {
     look.near = *std::lower_bound(templates_.begin(), templates_.end(), Entry{near, {}});
   }
   return look;
 }
 
-std::string FilesBeside::Missing(std::string_view file, std::string_view self) const {
-  const Look& look = LookFor(file);
-  if (look.found) return {};
-  std::string message = "FILE " + Quoted(file) +
-                        " names no template beside this one, so its unit " + UnitOf(file) +
-                        " will not be found unless it is made elsewhere";
-  if (look.near.second.empty() || look.near.second == self) return message;
-  message +=
-      ": did you mean " + Quoted(look.near.first) + " (" + std::string(look.near.second) + ")?";
-  if (look.caseOnly) message += " The compiler looks for the unit file in the case FILE gives";
-  return message;
-}
-
 void CheckUses(std::string_view path, const TemplateModel& model, const FilesBeside* beside,
                Findings& findings) {
-  const std::string_view text = model.text;
+  const std::string_view text = model.Text();
+  const TemplateIndex& index = model.Index();
   // The units the clause names, by their upper-case spelling: first the generator's own and
   // the sub-components', then those of USES, each of which must be new.
   enum class By { kGenerator, kFile, kUses };
   struct Named {
-    std::size_t offset;
+    Range place;
     By by;
   };
-  std::unordered_map<std::string, Named> named{{"CLASSES", {0, By::kGenerator}},
-                                               {"QVRBASE", {0, By::kGenerator}}};
-  for (const std::string_view tag : WholeEntries(text, model.index.subcomponents.spans)) {
-    const std::string_view file = AttributeView(OpeningTag(tag, "WEBCOMPONENT"), "FILE");
-    if (TrimView(file).empty()) continue;
-    // A unit named again, in any case, is left out of the clause: only the first one counts.
-    if (!named.try_emplace(UpperCase(UnitOf(file)), Named{model.OffsetOf(file), By::kFile})
-             .second) {
-      continue;
-    }
-    CheckFile(path, model, file, beside, findings);
+  std::unordered_map<std::string, Named> named{{"CLASSES", {{0, 0}, By::kGenerator}},
+                                               {"QVRBASE", {{0, 0}, By::kGenerator}}};
+  // The units the generator names for the sub-components, each once; a tag the loop joined
+  // across others names its unit, but stands nowhere to be told of.
+  const std::vector<Span>& spans = index.subcomponents.spans;
+  for (const NamedUnit& u : NamedUnits({text, index.subcomponents})) {
+    const bool whole = u.tag == 0 || spans[u.tag].begin >= spans[u.tag - 1].end;
+    const Range place = whole ? model.RangeOf(u.file) : Range{0, 0};
+    named.try_emplace(UpperCase(UnitOf(u.file)), Named{place, By::kFile});
+    if (whole) CheckFile(path, model, u.file, beside, findings);
   }
 
-  const std::string_view first = OpeningTag(text, "COMPONENT");
+  const std::string_view first = index.componentTag == std::string_view::npos
+                                     ? std::string_view()
+                                     : OpeningTag(text.substr(index.componentTag), "COMPONENT");
   const std::string_view uses = AttributeView(first, "USES");
   for (std::size_t from = 0; !uses.empty() && from <= uses.size();) {
     const std::size_t comma = std::min(uses.find(',', from), uses.size());
     const std::string_view entry = uses.substr(from, comma - from);
     const std::string_view unit = TrimView(entry);
-    const std::size_t at = model.OffsetOf(entry.data());
+    const Range range = model.RangeOf(entry);
     from = comma + 1;
     if (!IsDottedIdentifier(unit)) {
-      findings.Error(at, "uses-entry",
-                     unit.empty() ? std::string("empty entry in USES: the uses clause gets two "
-                                                "commas in a row; remove the extra \",\"")
-                                  : "USES entry " + Quoted(unit) + " is no unit name");
+      findings.Error(Check::kUsesEntry, range,
+                     [](const Values& v) {
+                       return v.Text(0).empty()
+                                  ? std::string(
+                                        "empty entry in USES: the uses clause gets two commas in "
+                                        "a row; remove the extra \",\"")
+                                  : "USES entry " + Quoted(v.Text(0)) + " is no unit name";
+                     },
+                     {unit});
       continue;
     }
-    const auto [it, fresh] = named.try_emplace(UpperCase(unit), Named{at, By::kUses});
+    const auto [it, fresh] = named.try_emplace(UpperCase(unit), Named{range, By::kUses});
     if (fresh) continue;
     const By by = it->second.by;
-    Finding& f =
-        findings.Error(at, "duplicate-unit",
-                       "unit " + std::string(unit) +
-                           " is named twice in the uses clause, which does not "
-                           "compile: " +
-                           (by == By::kGenerator ? "the generator names classes and QVRBase itself"
-                            : by == By::kFile    ? "a sub-component's FILE names it"
-                                                 : "USES names it already") +
-                           "; leave it out of USES");
-    if (by != By::kGenerator) f.notes.push_back({it->second.offset, "named here too"});
+    Findings::Report report = findings.Error(
+        Check::kDuplicateUnit, range,
+        [](const Values& v) {
+          const auto namedBy = static_cast<By>(v.Number(1));
+          return "unit " + std::string(v.Text(0)) +
+                 " is named twice in the uses clause, which does not compile: " +
+                 (namedBy == By::kGenerator ? "the generator names classes and QVRBase itself"
+                  : namedBy == By::kFile    ? "a sub-component's FILE names it"
+                                            : "USES names it already") +
+                 "; leave it out of USES";
+        },
+        {unit, static_cast<std::size_t>(by)});
+    if (by != By::kGenerator && it->second.place.end > 0) {
+      report.Note(it->second.place, [](const Values&) { return std::string("named here too"); });
+    }
   }
 
   // USES is read from the first COMPONENT tag only.
-  for (const ComponentText& c : model.components) {
-    if (c.main) continue;
-    const std::string_view opening = OpeningTag(c.text, "COMPONENT");
+  for (std::size_t i = 0; i < model.PlaceCount(); ++i) {
+    const ComponentPlace place = model.PlaceAt(i);
+    if (place.entry == ComponentPlace::kJoined) continue;
+    const std::string_view component =
+        text.substr(place.span.begin, place.span.end - place.span.begin);
+    const std::string_view opening = OpeningTag(component, "COMPONENT");
     if (opening.data() == first.data()) continue;
     const std::string_view ignored = AttributeView(opening, "USES");
     if (ignored.empty()) continue;
-    Finding& f = findings.Warning(model.OffsetOf(ignored), "ignored-uses",
-                                  "USES is read from the first COMPONENT tag only, so these "
-                                  "units are not used: move them to the first one");
-    if (!first.empty()) f.notes.push_back({model.OffsetOf(first), "the first COMPONENT tag"});
+    Findings::Report report =
+        findings.Warning(Check::kIgnoredUses, model.RangeOf(ignored), [](const Values&) {
+          return std::string(
+              "USES is read from the first COMPONENT tag only, so these units are not used: "
+              "move them to the first one");
+        });
+    if (!first.empty()) {
+      report.Note(model.RangeOf(first),
+                  [](const Values&) { return std::string("the first COMPONENT tag"); });
+    }
   }
 }
 
@@ -187,9 +222,12 @@ void CheckNulByte(std::string_view bytes, std::size_t loadedSize, Findings& find
   const std::string_view before = bytes.substr(0, nul);
   const bool added = !before.empty() && before.back() != '\r' && before.back() != '\n';
   const std::size_t at = loadedSize - (added ? 2 : 0);
-  findings.Warning(at, "nul-byte",
-                   "NUL byte: the generator drops it and everything after it (" +
-                       std::to_string(bytes.size() - nul) + " bytes); remove it");
+  findings.Warning(Check::kNulByte, {at, at},
+                   [](const Values& v) {
+                     return "NUL byte: the generator drops it and everything after it (" +
+                            std::to_string(v.Number(0)) + " bytes); remove it";
+                   },
+                   {bytes.size() - nul});
 }
 
 }  // namespace qvr

@@ -12,23 +12,22 @@
 
 namespace qvr {
 
-// The template's base name must make a Pascal unit name.
+// The template's base name must make a Pascal unit name; path is a view that outlives the
+// findings (the result keeps a copy).
 void CheckUnitName(std::string_view path, Findings& findings);
 
 // The files of one directory, for the FILE values of the templates in it: a FILE is expected
 // to name a template there (of any extension) or its unit. Made once for all templates of the
-// directory; what it tells of a FILE value is kept for the next template that names it.
+// directory; what it tells of a FILE value is kept for the next template that names it. The
+// findings it gives view its names, so it must outlive them.
 class FilesBeside {
  public:
   explicit FilesBeside(std::vector<std::string> names);
   FilesBeside(const FilesBeside&) = delete;
   FilesBeside& operator=(const FilesBeside&) = delete;
 
-  // "" when file names a template or unit here; else what to tell, with the near miss when
-  // there is one other than self, the template's own file name.
-  std::string Missing(std::string_view file, std::string_view self) const;
-
- private:
+  // What it holds of a FILE value: a template or unit of that name, or else the template
+  // whose name is nearest (a slip of the name or another letter case), when there is one.
   struct Look {
     bool found = false;
     std::pair<std::string_view, std::string_view> near;  // base name and file name
@@ -36,9 +35,11 @@ class FilesBeside {
   };
   const Look& LookFor(std::string_view file) const;
 
+ private:
   std::vector<std::string> names_;
   std::vector<std::string_view> units_;  // base names of the units QVR_WC + base + ".pas"
   std::vector<std::pair<std::string_view, std::string_view>> templates_;  // base, file name
+  std::unordered_map<std::string, std::size_t> byFolded_;  // the first template of each base
   mutable std::unordered_map<std::string, Look> looked_;
 };
 

@@ -2,6 +2,8 @@
 // takes it for one.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -12,15 +14,32 @@
 
 namespace qvr {
 
-// vars holds the VAR elements of each body, as CheckElementPairs gives them.
-void CheckVarElements(const Bodies& bodies, const std::vector<std::vector<ElementPlace>>& vars,
-                      Findings& findings);
+// The VAR elements of one component, told in order as the pairing closes them: only the first
+// of a body declares its variables, and Execute takes the first of the whole component text,
+// methods included.
+class VarElements {
+ public:
+  // A VAR element of the component's own body (method ComponentView::kOwn) or of a method,
+  // whose NAME is methodName.
+  void Closed(const ElementPlace& var, std::size_t method, std::string_view methodName,
+              Findings& findings);
+  // At the component's end.
+  void Finish(Findings& findings);
 
-// HTML's <var> in a body, cut out of the page where a VAR element follows it; content is the
-// body, vars its VAR elements as the list loop takes them, and methods the method elements of
-// a component body (which the generator cuts out with it), empty for a method's body.
-void CheckHtmlVar(const TemplateModel& model, std::string_view content,
-                  const std::vector<Span>& vars, const std::vector<MethodText>& methods,
-                  Findings& findings);
+ private:
+  std::optional<ElementPlace> own_;            // the first of the component's own body
+  std::size_t method_ = ComponentView::kNone;  // the method whose first one is methodFirst_
+  std::optional<ElementPlace> methodFirst_;
+  std::optional<ElementPlace> earliest_;  // the first of every method's first ones
+  std::string_view earliestName_;
+};
+
+// HTML's <var> in a body, cut out of the page where a VAR element follows it: t is the body as
+// the translator takes it (a view into the model's texts), foldedVars where its VAR elements
+// begin with a marker in another case, and methods the method elements of a component body
+// (which the generator cuts out with it), empty for a method's body.
+void CheckHtmlVar(const TemplateModel& model, std::string_view t,
+                  const std::vector<std::size_t>& foldedVars,
+                  const std::vector<MethodText>& methods, Findings& findings);
 
 }  // namespace qvr

@@ -1,7 +1,7 @@
-// QVRCheck [--werror] TEMPLATE...: reports each template's mistakes at its lines, as
-// PATH:LINE:COLUMN: error|warning: MESSAGE [check], and writes no file. Exit code 0 when no
-// error was found, 1 when one was (or a warning, with --werror), 2 for a usage error or a
-// template that cannot be read.
+// QVRCheck [--werror] [--max-findings N] TEMPLATE...: reports each template's mistakes at its
+// lines, as PATH:LINE:COLUMN: error|warning: MESSAGE [check], and writes no file. Exit code 0
+// when no error was found, 1 when one was (or a warning, with --werror), 2 for a usage error
+// or a template that cannot be read.
 // QVRCheck --fpc [TEMPLATE...]: Free Pascal's messages from standard input to standard output,
 // positions in the templates' units put at the templates' lines.
 // QVRCheck --where UNIT:LINE[:COLUMN] [TEMPLATE]: the template position of one unit line.
@@ -37,7 +37,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: QVRCheck [--werror] TEMPLATE...\n"
+    "Usage: QVRCheck [--werror] [--max-findings N] TEMPLATE...\n"
     "       QVRCheck --fpc [TEMPLATE...]\n"
     "       QVRCheck --where UNIT:LINE[:COLUMN] [TEMPLATE]\n"
     "       QVRCheck --up-to-date TEMPLATE...\n";
@@ -51,6 +51,9 @@ constexpr std::string_view kHelp =
     "\n"
     "Options:\n"
     "  --werror   count warnings as errors in the exit code\n"
+    "  --max-findings N  print at most N findings of each template (20 by default), then\n"
+    "             one line that says how many more there are; 0 prints them all. The exit\n"
+    "             code counts them all\n"
     "  --fpc      copy Free Pascal's messages from standard input to standard output, with\n"
     "             each position in a template's unit put at the template's line and column;\n"
     "             without TEMPLATE, the template beside each unit is found by its base name\n"
@@ -76,8 +79,20 @@ void Print(std::FILE* to, std::string_view text) { std::fwrite(text.data(), 1, t
 // The command line: options first (any order), then the templates.
 struct Settings {
   bool werror = false;
+  std::size_t maxFindings = qvr::kDefaultMaxFindings;
   std::vector<std::string> templates;
 };
+
+// A count of findings, digits only.
+std::optional<std::size_t> ParseCount(std::string_view digits) {
+  if (digits.empty() || digits.size() > 18) return std::nullopt;
+  std::size_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return value;
+}
 
 struct Option {
   std::string_view name;
@@ -101,6 +116,21 @@ std::optional<int> ParseArguments(int argc, char** argv, Settings& settings) {
     } else if (options && arg == "--version") {
       Print(stdout, std::string("QVRCheck ") + QVR_VERSION + "\n");
       return 0;
+    } else if (options && (arg == "--max-findings" || arg.starts_with("--max-findings="))) {
+      const bool joined = arg != "--max-findings";
+      if (!joined && i + 1 == argc) {
+        Print(stderr, "QVRCheck: --max-findings takes a number\n");
+        Print(stderr, kUsage);
+        return static_cast<int>(Exit::kTrouble);
+      }
+      const std::string_view value = joined ? arg.substr(arg.find('=') + 1) : argv[++i];
+      const std::optional<std::size_t> count = ParseCount(value);
+      if (!count) {
+        Print(stderr, "QVRCheck: --max-findings takes a number, not " + std::string(value) + "\n");
+        Print(stderr, kUsage);
+        return static_cast<int>(Exit::kTrouble);
+      }
+      settings.maxFindings = *count;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       const Option* option = nullptr;
       for (const Option& o : kOptions) {
@@ -140,7 +170,12 @@ std::optional<std::string> ReadBytes(const std::string& path, std::string& reaso
   // Read straight into the string: the size a regular file has now, then whatever it still
   // gives (a file that grows, a pipe), so the bytes are held once.
   std::string bytes;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.resize(static_cast<std::size_t>(st.st_size));
+  if (S_ISREG(st.st_mode) && st.st_size > 0) {
+    // Room for the line breaks to grow to CR LF in place: pages not written take no memory.
+    const auto size = static_cast<std::size_t>(st.st_size);
+    bytes.reserve(2 * size + 2);
+    bytes.resize(size);
+  }
   std::size_t used = 0;
   char spill[1 << 16];
   for (;;) {
@@ -437,12 +472,10 @@ int main(int argc, char** argv) {
         note(Exit::kTrouble);
         continue;
       }
-      const qvr::CheckResult result =
-          qvr::CheckTemplate(path, std::move(*bytes), directories.FilesBeside(path));
+      const qvr::CheckResult result = qvr::CheckTemplate(
+          path, std::move(*bytes), directories.FilesBeside(path), settings.maxFindings);
       Print(stdout, qvr::FormatFindings(path, result));
-      for (const qvr::Finding& f : result.findings) {
-        if (f.severity == qvr::Severity::kError || settings.werror) note(Exit::kFindings);
-      }
+      if (result.errors > 0 || (settings.werror && result.warnings > 0)) note(Exit::kFindings);
     } catch (const std::bad_alloc&) {
       // Like a template that cannot be read: said, and the others are still checked.
       Print(stderr, "QVRCheck: cannot check " + path + ": out of memory\n");

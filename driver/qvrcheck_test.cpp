@@ -75,10 +75,15 @@ TEST_F(Templates, UsageErrorsHelpAndVersion) {
     std::string outStart, errStart;
   };
   const Case cases[] = {
-      {"", 2, "", "QVRCheck: no template given\nUsage: QVRCheck [--werror] TEMPLATE...\n"},
+      {"", 2, "",
+       "QVRCheck: no template given\nUsage: QVRCheck [--werror] [--max-findings N] TEMPLATE...\n"},
       {"--werror", 2, "", "QVRCheck: no template given\n"},
       {"--fix clean.tpl", 2, "", "QVRCheck: unknown option --fix\nUsage: QVRCheck"},
-      {"--help", 0, "Usage: QVRCheck [--werror] TEMPLATE...\n", ""},
+      {"--max-findings clean.tpl", 2, "",
+       "QVRCheck: --max-findings takes a number, not clean.tpl\nUsage: QVRCheck"},
+      {"--max-findings", 2, "", "QVRCheck: --max-findings takes a number\nUsage: QVRCheck"},
+      {"--max-findings=-1 clean.tpl", 2, "", "QVRCheck: --max-findings takes a number, not -1\n"},
+      {"--help", 0, "Usage: QVRCheck [--werror] [--max-findings N] TEMPLATE...\n", ""},
       {"--version", 0, "QVRCheck ", ""},
   };
   for (const Case& c : cases) {

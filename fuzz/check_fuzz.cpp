@@ -26,20 +26,36 @@ bool IsInside(std::string_view bytes, const std::vector<std::size_t>& rawLines, 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes = qvr::fuzz::AsText(data, size);
   const qvr::FilesBeside beside({"fuzz.tpl", "cart.tpl", "QVR_WCmenu.pas", "a"});
-  const qvr::CheckResult result = qvr::CheckTemplate("fuzz.tpl", std::string(bytes), &beside);
+  const qvr::CheckResult result = qvr::CheckTemplate("fuzz.tpl", std::string(bytes), &beside, 5);
   const std::vector<std::size_t> rawLines = qvr::LineStarts(bytes);
+  const std::string_view text = result.text->text;
+  const std::vector<std::size_t> lines = qvr::LineStarts(text);
+  const auto inside = [&](qvr::Range r) {
+    return r.begin <= r.end && r.end <= text.size() &&
+           IsInside(bytes, rawLines, qvr::PositionAt(lines, r.begin));
+  };
+  Require(result.findings.size() <= 5 && result.findings.size() <= result.errors + result.warnings,
+          "no more findings are kept than the limit and the count");
   for (const qvr::Finding& f : result.findings) {
-    Require(!f.check.empty() && !f.message.empty(), "a finding has a check and a message");
-    Require(IsInside(bytes, rawLines, qvr::PositionAt(result.lineStarts, f.offset)),
-            "a finding's position is inside the template");
-    for (const qvr::Note& n : f.notes) {
-      Require(IsInside(bytes, rawLines, qvr::PositionAt(result.lineStarts, n.offset)),
-              "a note's position is inside the template");
+    Require(!f.Message().empty(), "a finding has a message");
+    Require(inside(f.range), "a finding's range is inside the template");
+    for (const qvr::Note& n : f.Notes()) {
+      Require(inside(n.range) && !f.NoteMessage(n).empty(),
+              "a note's range is inside the template");
     }
   }
   Require(qvr::FormatFindings("fuzz.tpl",
-                              qvr::CheckTemplate("fuzz.tpl", std::string(bytes), &beside)) ==
+                              qvr::CheckTemplate("fuzz.tpl", std::string(bytes), &beside, 5)) ==
               qvr::FormatFindings("fuzz.tpl", result),
           "same bytes give the same findings");
+  // The kept findings are the first of all of them.
+  const qvr::CheckResult all = qvr::CheckTemplate("fuzz.tpl", std::string(bytes), &beside, 0);
+  Require(all.errors == result.errors && all.warnings == result.warnings,
+          "the limit changes no count");
+  for (std::size_t i = 0; i < result.findings.size(); ++i) {
+    Require(all.findings[i].range == result.findings[i].range &&
+                all.findings[i].check == result.findings[i].check,
+            "the findings kept are the first ones");
+  }
   return 0;
 }

@@ -14,11 +14,12 @@ namespace qvr::testing {
 
 // siblings: the names of the files beside the template, when they are known.
 inline std::string CheckOutput(std::string_view text, std::string_view path = "page.tpl",
-                               const std::vector<std::string>* siblings = nullptr) {
+                               const std::vector<std::string>* siblings = nullptr,
+                               std::size_t maxFindings = kDefaultMaxFindings) {
   if (siblings == nullptr)
-    return FormatFindings(path, CheckTemplate(path, std::string(text), nullptr));
+    return FormatFindings(path, CheckTemplate(path, std::string(text), nullptr, maxFindings));
   const FilesBeside beside(*siblings);
-  return FormatFindings(path, CheckTemplate(path, std::string(text), &beside));
+  return FormatFindings(path, CheckTemplate(path, std::string(text), &beside, maxFindings));
 }
 
 // A table of templates and what the checker prints for each.

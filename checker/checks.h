@@ -1,0 +1,100 @@
+// Every check of QVRCheck: its name, the word printed in brackets, and the severities it
+// reports with. The man page lists the same checks (a test holds the two together).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace qvr {
+
+enum class Severity : std::uint8_t { kWarning, kError };
+
+enum class Check : std::uint8_t {
+  kUnclosedElement,
+  kClosingTagCase,
+  kNestedElement,
+  kTagCase,
+  kTagPrefix,
+  kSelfClosing,
+  kUnterminatedTag,
+  kAttributeSyntax,
+  kAttributeShadowed,
+  kMissingAttribute,
+  kInvalidName,
+  kPropertyEntry,
+  kDuplicateName,
+  kDuplicateUnit,
+  kUsesEntry,
+  kLifeCycleSignature,
+  kUnclosedCodeBlock,
+  kCodeExpression,
+  kVarOrder,
+  kIgnoredVar,
+  kConstBeforeType,
+  kUnitName,
+  kFileName,
+  kUnknownTag,
+  kUnknownAttribute,
+  kDuplicateAttribute,
+  kStrayClosingTag,
+  kMissingTemplate,
+  kIgnoredUses,
+  kHtmlVar,
+  kJoinedLines,
+  kNulByte,
+};
+
+// What a check may report as: an error, a warning, or either, by what the finding means.
+enum class Reports : std::uint8_t { kErrors, kWarnings, kBoth };
+
+struct CheckInfo {
+  Check check;
+  std::string_view name;
+  Reports reports;
+};
+
+// In the order of Check, which is the man page's order: the errors, then the warnings.
+inline constexpr std::array<CheckInfo, 32> kChecks = {{
+    {Check::kUnclosedElement, "unclosed-element", Reports::kErrors},
+    {Check::kClosingTagCase, "closing-tag-case", Reports::kErrors},
+    {Check::kNestedElement, "nested-element", Reports::kErrors},
+    {Check::kTagCase, "tag-case", Reports::kBoth},
+    {Check::kTagPrefix, "tag-prefix", Reports::kErrors},
+    {Check::kSelfClosing, "self-closing", Reports::kErrors},
+    {Check::kUnterminatedTag, "unterminated-tag", Reports::kErrors},
+    {Check::kAttributeSyntax, "attribute-syntax", Reports::kBoth},
+    {Check::kAttributeShadowed, "attribute-shadowed", Reports::kErrors},
+    {Check::kMissingAttribute, "missing-attribute", Reports::kErrors},
+    {Check::kInvalidName, "invalid-name", Reports::kErrors},
+    {Check::kPropertyEntry, "property-entry", Reports::kErrors},
+    {Check::kDuplicateName, "duplicate-name", Reports::kErrors},
+    {Check::kDuplicateUnit, "duplicate-unit", Reports::kErrors},
+    {Check::kUsesEntry, "uses-entry", Reports::kErrors},
+    {Check::kLifeCycleSignature, "life-cycle-signature", Reports::kErrors},
+    {Check::kUnclosedCodeBlock, "unclosed-code-block", Reports::kErrors},
+    {Check::kCodeExpression, "code-expression", Reports::kErrors},
+    {Check::kVarOrder, "var-order", Reports::kErrors},
+    {Check::kIgnoredVar, "ignored-var", Reports::kErrors},
+    {Check::kConstBeforeType, "const-before-type", Reports::kErrors},
+    {Check::kUnitName, "unit-name", Reports::kErrors},
+    {Check::kFileName, "file-name", Reports::kErrors},
+    {Check::kUnknownTag, "unknown-tag", Reports::kWarnings},
+    {Check::kUnknownAttribute, "unknown-attribute", Reports::kWarnings},
+    {Check::kDuplicateAttribute, "duplicate-attribute", Reports::kWarnings},
+    {Check::kStrayClosingTag, "stray-closing-tag", Reports::kWarnings},
+    {Check::kMissingTemplate, "missing-template", Reports::kWarnings},
+    {Check::kIgnoredUses, "ignored-uses", Reports::kWarnings},
+    {Check::kHtmlVar, "html-var", Reports::kWarnings},
+    {Check::kJoinedLines, "joined-lines", Reports::kWarnings},
+    {Check::kNulByte, "nul-byte", Reports::kWarnings},
+}};
+
+inline const CheckInfo& InfoOf(Check check) { return kChecks[static_cast<std::size_t>(check)]; }
+inline std::string_view CheckName(Check check) { return InfoOf(check).name; }
+inline bool MayReport(Check check, Severity severity) {
+  const Reports r = InfoOf(check).reports;
+  return r == Reports::kBoth || (severity == Severity::kError) == (r == Reports::kErrors);
+}
+
+}  // namespace qvr
