@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <span>
 #include <string>
 
+#include "scanner/strings.h"
 #include "testing/builders.h"
 #include "testing/randommarkup.h"
 #include "testing/references.h"
@@ -90,6 +93,60 @@ TEST(TranslateBody, AgreesWithTheLiteralRuleOnRandomBodies) {
     while (body.size() < 1500) body += RandomMarkup(rng);
     ASSERT_EQ(TranslateBody(body), LiteralTranslateBody(body)) << body;
   }
+}
+
+// What QVRCheck reads of a body: the lines with the deletions found by search, written out as
+// the line pass writes them; nullopt where the translator follows the rule on a laid-out copy.
+std::optional<std::string> WrittenFromLines(std::string_view body) {
+  const std::string_view t = TrimView(body);
+  BodyDeletions deletions;
+  FindBodyDeletions(t, deletions);
+  if (!deletions.exact) return std::nullopt;
+  std::string out;
+  ForEachBodyLine(t, deletions.deleted,
+                  [&](LineKind kind, std::span<const std::string_view> pieces, bool) {
+                    std::string line;
+                    for (const std::string_view p : pieces) line.append(p);
+                    if (kind == LineKind::kCode) out += Code(line);
+                    if (kind != LineKind::kMarkup) return;
+                    std::string doubled;
+                    for (const char c : line) doubled.append(c == '\'' ? 2 : 1, c);
+                    out += Write(doubled);
+                  });
+  return out;
+}
+
+TEST(BodyLines, WrittenAsTheLinePassWritesThemAreTheTranslation) {
+  std::mt19937 rng(20261227);
+  const auto agree = [](const std::string& body) {
+    const std::optional<std::string> written = WrittenFromLines(body);
+    return !written || *written == TranslateBody(body);
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const std::string body = RandomMarkup(rng);
+    ASSERT_TRUE(agree(body)) << body;
+  }
+  for (int round = 0; round < 300; ++round) {
+    std::string body;
+    while (body.size() < 1500) body += RandomMarkup(rng);
+    ASSERT_TRUE(agree(body)) << body;
+  }
+  // Dense in markers, where the translator takes the rule on a copy rather than keep a place
+  // per marker: the search finds the same.
+  std::string dense;
+  for (int i = 0; i < 2000; ++i) {
+    dense += i % 7 == 0 ? "a <var>x</var>\r\n" : i % 5 == 0 ? "<%x%>\r\n" : "<VAR></VAR>\r\n";
+  }
+  ASSERT_TRUE(agree(dense));
+  EXPECT_TRUE(WrittenFromLines(dense).has_value());
+}
+
+// The former walk of the checker took each kind's list from the whole body, so a METHOD
+// marker inside a VAR element, which the translator no longer sees, cut text out of the page.
+TEST(BodyLines, TakeEachKindFromWhatTheEarlierKindsLeft) {
+  const std::string body = "<VAR>x<METHOD NAME=\"a\"></VAR>word\r\nmore</METHOD>";
+  EXPECT_EQ(TranslateBody(body), Write("word") + Write("more</METHOD>"));
+  EXPECT_EQ(WrittenFromLines(body), TranslateBody(body));
 }
 
 }  // namespace

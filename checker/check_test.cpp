@@ -47,9 +47,10 @@ TEST(CheckTemplate, PrintsTheFirstFindingsUpToTheLimitAndCountsTheRest) {
                 "shows all\n");
   const std::string all = CheckOutput(text, "page.tpl", nullptr, 0);
   EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 26);
-  EXPECT_TRUE(all.ends_with("page.tpl:26:19: error: CLASS \"T A\" is no Pascal identifier: use "
-                            "letters, digits and \"_\" only, beginning with a letter "
-                            "[invalid-name]\n"))
+  EXPECT_TRUE(
+      all.ends_with("page.tpl:26:19: error: CLASS \"T A\" is no Pascal identifier: use "
+                    "letters, digits and \"_\" only, beginning with a letter "
+                    "[invalid-name]\n"))
       << all;
   const CheckResult counted = CheckTemplate("page.tpl", text, nullptr, 1);
   EXPECT_EQ(counted.findings.size(), 1u);

@@ -56,8 +56,8 @@ std::vector<Span> CutOut(const std::vector<Span>& deleted, const std::vector<Spa
 class BodyLinesCheck {
  public:
   BodyLinesCheck(const TemplateModel& model, std::string_view t, const std::vector<Span>& runs,
-                 Findings& findings)
-      : model_(model), t_(t), runs_(runs), findings_(findings) {}
+                 const std::vector<MethodText>& methods, Findings& findings)
+      : model_(model), t_(t), runs_(runs), methods_(methods), findings_(findings) {}
 
   void Line(LineKind kind, std::span<const std::string_view> pieces, bool bodyBreak) {
     switch (kind) {
@@ -94,7 +94,7 @@ class BodyLinesCheck {
   }
 
   void Finish(const BodyEnd& end) {
-    if (!inCode_ || !codeHasText_) return;
+    if (!inCode_ || !codeHasText_ || InMethod(open_)) return;
     Findings::Report report = findings_.Error(
         Check::kUnclosedCodeBlock, At(open_, 2),
         [](const Values&) {
@@ -114,6 +114,17 @@ class BodyLinesCheck {
   }
   Range At(std::size_t i, std::size_t size) const {
     return RangeAt(model_.OffsetOf(t_.data() + i), size);
+  }
+
+  // A component's body holds a method's text where the translator does not cut the element
+  // out of it (a damaged template); the method's own walk tells of that text.
+  bool InMethod(std::size_t i) const {
+    if (methods_.empty()) return false;
+    const std::size_t at = model_.OffsetOf(t_.data() + i);
+    const auto after = std::upper_bound(
+        methods_.begin(), methods_.end(), at,
+        [](std::size_t offset, const MethodText& m) { return offset < m.place.begin; });
+    return after != methods_.begin() && at < std::prev(after)->place.end;
   }
 
   // Where the line's text begins: a marker line is the marker and blanks.
@@ -156,6 +167,7 @@ class BodyLinesCheck {
   void Nested(std::size_t at) {
     if (nestedSeen_) return;
     nestedSeen_ = true;
+    if (InMethod(open_)) return;
     findings_
         .Error(Check::kUnclosedCodeBlock, At(open_, 2),
                [](const Values&) {
@@ -168,6 +180,7 @@ class BodyLinesCheck {
   }
 
   void CodeExpression(std::size_t at) {
+    if (InMethod(at)) return;
     const std::size_t close = Find(t_, kCodeBlockClose, at + 1);
     const std::size_t to = close == std::string_view::npos ? t_.size() : close;
     const std::string_view expression = TrimView(t_.substr(at + 3, to - std::min(to, at + 3)));
@@ -213,6 +226,7 @@ class BodyLinesCheck {
   }
 
   void JoinedLines(std::size_t lineEnd, std::size_t next) {
+    if (InMethod(lineEnd)) return;
     const std::string_view before = WordBefore(t_, lineEnd);
     const std::string_view after = WordAfter(t_, next);
     const std::size_t begin = model_.OffsetOf(t_.data() + lineEnd);
@@ -237,6 +251,7 @@ class BodyLinesCheck {
   const TemplateModel& model_;
   std::string_view t_;
   const std::vector<Span>& runs_;
+  const std::vector<MethodText>& methods_;
   Findings& findings_;
   std::size_t run_ = 0;  // the next sub-component tag
   bool inCode_ = false;
@@ -266,7 +281,7 @@ void CheckBody(const TemplateModel& model, std::string_view body,
       runs.push_back({s.begin - shift, s.end - shift});
   }
   const std::vector<Span> cut = runs.empty() ? deletions.deleted : CutOut(deletions.deleted, runs);
-  BodyLinesCheck check(model, t, runs, findings);
+  BodyLinesCheck check(model, t, runs, methods, findings);
   ForEachBodyLine(t, cut,
                   [&](LineKind kind, std::span<const std::string_view> pieces, bool bodyBreak) {
                     check.Line(kind, pieces, bodyBreak);

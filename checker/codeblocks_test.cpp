@@ -68,5 +68,28 @@ TEST(JoinedLines, Table) {
   });
 }
 
+// The lines are the translator's own: each kind of declaration is cut out of what the kinds
+// before it left (VAR, EVENT, METHOD, TYPE, CONST), where the checker once took every kind
+// from the whole body and stayed silent on these.
+TEST(BodyLines, AreTheTranslatorsLines) {
+  ExpectOutputs({
+      {"<p><VAR>i: Integer<TYPE></VAR>one\ntwo</TYPE></p>\n",
+       "page.tpl:1:34: warning: the line break after \"one\" is not written, so the page reads "
+       "\"onetwo\": end the line with a blank, or begin the next one with one [joined-lines]\n"},
+      {"<p>one<EVENT NAME=\"x\"/>\n<VAR><EVENT NAME=\"y\"></VAR>two/></p>\n",
+       "page.tpl:1:7: warning: the line break after \"one\" is not written, so the page reads "
+       "\"onetwo\": end the line with a blank, or begin the next one with one [joined-lines]\n"
+       "page.tpl:2:21: error: EVENT tag ends with \">\" where \"/>\" is needed: the generator "
+       "takes the text up to the next \"/>\" as part of the tag and cuts it out of the page; "
+       "write \"/>\" [self-closing]\n"
+       "page.tpl:2:31: note: the generator's EVENT tag ends here\n"},
+      // A sub-component's call stands where its tag did, between the markup around it, also
+      // right after a declaration cut out.
+      {"<COMPONENT CLASS=\"TA\"><p>word<VAR>x</VAR><WEBCOMPONENT NAME=\"C\" CLASS=\"TC\"/>\n"
+       "more</p></COMPONENT>\n",
+       ""},
+  });
+}
+
 }  // namespace
 }  // namespace qvr

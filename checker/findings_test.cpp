@@ -55,7 +55,9 @@ TEST(Findings, MessagesAndNotesAreMadeFromTheValuesWhenAsked) {
   Findings findings;
   findings
       .Error(Check::kNestedElement, {3, 9},
-             [](const Values& v) { return std::string(v.Text(0)) + "/" + std::to_string(v.Number(1)); },
+             [](const Values& v) {
+               return std::string(v.Text(0)) + "/" + std::to_string(v.Number(1));
+             },
              {"inner", std::size_t{7}})
       .Note({0, 2}, [](const Values& v) { return "outer of " + std::string(v.Text(0)); });
   const Findings::Kept kept = std::move(findings).Take();

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "checker/bodies.h"
+#include "generator/unit.h"
+#include "testing/randommarkup.h"
 
 namespace qvr {
 namespace {
@@ -60,6 +64,49 @@ TEST(ComponentView, PlacesEveryOffsetInItsOwnBodyOrAMethod) {
   EXPECT_EQ(written.BodyAt(33), ComponentView::kOwn);  // "a"
   EXPECT_EQ(written.BodyAt(42), 0u);                   // "b"
   EXPECT_EQ(written.content, "a<METHOD>b</METHOD>c");
+}
+
+// The generator walks the main component as its own text, the outside text dressed as a
+// COMPONENT element; the checker walks the outside text where it stands. Each list, its VAR and
+// its content are the same, on random templates of components cut and joined by the loop.
+TEST(TemplateModel, WalksTheMainComponentAsTheGeneratorWalksItsText) {
+  std::mt19937 rng(20261228);
+  const auto places = [](const EntryList& list, std::size_t shift) {
+    std::vector<Span> out;
+    for (const Span& s : list.spans) out.push_back({s.begin - shift, s.end - shift});
+    return out;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (int n = static_cast<int>(rng() % 4); n > 0; --n) {
+      text += rng() % 2 == 0 ? "<COMPONENT CLASS=\"TA\">" + RandomMarkup(rng) + "</COMPONENT>"
+                             : RandomMarkup(rng);
+    }
+    const TemplateModel model("page.tpl", text);
+    const std::string main = MainComponentText(model.Text(), model.Index().components);
+    ASSERT_EQ(model.HasMain(), !main.empty()) << text;
+    if (main.empty()) continue;
+    const std::size_t head =
+        main.size() - model.Main().size() - std::string_view("</COMPONENT>").size();
+    ASSERT_EQ(main.substr(head, model.Main().size()), model.Main()) << text;
+    const ComponentIndex generator = IndexComponent(main, Section::interface);
+    ComponentView view;
+    ReadComponent(model, model.Main(), true, view);
+    EXPECT_EQ(places(generator.events, head), places(view.index.events, 0)) << text;
+    EXPECT_EQ(places(generator.subcomponents, head), places(view.index.subcomponents, 0)) << text;
+    EXPECT_EQ(places(generator.methods, head), places(view.index.methods, 0)) << text;
+    // Where a view into the main text stands in the generator's text; npos for an empty one.
+    const auto at = [](std::string_view part, std::string_view in, std::size_t shift) {
+      return part.empty() ? std::string_view::npos
+                          : static_cast<std::size_t>(part.data() - in.data()) + shift;
+    };
+    EXPECT_EQ(at(generator.varContent, main, 0), at(view.index.varContent, model.Main(), head))
+        << text;
+    EXPECT_EQ(generator.varContent.size(), view.index.varContent.size()) << text;
+    const std::string_view content = IndexComponent(main, Section::implementation).content;
+    EXPECT_EQ(at(content, main, 0), at(view.content, model.Main(), head)) << text;
+    EXPECT_EQ(content.size(), view.content.size()) << text;
+  }
 }
 
 }  // namespace

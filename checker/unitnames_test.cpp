@@ -103,6 +103,12 @@ TEST(UsesClause, Table) {
        "page.tpl:1:57: error: unit QVR_WCcart is named twice in the uses clause, which does not "
        "compile: a sub-component's FILE names it; leave it out of USES [duplicate-unit]\n"
        "page.tpl:2:41: note: named here too\n"},
+      // The units as the generator names them: also that of a tag the loop joins across
+      // another, which stands nowhere to be pointed at.
+      {"<COMPONENT CLASS=\"TX\" USES=\"QVR_WCcart\">\n<WEB<WEBCOMPONENT NAME=\"A\" CLASS=\"TA\"/>"
+       "COMPONENT NAME=\"B\" CLASS=\"TB\" FILE=\"cart\"/>\n</COMPONENT>\n",
+       "page.tpl:1:29: error: unit QVR_WCcart is named twice in the uses clause, which does not "
+       "compile: a sub-component's FILE names it; leave it out of USES [duplicate-unit]\n"},
       {"<COMPONENT CLASS=\"TA\" USES=\"SysUtils\">a</COMPONENT>\n"
        "<COMPONENT CLASS=\"TB\" USES=\"Math\">b</COMPONENT>\n",
        "page.tpl:2:29: warning: USES is read from the first COMPONENT tag only, so these units "

@@ -42,6 +42,23 @@ void ForEachComponent(std::string_view text, const TemplateIndex& index, std::st
 
 bool HasMainComponent(std::string_view outside) { return HasMainComponent(outside, EntryList{}); }
 
+std::string MainComponentText(std::string_view templateText, const EntryList& components,
+                              TracedCopy* trace) {
+  std::string main;
+  if (!HasMainComponent(templateText, components)) return main;
+  std::size_t size = kMainOpening.size() + kMainClass.size() + kMainProperties.size();
+  ForEachOutsidePiece(templateText, components,
+                      [&](std::string_view piece) { size += piece.size(); });
+  main.reserve(size + kMainClosing.size());
+  main.append(kMainOpening).append(kMainClass).append(kMainProperties);
+  ForEachOutsidePiece(templateText, components, [&](std::string_view piece) {
+    if (trace != nullptr) trace->Copied(main.size(), piece);
+    main.append(piece);
+  });
+  main.append(kMainClosing);
+  return main;
+}
+
 std::string WrapMainComponent(std::string_view className, std::string_view text) {
   std::string out;
   out.reserve(text.size() + className.size() + 48);
@@ -69,21 +86,9 @@ void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templa
 
   // The main component is the text the components leave, which is made once, and only when
   // it holds more than spaces and line breaks.
-  std::string main;
   TracedCopy mainTrace(out.Trace());
-  if (HasMainComponent(templateText, index.components)) {
-    std::size_t size = kMainOpening.size() + kMainClass.size() + kMainProperties.size();
-    ForEachOutsidePiece(templateText, index.components,
-                        [&](std::string_view piece) { size += piece.size(); });
-    main.reserve(size + kMainClosing.size());
-    main.append(kMainOpening).append(kMainClass).append(kMainProperties);
-    ForEachOutsidePiece(templateText, index.components, [&](std::string_view piece) {
-      mainTrace.Copied(main.size(), piece);
-      main.append(piece);
-    });
-    main.append(kMainClosing);
-    mainTrace.Place(main);
-  }
+  const std::string main = MainComponentText(templateText, index.components, &mainTrace);
+  if (!main.empty()) mainTrace.Place(main);
 
   if (!index.components.empty() || !main.empty()) out.append("type").append(CRLF);
   ComponentIndex component;  // each component's in turn

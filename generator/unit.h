@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "scanner/tagscanner.h"
 #include "scanner/textsink.h"
+#include "scanner/texttrace.h"
 
 namespace qvr {
 
@@ -12,6 +14,12 @@ namespace qvr {
 void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templateText);
 // The same unit as one string.
 std::string BuildUnit(std::string_view baseName, std::string_view templateText);
+// The implicit main component's text as the unit reads it: the text outside the component
+// elements dressed as a COMPONENT element of class _QVRMain; empty when that text holds only
+// spaces and line breaks. With a trace, says where its pieces come from (Place is the
+// caller's).
+std::string MainComponentText(std::string_view templateText, const EntryList& components,
+                              TracedCopy* trace = nullptr);
 std::string WrapMainComponent(std::string_view className, std::string_view text);
 // True when the text outside the component elements makes the implicit main component: it
 // holds more than spaces and line breaks.
