@@ -195,7 +195,11 @@ void TranslateLiterally(TextSink& out, std::string_view body) {
 class Declarations {
  public:
   // False when one of the conditions fails: then the rule must be followed literally.
-  bool Find(std::string_view t) {
+  // foldedVars, when given, gets where each VAR element begins whose marker is not in upper
+  // case. At most one place is kept for every bytesPerPlace bytes of t; a body denser in
+  // markers is left to the rule.
+  bool Find(std::string_view t, std::vector<std::size_t>* foldedVars = nullptr,
+            std::size_t bytesPerPlace = 8) {
     t_ = t;
     deleted_.clear();
     // With them, every "<%", for the layout.
@@ -213,7 +217,7 @@ class Declarations {
     // one, and there is none). Places take room: a body dense in markers is left to the rule.
     static const WalkPlan kPlan({}, {}, kTexts);
     Collected& found = found_;
-    found.limit = t.size() / 8 + 64;
+    found.limit = t.size() / bytesPerPlace + 64;
     CollectTags(t, kPlan, found);
     if (found.overflowed) return false;
     for (std::size_t& open : found.places[9]) open /= 2;
@@ -226,11 +230,13 @@ class Declarations {
     }
     safe_ = true;
     stopWhenUnsafe_ = true;
-    foldedVars_ = nullptr;
+    foldedVars_ = foldedVars;
     const auto element = [&](std::size_t starts, std::size_t ends, std::size_t endSize) {
       CollectedPlaces places(*this, found.places[starts]);
       CollectedEnds closing(*this, found.places[ends], endSize);
-      return Kind(places, endSize - 2, endSize, true, closing);
+      const bool taken = Kind(places, endSize - 2, endSize, true, closing);
+      foldedVars_ = nullptr;  // the VAR elements come first
+      return taken;
     };
     const auto events = [&] {
       CollectedPlaces places(*this, found.places[2]);
@@ -318,6 +324,7 @@ class Declarations {
         : d_(d), marker_(marker), upper_(marker), folded_(folded) {}
     std::size_t LastExact(std::size_t markerSize) const {
       const std::string_view t = d_.t_;
+      if (qvr::Find(t, marker_) == npos) return npos;  // a body without one is not read twice
       std::size_t before = t.size();
       for (;;) {
         const std::size_t at = FindLast(t.substr(0, before), marker_);
@@ -414,9 +421,10 @@ class Declarations {
   template <typename Places, typename NextEnd>
   bool Kind(Places& places, std::size_t markerSize, std::size_t endSize, bool element,
             NextEnd nextEnd) {
-    const std::size_t lastExact = places.LastExact(markerSize);
     std::vector<Span>& taken = taken_;
     taken.clear();
+    if (places.First(0, markerSize) == npos) return true;  // no entry: the loop ends at once
+    const std::size_t lastExact = places.LastExact(markerSize);
     for (std::size_t next = 0;;) {
       const std::size_t s = places.First(next, markerSize);
       if (s == npos || lastExact == npos || s > lastExact) break;  // the loop test fails
@@ -625,16 +633,28 @@ class VisitingPass {
 void FindBodyDeletions(std::string_view t, BodyDeletions& out) {
   thread_local Declarations declarations;
   out.foldedVars.clear();
+  // The places collected in one walk where they fit, as the translation takes them; searched
+  // for where they do not, or where the translator follows the rule literally.
+  // A place costs eight bytes, and the room they take is kept for the next body: at most a
+  // quarter of the body's size, and about 64 thousand places.
+  if (declarations.Find(t, &out.foldedVars, std::max<std::size_t>(32, t.size() >> 16))) {
+    out.exact = true;
+    out.deleted = declarations.Deleted();
+    out.opens = &declarations.Opens();
+    return;
+  }
+  out.foldedVars.clear();
   out.exact = declarations.FindBySearch(t, &out.foldedVars);
   out.deleted = declarations.Deleted();
+  out.opens = nullptr;
 }
 
 void ForEachBodyLine(std::string_view t, const std::vector<Span>& deleted,
-                     const BodyLineVisit& visit) {
+                     const std::vector<std::size_t>* opens, const BodyLineVisit& visit) {
   VisitingPass pass(visit);
-  std::vector<std::string_view> line;
+  thread_local std::vector<std::string_view> line;
   BodyLines<VisitingPass> lines(t, deleted, pass, line);
-  WalkLayout(t, lines);
+  WalkLayout(t, lines, opens);
   lines.Finish();
 }
 

@@ -43,16 +43,21 @@ struct BodyDeletions {
   // False where the translator follows the rule on a laid-out copy, whose deletions can join
   // new markers (a damaged body): there the stretches are those the body itself gives.
   bool exact = true;
+  // Every "<%" of t, in order, where they were collected (valid until the next call).
+  const std::vector<std::size_t>* opens = nullptr;
 };
-// Found by searching t as the loops go, so a body dense in markers takes no room per marker.
+// The places the loops need are collected in one walk where they fit, as the translation
+// collects them, and searched as the loops go where they do not, so a body dense in markers
+// takes no room per marker.
 void FindBodyDeletions(std::string_view t, BodyDeletions& out);
 
 // The lines the translator makes of t with deleted cut out, in order: each with its kind, its
 // pieces (views into t) and whether a line break of t ends it (not one that the layout puts in
-// before or after a code block's marker or where it cuts markup, nor the end of t).
+// before or after a code block's marker or where it cuts markup, nor the end of t). opens,
+// when known, holds every "<%" of t.
 using BodyLineVisit =
     std::function<void(LineKind kind, std::span<const std::string_view> pieces, bool bodyBreak)>;
 void ForEachBodyLine(std::string_view t, const std::vector<Span>& deleted,
-                     const BodyLineVisit& visit);
+                     const std::vector<std::size_t>* opens, const BodyLineVisit& visit);
 
 }  // namespace qvr

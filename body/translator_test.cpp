@@ -103,7 +103,7 @@ std::optional<std::string> WrittenFromLines(std::string_view body) {
   FindBodyDeletions(t, deletions);
   if (!deletions.exact) return std::nullopt;
   std::string out;
-  ForEachBodyLine(t, deletions.deleted,
+  ForEachBodyLine(t, deletions.deleted, deletions.opens,
                   [&](LineKind kind, std::span<const std::string_view> pieces, bool) {
                     std::string line;
                     for (const std::string_view p : pieces) line.append(p);

@@ -357,7 +357,7 @@ class TemplateWalk {
   std::size_t lastSelfClose_;
   std::optional<std::array<std::size_t, kTagNames.size()>> lastClosing_;
   std::array<ElementScope, 3> templateScopes_;  // COMPONENT, TYPE and CONST
-  Declarations unit_{{}, true};
+  Declarations unit_;
   ComponentWalk main_, written_;
   std::size_t next_ = 0;  // the next component place
   ComponentPlace place_{};

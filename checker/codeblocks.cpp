@@ -280,9 +280,10 @@ void CheckBody(const TemplateModel& model, std::string_view body,
     if (s.begin >= shift && s.end <= shift + t.size())
       runs.push_back({s.begin - shift, s.end - shift});
   }
-  const std::vector<Span> cut = runs.empty() ? deletions.deleted : CutOut(deletions.deleted, runs);
+  std::vector<Span> withRuns;
+  if (!runs.empty()) withRuns = CutOut(deletions.deleted, runs);
   BodyLinesCheck check(model, t, runs, methods, findings);
-  ForEachBodyLine(t, cut,
+  ForEachBodyLine(t, runs.empty() ? deletions.deleted : withRuns, deletions.opens,
                   [&](LineKind kind, std::span<const std::string_view> pieces, bool bodyBreak) {
                     check.Line(kind, pieces, bodyBreak);
                   });

@@ -152,8 +152,11 @@ void CheckLifeCycle(const TemplateModel& model, std::string_view element, std::s
 }  // namespace
 
 bool Declarations::Identifier::operator==(const Identifier& other) const {
-  // The identifiers as written out ("f" + "Count" is "fCount"), ignoring case.
-  if (prefix == other.prefix) return EqualsFolded(name, other.name);
+  // The identifiers as written out ("f" + "Count" is "fCount"), ignoring case. A prefix is a
+  // letter or none.
+  if (prefix.size() == other.prefix.size() && (prefix.empty() || prefix[0] == other.prefix[0])) {
+    return EqualsFolded(name, other.name);
+  }
   if (prefix.size() + name.size() != other.prefix.size() + other.name.size()) return false;
   const auto at = [](const Identifier& id, std::size_t i) {
     return UpperChar(i < id.prefix.size() ? id.prefix[i] : id.name[i - id.prefix.size()]);
@@ -174,12 +177,39 @@ std::size_t Declarations::FoldedHash::operator()(const Identifier& identifier) c
   return hash;
 }
 
+void Declarations::Reset(std::string_view className) {
+  className_ = className;
+  unit_ = false;
+  if (byName_.empty()) return;
+  // A large class's buckets are not cleared again for every small one after it.
+  if (byName_.bucket_count() > 1024 && byName_.bucket_count() > 4 * byName_.size()) {
+    std::unordered_map<Identifier, Declared, FoldedHash>().swap(byName_);
+  } else {
+    byName_.clear();
+  }
+}
+
 bool Declarations::Declare(Identifier identifier, Declared declared, Findings& findings,
                            bool quiet) {
-  const auto [it, fresh] = byName_.try_emplace(identifier, declared);
-  if (fresh || declared.offset == kGenerated) return false;
+  // The methods every class has, which the generator declares, are known without a table.
+  const Declared* earlier = nullptr;
+  static constexpr std::array<Declared, 3> kGeneratedMethods = {{
+      {Kind::kGeneratedMethod, "create", {}, kGenerated},
+      {Kind::kGeneratedMethod, "destroy", {}, kGenerated},
+      {Kind::kGeneratedMethod, "Execute", {}, kGenerated},
+  }};
+  if (!unit_) {
+    for (const Declared& method : kGeneratedMethods) {
+      if (identifier == Identifier{"", method.name}) earlier = &method;
+    }
+  }
+  if (earlier == nullptr) {
+    const auto [it, fresh] = byName_.try_emplace(identifier, declared);
+    if (fresh) return false;
+    earlier = &it->second;
+  }
   if (quiet) return true;
-  const Declared& first = it->second;
+  const Declared& first = *earlier;
   // How they clash: 0 with what the generator declares, 1 the same declared twice, 2 two
   // declarations of one identifier.
   const bool same = declared.kind == first.kind && EqualsFolded(declared.name, first.name) &&
@@ -231,11 +261,8 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
                  findings);
   }
 
-  Declarations members(className);
-  for (const std::string_view generated : {"create", "destroy", "Execute"}) {
-    members.Declare({"", generated},
-                    {Kind::kGeneratedMethod, generated, {}, Declarations::kGenerated}, findings);
-  }
+  thread_local Declarations members;  // its room kept from one class to the next
+  members.Reset(className);
   if (!component.main)
     CheckProperties(model, AttributeView(opening, "PROPERTIES"), members, findings);
   const std::string_view text = component.text;

@@ -105,7 +105,13 @@ std::size_t SkipCommentOrString(std::string_view s, std::size_t i) {
 }  // namespace
 
 bool IsReservedWord(std::string_view s) {
-  return std::binary_search(kReservedWords.begin(), kReservedWords.end(), UpperCase(s));
+  // In upper case on the stack: names are checked by the million in a large template.
+  constexpr std::size_t kLongest = 14;  // RESOURCESTRING
+  if (s.size() > kLongest) return false;
+  char upper[kLongest];
+  for (std::size_t i = 0; i < s.size(); ++i) upper[i] = UpperChar(s[i]);
+  return std::binary_search(kReservedWords.begin(), kReservedWords.end(),
+                            std::string_view(upper, s.size()));
 }
 
 bool IsIdentifier(std::string_view s) {
