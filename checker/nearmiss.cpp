@@ -9,8 +9,19 @@
 namespace qvr {
 
 std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
+  // What both begin and end with takes no edit: long names that differ in a few letters leave
+  // a short table.
+  const auto alike = [](char x, char y) { return UpperChar(x) == UpperChar(y); };
+  while (!a.empty() && !b.empty() && alike(a.front(), b.front())) {
+    a.remove_prefix(1);
+    b.remove_prefix(1);
+  }
+  while (!a.empty() && !b.empty() && alike(a.back(), b.back())) {
+    a.remove_suffix(1);
+    b.remove_suffix(1);
+  }
   const std::size_t n = a.size(), m = b.size();
-  if ((n > m ? n - m : m - n) > limit) return limit + 1;
   const std::size_t far = limit + 1;  // any cell above the limit
   // Three rows of the optimal-string-alignment table, of which row i is computed only for
   // the columns i - limit to i + limit: a cell further from the diagonal is above the limit.

@@ -27,6 +27,7 @@ struct Templates : ::testing::Test {
     WriteFile(dir / "clean.tpl", std::string(kClean));
     WriteFile(dir / "warn.tpl", std::string(kWarning));
     WriteFile(dir / "error.tpl", std::string(kError));
+    WriteFile(dir / "late.tpl", std::string(kWarning) + std::string(kError));
   }
 };
 
@@ -42,6 +43,15 @@ TEST_F(Templates, ExitCodeSaysWhetherAnErrorWasFound) {
       {"--werror warn.tpl", 1, kJoined},
       {"clean.tpl error.tpl warn.tpl", 1, kNoClass + kJoined},
       {"-- clean.tpl", 0, ""},
+      // Findings past the limit are not printed, but counted.
+      {"--max-findings 1 late.tpl", 1,
+       "late" + kJoined.substr(4) +
+           "late.tpl: 1 more finding not shown (1 error, 0 warnings); --max-findings 0 shows "
+           "all\n"},
+      {"--max-findings=0 late.tpl", 1,
+       "late" + kJoined.substr(4) + "late.tpl:3:2" +
+           kNoClass.substr(std::string("error.tpl:1:2").size())},
+      {"--werror --max-findings 0 warn.tpl", 1, kJoined},
   };
   for (const Case& c : cases) {
     const RunResult r = RunChecker(dir, c.args);
@@ -49,6 +59,22 @@ TEST_F(Templates, ExitCodeSaysWhetherAnErrorWasFound) {
     EXPECT_EQ(r.out, c.out) << c.args;
     EXPECT_EQ(r.err, "") << c.args;
   }
+}
+
+// A value that holds a line break and a terminal's escape sequence: one finding, one line,
+// and no control character reaches the terminal.
+TEST_F(Templates, OneFindingIsOneLine) {
+  WriteFile(
+      dir / "forged.tpl",
+      "<WEBCOMPONENT NAME=\"C\" CLASS=\"TC\" FILE=\"a\nother.tpl:9:9: error: \x1b[2Jforged\"/>\n");
+  const RunResult r = RunChecker(dir, "forged.tpl");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+  EXPECT_TRUE(
+      r.out.starts_with("forged.tpl:1:41: error: FILE \"a\\r\\nother.tpl:9:9: error: "
+                        "\\x1b[2Jforged\" gives the unit name"))
+      << r.out;
 }
 
 TEST_F(Templates, ATemplateThatCannotBeReadIsReportedAndTheOthersAreChecked) {

@@ -1,5 +1,8 @@
 #include "testing/references.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "scanner/strings.h"
 #include "sections/subcomponents.h"
 
@@ -240,6 +243,23 @@ std::string LiteralPropertyFields(std::string_view list) {
     out.append(CRLF);
   }
   return out;
+}
+
+std::size_t FullEditDistance(std::string_view a, std::string_view b) {
+  const auto same = [](char x, char y) { return UpperChar(x) == UpperChar(y); };
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+      if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1])) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
 }
 
 }  // namespace qvr

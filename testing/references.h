@@ -71,4 +71,9 @@ std::string LiteralTranslateBody(std::string_view body);
 // into lines, each name's type looked up with ValueForName.
 std::string LiteralPropertyFields(std::string_view list);
 
+// The edit distance of the checker's near misses (insertions, deletions, substitutions and
+// swaps of neighbours, ASCII letters ignoring case) from the whole optimal-string-alignment
+// table, with no limit.
+std::size_t FullEditDistance(std::string_view a, std::string_view b);
+
 }  // namespace qvr
