@@ -23,6 +23,21 @@ constexpr std::array<std::string_view, 4> kMemberAttributes = {"NAME", "PARAMETE
 
 using Form = WrittenAttribute::Form;
 
+// The attributes the generator reads from a tag.
+std::span<const std::string_view> AttributesOf(Tag tag) {
+  switch (tag) {
+    case Tag::kComponent:
+      return kComponentAttributes;
+    case Tag::kWebComponent:
+      return kSubcomponentAttributes;
+    case Tag::kEvent:
+    case Tag::kMethod:
+      return kMemberAttributes;
+    default:
+      return {};
+  }
+}
+
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 // The attributes the unit cannot do without, and what it gets without them.
@@ -299,20 +314,6 @@ void CheckNeeded(const TemplateModel& model, Tag tag, std::string_view openingTa
 }
 
 }  // namespace
-
-std::span<const std::string_view> AttributesOf(Tag tag) {
-  switch (tag) {
-    case Tag::kComponent:
-      return kComponentAttributes;
-    case Tag::kWebComponent:
-      return kSubcomponentAttributes;
-    case Tag::kEvent:
-    case Tag::kMethod:
-      return kMemberAttributes;
-    default:
-      return {};
-  }
-}
 
 std::vector<WrittenAttribute> ReadAttributes(std::string_view openingTag, Tag tag) {
   std::vector<WrittenAttribute> out;

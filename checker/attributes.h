@@ -31,9 +31,6 @@ struct WrittenAttribute {
 // read after the tag name, up to the ">" (or "/>").
 std::vector<WrittenAttribute> ReadAttributes(std::string_view openingTag, Tag tag);
 
-// The attributes the generator reads from a tag, and those it needs.
-std::span<const std::string_view> AttributesOf(Tag tag);
-
 // Checks the opening tag of an element the generator lists (a view into the model's texts,
 // from its "<" on), or of a self-closing tag from its marker to the first "/>": whether its
 // quotes pair up and it ends where the generator ends it, and its attributes.

@@ -9,7 +9,7 @@ namespace {
 std::string Closing(std::string_view name) { return std::string("</").append(name).append(">"); }
 
 Tag TagOf(const Values& v) { return static_cast<Tag>(v.Number(0)); }
-std::string NameOf(const Values& v) { return std::string(TagName(TagOf(v))); }
+std::string NamedTag(const Values& v) { return std::string(TagName(TagOf(v))); }
 
 // What the element loses when its content is not read.
 std::string_view WhatVanishes(Tag tag) {
@@ -34,27 +34,27 @@ std::string_view HowToNest(Tag tag) {
   }
 }
 
-std::string OpensHere(const Values& v) { return "the " + NameOf(v) + " element opens here"; }
+std::string OpensHere(const Values& v) { return "the " + NamedTag(v) + " element opens here"; }
 
 void Nested(Findings& findings, std::string_view text, const TagMark& inner, const TagMark& outer) {
   findings
       .Error(Check::kNestedElement, RangeOf(text, inner),
              [](const Values& v) {
-               const std::string name = NameOf(v);
+               const std::string name = NamedTag(v);
                return name + " element inside another " + name +
                       " element: elements do not nest, so the outer one ends at the first " +
                       Quoted(Closing(name)) + std::string(HowToNest(TagOf(v)));
              },
              {static_cast<std::size_t>(inner.tag)})
       .Note(RangeOf(text, outer),
-            [](const Values& v) { return "the outer " + NameOf(v) + " element opens here"; });
+            [](const Values& v) { return "the outer " + NamedTag(v) + " element opens here"; });
 }
 
 void NeverClosed(Findings& findings, std::string_view text, const TagMark& opening) {
   findings.Error(Check::kUnclosedElement, RangeOf(text, opening),
                  [](const Values& v) {
-                   return NameOf(v) + " element is never closed: no " + Quoted(Closing(NameOf(v))) +
-                          " follows";
+                   return NamedTag(v) + " element is never closed: no " +
+                          Quoted(Closing(NamedTag(v))) + " follows";
                  },
                  {static_cast<std::size_t>(opening.tag)});
 }
@@ -67,8 +67,8 @@ void NotClosedBy(Findings& findings, std::string_view text, const TagMark& closi
         .Error(
             Check::kClosingTagCase, RangeOf(text, closing),
             [](const Values& v) {
-              const std::string upper = Closing(NameOf(v));
-              return Quoted(v.Text(1)) + " does not close the " + NameOf(v) +
+              const std::string upper = Closing(NamedTag(v));
+              return Quoted(v.Text(1)) + " does not close the " + NamedTag(v) +
                      " element: its content is read up to an upper-case " + Quoted(upper) +
                      " only, so " + std::string(WhatVanishes(TagOf(v))) + "; write " +
                      Quoted(upper);
@@ -81,8 +81,8 @@ void NotClosedBy(Findings& findings, std::string_view text, const TagMark& closi
       .Error(
           Check::kUnclosedElement, RangeOf(text, closing),
           [](const Values& v) {
-            return Quoted(v.Text(1)) + " does not close the " + NameOf(v) + " element: write " +
-                   Quoted(Closing(NameOf(v))) + ", in upper case and without blanks";
+            return Quoted(v.Text(1)) + " does not close the " + NamedTag(v) + " element: write " +
+                   Quoted(Closing(NamedTag(v))) + ", in upper case and without blanks";
           },
           values)
       .Note(RangeOf(text, opening), OpensHere);
@@ -91,7 +91,7 @@ void NotClosedBy(Findings& findings, std::string_view text, const TagMark& closi
 void Stray(Findings& findings, std::string_view text, const TagMark& closing) {
   findings.Warning(Check::kStrayClosingTag, RangeOf(text, closing),
                    [](const Values& v) {
-                     return Quoted(v.Text(1)) + " closes no " + NameOf(v) +
+                     return Quoted(v.Text(1)) + " closes no " + NamedTag(v) +
                             " element: it is written into the page as it stands; remove it";
                    },
                    {static_cast<std::size_t>(closing.tag), WrittenTag(text, closing)});
@@ -103,7 +103,7 @@ void UnknownTag(Findings& findings, std::string_view text, const TagMark& mark) 
   findings.Warning(
       Check::kUnknownTag, RangeOf(text, mark),
       [](const Values& v) {
-        const std::string meant = v.Flag(2) ? Closing(NameOf(v)) : "<" + NameOf(v);
+        const std::string meant = v.Flag(2) ? Closing(NamedTag(v)) : "<" + NamedTag(v);
         return "unknown tag " + Quoted(v.Text(1)) + ": did you mean " + Quoted(meant) +
                "? The generator writes it into the page as markup";
       },

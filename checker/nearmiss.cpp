@@ -8,6 +8,15 @@
 
 namespace qvr {
 
+namespace {
+
+std::size_t AllowedEdits(std::string_view known) {
+  if (known.size() < 3) return 0;
+  return known.size() <= 5 ? 1 : 2;
+}
+
+}  // namespace
+
 std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
   if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
   // What both begin and end with takes no edit: long names that differ in a few letters leave
@@ -60,11 +69,6 @@ std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t lim
     std::swap(previous, current);
   }
   return std::min(previous[m], far);
-}
-
-std::size_t AllowedEdits(std::string_view known) {
-  if (known.size() < 3) return 0;
-  return known.size() <= 5 ? 1 : 2;
 }
 
 bool NearInLength(std::string_view name, std::string_view known) {
