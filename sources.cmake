@@ -51,4 +51,5 @@ set(QVR_TESTING_SOURCES
   testing/references.cpp
   testing/builders.cpp
   testing/randommarkup.cpp
+  testing/mutants.cpp
 )
