@@ -31,23 +31,25 @@ using namespace qvr::testing;
 const fs::path kSeeds = fs::path(QVR_SOURCE_DIR) / "checker/judgeseeds";
 const fs::path kRuntimeSource = fs::path(QVR_SOURCE_DIR) / "examples/runtime/QVRBase.pas";
 
-// 120 mutants of each of the ten seeds: a figure moves by about a tenth of a point per mutant.
+// 150 mutants of each of the twelve seeds: each of the figures' classes holds some hundreds of
+// them, so that one mutant moves a figure by a third of a point at most.
 constexpr std::size_t kMutantsPerSeed = 150;
 constexpr std::uint64_t kMutationSeed = 19;
 
-// The floors the figures must hold, in percent; the false errors on harmless changes have a
-// ceiling instead. Raise them as the checks improve (checker/judge.md records the figures).
+// The floors the figures must hold, in percent: today's figures rounded down to the point
+// (checker/judge.md records them); the false errors on harmless changes have a ceiling
+// instead. Raise them as the checks improve; never lower one.
 struct Bound {
   std::string_view figure;
   double percent;
   bool ceiling = false;
 };
 constexpr Bound kBounds[] = {
-    {"rejections with an error", 0},
-    {"rejections with any finding", 0},
-    {"harmless changes with an error", 100, true},
-    {"page changes with any finding", 0},
-    {"errors at the changed line", 0},
+    {"rejections with an error", 73},
+    {"rejections with any finding", 91},
+    {"harmless changes with an error", 20, true},
+    {"page changes with any finding", 54},
+    {"errors at the changed line", 89},
 };
 
 struct Seed {
@@ -347,26 +349,31 @@ std::string FiguresTable(const Tally& total, const std::map<std::string_view, Ta
       total.mutants, total.rejectedAll, total.rejectedAll - total.rejected, total.harmless,
       total.changed);
   for (const Figure& f : FiguresOf(total)) {
-    out += Format("  %-34s %5.1f %%  (%zu of %zu)\n", std::string(f.name).c_str(),
+    out += Format("  %-38s %5.1f %%  (%zu of %zu)\n", std::string(f.name).c_str(),
                   Percent(f.part, f.whole), f.part, f.whole);
   }
-  out += Format("  %-34s %5.1f %%  (%zu of %zu)\n", "all rejections with an error",
+  out += Format("  %-38s %5.1f %%  (%zu of %zu)\n", "rejections, out of reach too, error",
                 Percent(total.rejectedAllError, total.rejectedAll), total.rejectedAllError,
                 total.rejectedAll);
-  out += Format("  %-34s %5.1f %%  (%zu of %zu)\n", "all rejections with any finding",
+  out += Format("  %-38s %5.1f %%  (%zu of %zu)\n", "rejections, out of reach too, any",
                 Percent(total.rejectedAllFinding, total.rejectedAll), total.rejectedAllFinding,
                 total.rejectedAll);
   out +=
-      "\nBy kind: rejections within reach with an error and with any finding, out of reach;\n"
-      "harmless with an error; page changes with any finding; errors at the changed line.\n";
-  out += Format("  %-21s %4s  %-9s %-9s %4s  %-9s  %-9s  %-9s\n", "kind", "n", "rej.error",
-                "rej.any", "out", "harm.err", "page.any", "err.at");
-  for (const auto& [kind, t] : kinds) {
-    out += Format(
-        "  %-21s %4zu  %s %s %4zu  %s  %s  %s\n", std::string(kind).c_str(), t.mutants,
+      "\nBy kind, as found/of: fpc's rejections within reach with an error (rej.error) and\n"
+      "with any finding (rej.any), rejections out of reach (out), harmless changes with an\n"
+      "error (harm.err), page changes with any finding (page.any), errors at the changed line\n"
+      "or with a note there (err.at).\n";
+  out += Format("  %-21s %4s  %-9s %-9s %4s  %-9s  %-9s  %s\n", "kind", "n", "rej.error", "rej.any",
+                "out", "harm.err", "page.any", "err.at");
+  for (const MutationKind& kind : MutationKinds()) {
+    const Tally& t = kinds.at(kind.name);
+    std::string row = Format(
+        "  %-21s %4zu  %s %s %4zu  %s  %s  %s", std::string(kind.name).c_str(), t.mutants,
         Cell(t.rejectedError, t.rejected).c_str(), Cell(t.rejectedFinding, t.rejected).c_str(),
         t.rejectedAll - t.rejected, Cell(t.harmlessError, t.harmless).c_str(),
         Cell(t.changedFinding, t.changed).c_str(), Cell(t.errorsAtChange, t.errors).c_str());
+    row.erase(row.find_last_not_of(' ') + 1);
+    out += row + "\n";
   }
   return out;
 }
@@ -506,8 +513,24 @@ TEST(Judge, FiguresHoldTheirFloors) {
     total.Count(c.mutant, c.scored);
     kinds[c.mutant.kind].Count(c.mutant, c.scored);
   }
-  std::cout << FiguresTable(total, kinds) << std::flush;
-  if (reportDir != nullptr) WriteReport(reportDir, cases, seeds, pages);
+  const std::string figures = FiguresTable(total, kinds);
+  std::cout << figures << std::flush;
+  if (reportDir != nullptr) {
+    WriteReport(reportDir, cases, seeds, pages);
+    WriteFile(fs::path(reportDir) / "figures.txt", figures);
+  }
+
+  // The generator accepts every template and the checker reports on every one: a mutant that
+  // makes either fail, crash or hang is a fault of its own.
+  for (std::size_t id = 0; id < cases.size(); ++id) {
+    const Outcome& o = cases[id].outcome;
+    EXPECT_EQ(o.generated, 0) << "QVRPreprocessor failed on mutant " << id << ": "
+                              << cases[id].mutant.change;
+    EXPECT_TRUE(o.checked == 0 || o.checked == 1)
+        << "QVRCheck ended with " << o.checked << " on mutant " << id << ": "
+        << cases[id].mutant.change << "\n"
+        << o.checkErrors;
+  }
 
   ASSERT_GE(total.mutants, 1000u) << "too few mutants for figures that move by less than a point";
   for (const Figure& f : FiguresOf(total)) {
