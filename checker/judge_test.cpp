@@ -92,23 +92,23 @@ bool FpcIsInstalled() { return std::system("command -v fpc >/dev/null 2>&1") == 
 // every compile of a mutant takes it as it is.
 struct Runtime {
   ScratchDir dir;
-  std::string error;
+  std::string error;  // fpc's messages when it could not be compiled
+
+  Runtime() {
+    fs::create_directories(dir / "source");
+    fs::create_directories(units());
+    fs::copy_file(kRuntimeSource, dir / "source/QVRBase.pas");
+    const std::string command =
+        "cd " + Quote(dir.path.string()) +
+        " && fpc -Mdelphi -l- -vew -FUunits source/QVRBase.pas >fpc.log 2>&1";
+    if (std::system(command.c_str()) != 0) error = ReadFile(dir / "fpc.log");
+  }
   fs::path units() const { return dir / "units"; }
 };
 
 const Runtime& CompiledRuntime() {
-  static const Runtime* runtime = [] {
-    auto* r = new Runtime;
-    fs::create_directories(r->dir / "source");
-    fs::create_directories(r->units());
-    fs::copy_file(kRuntimeSource, r->dir / "source/QVRBase.pas");
-    const std::string command =
-        "cd " + Quote(r->dir.path.string()) +
-        " && fpc -Mdelphi -l- -vew -FUunits source/QVRBase.pas >fpc.log 2>&1";
-    if (std::system(command.c_str()) != 0) r->error = ReadFile(r->dir / "fpc.log");
-    return r;
-  }();
-  return *runtime;
+  static const Runtime runtime;
+  return runtime;
 }
 
 // What the programs did with one set of templates.
