@@ -18,6 +18,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "testing/mutants.h"
@@ -122,37 +123,65 @@ int ExitCode(const fs::path& file) {
   return code.empty() ? -1 : std::stoi(code);
 }
 
-// Generates, compiles, runs and checks the templates in dir, each with a timeout: a mutant may
-// make fpc or the page loop for ever.
-Outcome RunPrograms(const ScratchDir& dir, const Seed& seed) {
-  std::string templates;
-  for (const SeedFile& t : seed.templates) templates += " " + Quote(t.name);
-  const std::string script =
-      "cd " + Quote(dir.path.string()) + " || exit 1\n" +  //
-      "timeout 20 " + Quote(QVR_BINARY) + templates + " >gen.log 2>&1; echo $? >gen.rc\n" +
-      "mkdir -p units\n"
-      "timeout 60 fpc -Mdelphi -l- -vew -Fu" +
-      Quote(CompiledRuntime().units().string()) +
-      " -Fu. -FUunits -FE. page.pas >fpc.log 2>&1; echo $? >fpc.rc\n"
-      "if [ \"$(cat fpc.rc)\" = 0 ]; then\n"
-      "  timeout -k 1 5 ./page </dev/null >page.out 2>page.err; echo $? >page.rc\n"
-      "fi\n"
-      "timeout 20 " +
-      Quote(QVR_CHECK_BINARY) + templates + " >check.out 2>check.err; echo $? >check.rc\n";
-  WriteFile(dir / "judge.sh", script);
-  const std::string command = "sh " + Quote((dir / "judge.sh").string());
+void RunScript(const ScratchDir& dir, const std::string& name, const std::string& script) {
+  WriteFile(dir / name, "cd " + Quote(dir.path.string()) + " || exit 1\n" + script);
+  const std::string command = "sh " + Quote((dir / name).string());
   std::system(command.c_str());
-  Outcome o;
+}
+
+std::string TemplateArguments(const Seed& seed) {
+  std::string arguments;
+  for (const SeedFile& t : seed.templates) arguments += " " + Quote(t.name);
+  return arguments;
+}
+
+// The generator and the checker on every template in dir, each with a timeout.
+void GenerateAndCheck(const ScratchDir& dir, const Seed& seed, Outcome& o) {
+  const std::string templates = TemplateArguments(seed);
+  RunScript(dir, "generate.sh",
+            "timeout 20 " + Quote(QVR_BINARY) + templates + " >gen.log 2>&1; echo $? >gen.rc\n" +
+                "timeout 20 " + Quote(QVR_CHECK_BINARY) + templates +
+                " >check.out 2>check.err; echo $? >check.rc\n");
   o.generated = ExitCode(dir / "gen.rc");
+  o.checked = ExitCode(dir / "check.rc");
+  o.check = ReadFile(dir / "check.out");
+  o.checkErrors = ReadFile(dir / "check.err");
+}
+
+// fpc on the host program with the units in dir, and the program it makes, each with a
+// timeout: a mutant may make fpc or the page loop for ever.
+void CompileAndRun(const ScratchDir& dir, Outcome& o) {
+  RunScript(dir, "compile.sh",
+            "mkdir -p units\n"
+            "timeout 60 fpc -Mdelphi -l- -vew -Fu" +
+                Quote(CompiledRuntime().units().string()) +
+                " -Fu. -FUunits -FE. page.pas >fpc.log 2>&1; echo $? >fpc.rc\n"
+                "if [ \"$(cat fpc.rc)\" = 0 ]; then\n"
+                "  timeout -k 1 5 ./page </dev/null >page.out 2>page.err; echo $? >page.rc\n"
+                "fi\n");
   o.compiled = ExitCode(dir / "fpc.rc");
   o.ran = ExitCode(dir / "page.rc");
-  o.checked = ExitCode(dir / "check.rc");
   o.fpc = ReadFile(dir / "fpc.log");
   o.page = ReadFile(dir / "page.out");
   o.pageErrors = ReadFile(dir / "page.err");
-  o.check = ReadFile(dir / "check.out");
-  o.checkErrors = ReadFile(dir / "check.err");
-  return o;
+}
+
+// Compiling is the judge's cost, and many mutants give the very units of their seed or of
+// another mutant (an attribute in another case, an attribute written twice): fpc and the
+// program run once for each seed's set of units, since the same bytes give the same result.
+struct CompiledUnits {
+  std::mutex lock;
+  std::unordered_map<std::string, Outcome> byUnits;
+  std::size_t compiles = 0;
+};
+
+std::string UnitsKey(const ScratchDir& dir, const Seed& seed) {
+  std::string key = seed.name;
+  for (const SeedFile& t : seed.templates) {
+    const std::string unit = "QVR_WC" + fs::path(t.name).stem().string() + ".pas";
+    key += '\0' + unit + '\0' + ReadFile(dir / unit);
+  }
+  return key;
 }
 
 // The seed's files in dir, one template replaced by a mutant's text when one is given.
@@ -164,10 +193,34 @@ void WriteSeed(const ScratchDir& dir, const Seed& seed, const Mutant* mutant) {
   for (const SeedFile& f : seed.others) WriteFile(dir / f.name, f.text);
 }
 
-Outcome Judge(const Seed& seed, const Mutant* mutant) {
+Outcome Judge(const Seed& seed, const Mutant* mutant, CompiledUnits* cache) {
   ScratchDir dir;
   WriteSeed(dir, seed, mutant);
-  return RunPrograms(dir, seed);
+  Outcome o;
+  GenerateAndCheck(dir, seed, o);
+  if (cache == nullptr || o.generated != 0) {
+    CompileAndRun(dir, o);
+    return o;
+  }
+  const std::string key = UnitsKey(dir, seed);
+  {
+    const std::lock_guard<std::mutex> hold(cache->lock);
+    const auto done = cache->byUnits.find(key);
+    if (done != cache->byUnits.end()) {
+      const Outcome& same = done->second;
+      o.compiled = same.compiled;
+      o.ran = same.ran;
+      o.fpc = same.fpc;
+      o.page = same.page;
+      o.pageErrors = same.pageErrors;
+      return o;
+    }
+  }
+  CompileAndRun(dir, o);
+  const std::lock_guard<std::mutex> hold(cache->lock);
+  ++cache->compiles;
+  cache->byUnits.emplace(key, o);
+  return o;
 }
 
 // A seed compiled, run, and checked: it must compile, print a page and get no finding.
@@ -187,7 +240,7 @@ TEST_P(JudgeSeed, CompilesPrintsItsPageAndGetsNoFinding) {
   if (!FpcIsInstalled()) FAIL() << "fpc is not on PATH; install the Debian package fp-compiler";
   ASSERT_EQ(CompiledRuntime().error, "");
   const Seed seed = ReadSeed(GetParam());
-  EXPECT_EQ(SeedTrouble(Judge(seed, nullptr)), "");
+  EXPECT_EQ(SeedTrouble(Judge(seed, nullptr, nullptr)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, JudgeSeed, ::testing::ValuesIn(SeedNames()),
@@ -488,15 +541,16 @@ TEST(Judge, FiguresHoldTheirFloors) {
   // mutant, several at once.
   std::vector<std::string> pages(seeds.size());
   std::atomic<std::size_t> next = 0;
+  CompiledUnits compiled;
   const auto work = [&] {
     for (std::size_t i; (i = next++) < seeds.size() + cases.size();) {
       if (i < seeds.size()) {
-        const Outcome o = Judge(seeds[i], nullptr);
+        const Outcome o = Judge(seeds[i], nullptr, &compiled);
         pages[i] = SeedTrouble(o).empty() ? o.page : "";
         continue;
       }
       Case& c = cases[i - seeds.size()];
-      c.outcome = Judge(seeds[c.seed], &c.mutant);
+      c.outcome = Judge(seeds[c.seed], &c.mutant, &compiled);
     }
   };
   std::vector<std::thread> workers;
@@ -513,7 +567,11 @@ TEST(Judge, FiguresHoldTheirFloors) {
     total.Count(c.mutant, c.scored);
     kinds[c.mutant.kind].Count(c.mutant, c.scored);
   }
-  const std::string figures = FiguresTable(total, kinds);
+  const std::string figures =
+      FiguresTable(total, kinds) + Format(
+                                       "\n%zu mutants and seeds compiled by fpc, the others "
+                                       "gave the units of one of them\n",
+                                       compiled.compiles);
   std::cout << figures << std::flush;
   if (reportDir != nullptr) {
     WriteReport(reportDir, cases, seeds, pages);
