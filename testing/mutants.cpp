@@ -426,6 +426,7 @@ void QuoteDropped(Maker& m) {
   ForEachAttribute(m, [&](std::size_t f, const Tag&, const Attribute& a) {
     m.Replace(f, a.valueAt - 1, 1, "", a.name + "'s opening quote dropped");
     m.Replace(f, a.valueEnd, 1, "", a.name + "'s closing quote dropped");
+    m.Add(f, {{a.valueAt - 1, 1, ""}, {a.valueEnd, 1, ""}}, a.name + " without quotes");
   });
 }
 
@@ -461,6 +462,7 @@ void TagEnd(Maker& m) {
         m.Replace(f, tag.end - 2, 1, "", tag.name + " tag ends with \">\"");
         m.Replace(f, tag.end - 1, 1, "", tag.name + " tag ends with \"/\"");
         m.Replace(f, tag.end - 2, 2, "", tag.name + " tag without \"/>\"");
+        m.Replace(f, tag.end - 2, 2, "></" + tag.name + ">", tag.name + " written as an element");
       } else {
         m.Replace(f, tag.end - 1, 1, "", tag.name + " opening tag without \">\"");
         m.Replace(f, tag.end - 1, 1, "/>", tag.name + " opening tag ends with \"/>\"");
@@ -684,6 +686,10 @@ void ElementMoved(Maker& m) {
   for (std::size_t f = 0; f < m.seed.size(); ++f) {
     const Structure& s = m.structures[f];
     const std::vector<const Element*> components = ComponentsOf(m, f);
+    // Components nested as HTML elements nest: one moved to the start of the next one's body.
+    for (std::size_t c = 1; c + 1 < components.size(); ++c)
+      Move(m, f, *components[c], s.tags[components[c + 1]->open].end,
+           "COMPONENT moved into the next component");
     for (const Element* component : components) {
       for (std::string_view name : {"TYPE", "CONST", "METHOD"}) {
         for (const Element* e : ElementsOf(m, f, component, name, false)) {
@@ -916,6 +922,47 @@ void SeparatorBlank(Maker& m) {
   }
 }
 
+void SeparatorReplaced(Maker& m) {
+  for (const Separator& s : Separators(m)) {
+    const char instead = s.c == ';' ? ',' : s.c == ',' ? ';' : '=';
+    m.Replace(
+        s.file, s.at, 1, std::string(1, instead),
+        std::string("\"") + s.c + "\" of " + std::string(s.list) + " written \"" + instead + "\"");
+  }
+}
+
+// A value written the way Pascal writes what it stands for: a method's or event's name with
+// parentheses, a result type after a colon, the parameter list in parentheses.
+void PascalHabit(Maker& m) {
+  ForEachAttribute(m, [&](std::size_t f, const Tag& tag, const Attribute& a) {
+    if (a.name == "NAME" && (tag.name == "METHOD" || tag.name == "EVENT"))
+      m.Replace(f, a.valueEnd, 0, "()", "NAME written with parentheses");
+    if (a.name == "RETURN") m.Replace(f, a.valueAt, 0, ": ", "RETURN written after a colon");
+    if (a.name == "PARAMETERS")
+      m.Add(f, {{a.valueAt, 0, "("}, {a.valueEnd, 0, ")"}}, "PARAMETERS in parentheses");
+  });
+}
+
+// A code block that writes one expression written as the expression block of other template
+// languages, "<%= X %>", which this one does not have.
+void ExpressionBlock(Maker& m) {
+  constexpr std::string_view kWrite = "Outputstream.write(";
+  for (std::size_t f = 0; f < m.seed.size(); ++f) {
+    const std::string_view t = m.Text(f);
+    for (const Block& b : m.structures[f].blocks) {
+      std::string_view code = t.substr(b.open + 2, b.close - b.open - 2);
+      while (!code.empty() && IsBlank(code.front())) code.remove_prefix(1);
+      while (!code.empty() && IsBlank(code.back())) code.remove_suffix(1);
+      if (!code.starts_with(kWrite) || !code.ends_with(");")) continue;
+      const std::string_view expression =
+          code.substr(kWrite.size(), code.size() - kWrite.size() - 2);
+      if (expression.find(';') != std::string_view::npos) continue;
+      m.Replace(f, b.open, b.close + 2 - b.open, "<%= " + std::string(expression) + " %>",
+                "a write statement written as an expression block");
+    }
+  }
+}
+
 // The words of a code block's Pascal, string literals and comments left out, in upper case.
 std::vector<std::pair<std::size_t, std::string>> Words(std::string_view t, std::size_t from,
                                                        std::size_t to) {
@@ -1000,7 +1047,7 @@ const std::vector<Kind>& Kinds() {
         "a letter of a tag's name (opening or closing) dropped, doubled, mistyped or swapped"},
        TagMisspelt},
       {{"tag-case", 5, "a tag's name (opening or closing) in lower case or capitalised"}, TagCase},
-      {{"quote-dropped", 5, "the opening or the closing double quote of a value dropped"},
+      {{"quote-dropped", 5, "the opening, the closing or both double quotes of a value dropped"},
        QuoteDropped},
       {{"quote-doubled", 3, "the opening or the closing double quote of a value doubled"},
        QuoteDoubled},
@@ -1008,8 +1055,8 @@ const std::vector<Kind>& Kinds() {
        QuoteMoved},
       {{"single-quotes", 2, "a value between single quotes"}, SingleQuotes},
       {{"tag-end", 6,
-        "the \"/>\" of a self-closing tag written \">\" or \"/\" or dropped; the \">\" of an "
-        "element's opening tag dropped or written \"/>\""},
+        "the \"/>\" of a self-closing tag written \">\", \"/\" or \"></X>\" or dropped; the \">\" "
+        "of an element's opening tag dropped or written \"/>\""},
        TagEnd},
       {{"blanks-around-equals", 4,
         "a blank before, after or on both sides of an attribute's \"=\""},
@@ -1040,7 +1087,7 @@ const std::vector<Kind>& Kinds() {
        VarMoved},
       {{"element-moved", 2,
         "a TYPE, CONST or METHOD element or an EVENT tag moved out of its component, or from "
-        "outside into the first component"},
+        "outside into the first component; a component moved into the next"},
        ElementMoved},
       {{"closing-deleted", 4, "a closing tag deleted"}, ClosingDeleted},
       {{"closing-swapped", 2, "a closing tag and the next one, of another name, swapped"},
@@ -1070,6 +1117,16 @@ const std::vector<Kind>& Kinds() {
         "a blank or a line break after a \";\" of PROPERTIES, a blank beside its \":\" or after "
         "a \",\" of USES"},
        SeparatorBlank},
+      {{"separator-replaced", 2,
+        "a \";\" of PROPERTIES or of a VAR element written \",\", a \":\" of PROPERTIES \"=\", a "
+        "\",\" of USES \";\""},
+       SeparatorReplaced},
+      {{"pascal-habit", 2,
+        "a METHOD's or EVENT's NAME with \"()\", RETURN after \": \", PARAMETERS in "
+        "parentheses"},
+       PascalHabit},
+      {{"expression-block", 2, "a code block that writes one expression written \"<%= X %>\""},
+       ExpressionBlock},
       {{"begin-end-dropped", 2,
         "the begin and end around markup that a code block controls dropped"},
        BeginEndDropped},

@@ -167,6 +167,34 @@ TEST(CandidateMutants, MakeTheChangeAndRecordTheLinesItTouched) {
   }
 }
 
+// The kinds that read the Pascal of code blocks: every candidate of a small template.
+TEST(CandidateMutants, ReadCodeBlocksAsTheirPascalStands) {
+  const std::string_view text =
+      "<% if A then begin %><p>a</p><% if B then begin %>b<% end; %><% end else begin %>"
+      "<p><% Outputstream.write(Title); %></p><% Outputstream.write(X); Y; end; %>";
+  const struct {
+    std::string_view kind;
+    std::vector<std::string_view> texts;
+  } cases[] = {
+      // Each begin with the end at depth zero that starts a later block.
+      {"begin-end-dropped",
+       {"<% if A then %><p>a</p><% if B then begin %>b<% end; %><%  else begin %>"
+        "<p><% Outputstream.write(Title); %></p><% Outputstream.write(X); Y; end; %>",
+        "<% if A then begin %><p>a</p><% if B then %>b<%  %><% end else begin %>"
+        "<p><% Outputstream.write(Title); %></p><% Outputstream.write(X); Y; end; %>"}},
+      // Only a block that writes one expression and does nothing else.
+      {"expression-block",
+       {"<% if A then begin %><p>a</p><% if B then begin %>b<% end; %><% end else begin %>"
+        "<p><%= Title %></p><% Outputstream.write(X); Y; end; %>"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> got, want(c.texts.begin(), c.texts.end());
+    for (const Mutant& m : CandidateMutants(c.kind, {{"a.tpl", std::string(text)}}))
+      got.push_back(m.text);
+    EXPECT_EQ(got, want) << c.kind;
+  }
+}
+
 TEST(CandidateMutants, CountLinesAsEditorsDo) {
   // A closing tag on the third line, after CR LF, LF and lone CR line breaks.
   for (const std::string_view eol : {"\r\n", "\n", "\r"}) {
