@@ -274,18 +274,31 @@ struct Printed {
   std::vector<Place> notes;
 };
 
-// PATH:LINE:COLUMN: SEVERITY: MESSAGE; the paths are the seeds' file names, free of colons.
+std::size_t DigitsFrom(const std::string& s, std::size_t at) {
+  std::size_t end = at;
+  while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
+  return end;
+}
+
+// PATH:LINE:COLUMN: SEVERITY: MESSAGE, the paths being the seeds' file names, free of colons;
+// any other line (a summary, say) is no finding.
 std::vector<Printed> ReadFindings(const std::string& output) {
   std::vector<Printed> findings;
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
-    const std::size_t a = line.find(':'), b = line.find(':', a + 1), c = line.find(':', b + 1);
-    if (c == std::string::npos) continue;
-    Place place{line.substr(0, a), std::stoul(line.substr(a + 1, b - a - 1))};
-    const std::string severity = line.substr(c + 2, line.find(':', c + 1) - c - 2);
+    const std::size_t path = line.find(':');
+    if (path == std::string::npos) continue;
+    const std::size_t lineEnd = DigitsFrom(line, path + 1);
+    if (lineEnd == path + 1 || line.compare(lineEnd, 1, ":") != 0) continue;
+    const std::size_t columnEnd = DigitsFrom(line, lineEnd + 1);
+    if (columnEnd == lineEnd + 1 || line.compare(columnEnd, 2, ": ") != 0) continue;
+    const std::size_t severityEnd = line.find(':', columnEnd + 2);
+    if (severityEnd == std::string::npos) continue;
+    const Place place{line.substr(0, path), std::stoul(line.substr(path + 1, lineEnd - path - 1))};
+    const std::string severity = line.substr(columnEnd + 2, severityEnd - columnEnd - 2);
     if (severity == "note") {
       if (!findings.empty()) findings.back().notes.push_back(place);
-    } else {
+    } else if (severity == "error" || severity == "warning") {
       findings.push_back({severity == "error", place, {}});
     }
   }
