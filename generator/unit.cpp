@@ -42,14 +42,6 @@ void ForEachComponent(std::string_view text, const TemplateIndex& index, std::st
 
 bool HasMainComponent(std::string_view outside) { return HasMainComponent(outside, EntryList{}); }
 
-std::string WrapMainComponent(std::string_view className, std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + className.size() + 48);
-  out.append(kMainOpening).append(className).append(kMainProperties);
-  out.append(text).append(kMainClosing);
-  return out;
-}
-
 // Each part goes to the sink as it is made. The template is walked once for what the unit
 // takes from all of it, then each component once, for its part of the interface; its part of
 // the implementation needs only the places kept from that walk. A template of a million
