@@ -16,6 +16,7 @@
 #include "scanner/tagscanner.h"
 #include "scanner/templateindex.h"
 #include "scanner/textsink.h"
+#include "scanner/vocabulary.h"
 #include "testing/builders.h"
 
 namespace {
@@ -34,11 +35,11 @@ const Large& TheLarge() {
     const auto bytes = static_cast<std::size_t>(gCorpusMB * 1024 * 1024);
     const auto components = std::max<std::size_t>(1, static_cast<std::size_t>(gCorpusMB * 500));
     l.text = qvr::NormalizeLineBreaks(qvr::bench::MakeTemplate({bytes, components, 7, true}));
-    l.components = qvr::ListElements(l.text, "COMPONENT");
+    l.components = qvr::ListElements(l.text, qvr::kComponentTag.name);
     for (const std::string& c : l.components) {
-      const std::string placed =
-          qvr::PlaceSubcomponentCalls(c, qvr::Views(qvr::ListEmptyTags(c, "WEBCOMPONENT")));
-      l.contents.emplace_back(qvr::ElementContentView(placed, "COMPONENT"));
+      const std::string placed = qvr::PlaceSubcomponentCalls(
+          c, qvr::Views(qvr::ListEmptyTags(c, qvr::kWebComponentTag.name)));
+      l.contents.emplace_back(qvr::ElementContentView(placed, qvr::kComponentTag.name));
     }
     return l;
   }();
@@ -69,7 +70,8 @@ BENCHMARK(LoadSetText);
 
 void ScannerExtractComponents(benchmark::State& state) {
   const Large& l = TheLarge();
-  for (auto _ : state) benchmark::DoNotOptimize(qvr::ExtractElements(l.text, "COMPONENT"));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(qvr::ExtractElements(l.text, qvr::kComponentTag.name));
   Processed(state, l.text.size());
 }
 BENCHMARK(ScannerExtractComponents);
@@ -96,7 +98,9 @@ BENCHMARK(ScannerIndexComponents);
 
 void ScannerListWebComponents(benchmark::State& state) {
   const Large& l = TheLarge();
-  for (auto _ : state) benchmark::DoNotOptimize(qvr::ListEmptyTags(l.text, "WEBCOMPONENT"));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(qvr::ListEmptyTags(l.text, qvr::kWebComponentTag.name));
+  }
   Processed(state, l.text.size());
 }
 BENCHMARK(ScannerListWebComponents);
@@ -105,7 +109,7 @@ void ScannerListMethodsPerComponent(benchmark::State& state) {
   const Large& l = TheLarge();
   for (auto _ : state) {
     for (const std::string& c : l.components)
-      benchmark::DoNotOptimize(qvr::ListElements(c, "METHOD"));
+      benchmark::DoNotOptimize(qvr::ListElements(c, qvr::kMethodTag.name));
   }
   Processed(state, l.text.size());
 }
@@ -147,8 +151,8 @@ void BodyPlaceSubcomponentCalls(benchmark::State& state) {
   const Large& l = TheLarge();
   for (auto _ : state) {
     for (const std::string& c : l.components) {
-      benchmark::DoNotOptimize(
-          qvr::PlaceSubcomponentCalls(c, qvr::Views(qvr::ListEmptyTags(c, "WEBCOMPONENT"))));
+      benchmark::DoNotOptimize(qvr::PlaceSubcomponentCalls(
+          c, qvr::Views(qvr::ListEmptyTags(c, qvr::kWebComponentTag.name))));
     }
   }
   Processed(state, l.text.size());

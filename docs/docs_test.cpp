@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "scanner/vocabulary.h"
 #include "testing/programs.h"
 
 namespace qvr {
@@ -210,7 +211,7 @@ std::string Listing(const std::vector<std::string>& lines) {
 std::optional<fs::path> WrittenUnit(const ScratchDir& dir) {
   std::optional<fs::path> found;
   for (const auto& entry : fs::recursive_directory_iterator(dir.path)) {
-    if (entry.path().extension() != ".pas") continue;
+    if (entry.path().extension() != kUnitExtension) continue;
     if (found) return std::nullopt;
     found = entry.path();
   }

@@ -8,16 +8,24 @@
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 #include "scanner/tagwalk.h"
+#include "scanner/vocabulary.h"
 #include "testing/references.h"
 
 using qvr::fuzz::Require;
 
 namespace {
 
-constexpr std::string_view kNames[] = {"COMPONENT", "WEBCOMPONENT", "EVENT", "METHOD", "VAR",
-                                       "TYPE",      "CONST",        "WEB",   "A"};
-constexpr std::string_view kAttributes[] = {"CLASS",  "USES",       "PROPERTIES", "NAME", "FILE",
-                                            "PARAMS", "PARAMETERS", "RETURN",     "A"};
+constexpr std::array<std::string_view, qvr::kTags.size() + 2> kNames = [] {
+  std::array<std::string_view, qvr::kTags.size() + 2> names{};
+  for (std::size_t k = 0; k < qvr::kTags.size(); ++k) names[k] = qvr::kTags[k].name;
+  names[qvr::kTags.size()] = "WEB";
+  names[qvr::kTags.size() + 1] = "A";
+  return names;
+}();
+constexpr std::string_view kAttributes[] = {
+    qvr::kClassAttribute,      qvr::kUsesAttribute,   qvr::kPropertiesAttribute,
+    qvr::kNameAttribute,       qvr::kFileAttribute,   qvr::kParamsAttribute,
+    qvr::kParametersAttribute, qvr::kReturnAttribute, "A"};
 
 // The literal list loop is quadratic, so only short inputs go through it.
 constexpr std::size_t kLoopLimit = 1 << 12;

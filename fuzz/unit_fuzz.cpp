@@ -9,6 +9,7 @@
 #include "generator/unitmap.h"
 #include "scanner/linebreaks.h"
 #include "testing/references.h"
+#include "testing/unitframe.h"
 
 using qvr::fuzz::HasOnlyCrLfLines;
 using qvr::fuzz::Require;
@@ -23,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "loading through the line list gives the same text");
 
   const std::string unit = qvr::BuildUnit("fuzz", text);
-  Require(unit.starts_with("unit QVR_WC"), "unit starts with its heading");
-  Require(unit.ends_with("end.\r\n"), "unit ends with end. and CR LF");
+  Require(qvr::IsFramedAsUnit(unit, "fuzz"), "unit starts with its heading and ends with end.");
   Require(HasOnlyCrLfLines(unit), "every unit line ends with CR LF, no lone CR or LF, no NUL");
   Require(qvr::BuildUnit("fuzz", text) == unit, "same bytes give the same unit");
   // Line breaks are made right where each template value is appended; built with the values

@@ -9,6 +9,7 @@
 #include "scanner/lanes.h"
 #include "scanner/search.h"
 #include "scanner/strings.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -257,7 +258,7 @@ class ListLoop {
         form_(form),
         marker_(Marker(name)),
         foldedMarker_(FoldedMarker(name)),
-        end_(form == TagForm::element ? ClosingTag(name) : std::string("/>")),
+        end_(form == TagForm::element ? ClosingTag(name) : std::string(kEmptyTagEnd)),
         exact_(marker_) {}
 
   // Takes the next entry out of the working text; nothing once the loop ends.
