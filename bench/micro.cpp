@@ -88,7 +88,7 @@ void ScannerIndexComponents(benchmark::State& state) {
   qvr::ComponentIndex index;
   for (auto _ : state) {
     for (const std::string& c : l.components) {
-      qvr::IndexComponent(c, qvr::Section::interface, index);
+      qvr::IndexComponent(c, qvr::Section::kInterface, index);
       benchmark::DoNotOptimize(index);
     }
   }

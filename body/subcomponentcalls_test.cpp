@@ -88,7 +88,7 @@ TEST(PlaceSubcomponentCalls, AgreesWithTheLiteralWalkOnRandomText) {
     const std::string want = LiteralPlaceSubcomponentCalls(text, tags);
     ASSERT_EQ(PlaceSubcomponentCalls(text, Views(tags)), want) << text;
     // From the list loop's places, when it joined none.
-    const EntryList listed = ListEntries(text, kWebComponentTag.name, TagForm::emptyTag);
+    const EntryList listed = ListEntries(text, kWebComponentTag.name, TagForm::kEmptyTag);
     if (listed.joined.empty()) {
       ASSERT_EQ(PlaceListedCalls(text, listed.spans), want) << text;
     }

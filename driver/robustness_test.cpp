@@ -126,13 +126,13 @@ std::size_t FreeBytes(const fs::path& dir) {
 
 // Mounting needs root. Without it the test runs itself again as root of a user namespace,
 // where a tmpfs may be mounted; a machine that allows neither skips it.
-enum class MountPlace { here, userNamespace, nowhere };
+enum class MountPlace { kHere, kUserNamespace, kNowhere };
 
 MountPlace WhereToMount() {
-  if (::geteuid() == 0) return MountPlace::here;
+  if (::geteuid() == 0) return MountPlace::kHere;
   return std::system("unshare --user --map-root-user --mount true >/dev/null 2>&1") == 0
-             ? MountPlace::userNamespace
-             : MountPlace::nowhere;
+             ? MountPlace::kUserNamespace
+             : MountPlace::kNowhere;
 }
 
 void RunThisTestInUserNamespace() {
@@ -149,11 +149,11 @@ constexpr const char* kSmall = "<COMPONENT CLASS=\"TGreeting\">Hi</COMPONENT>\r\
 
 TEST(FileSystemFaults, DiskFullHalfWayThroughTheWriteKeepsEveryFile) {
   switch (WhereToMount()) {
-    case MountPlace::nowhere:
+    case MountPlace::kNowhere:
       GTEST_SKIP() << "mounting a small tmpfs needs root or user namespaces";
-    case MountPlace::userNamespace:
+    case MountPlace::kUserNamespace:
       return RunThisTestInUserNamespace();
-    case MountPlace::here:
+    case MountPlace::kHere:
       break;
   }
   ScratchDir dir;

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "calls placed as the literal walk places them");
   }
   const qvr::EntryList listed =
-      qvr::ListEntries(text, qvr::kWebComponentTag.name, qvr::TagForm::emptyTag);
+      qvr::ListEntries(text, qvr::kWebComponentTag.name, qvr::TagForm::kEmptyTag);
   if (listed.joined.empty()) {
     Require(qvr::PlaceListedCalls(text, listed.spans) == placed,
             "calls placed from the list loop's places as from the tags");

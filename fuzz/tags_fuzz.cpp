@@ -91,8 +91,8 @@ void CheckExtraction(std::string_view text, std::string_view name, bool elements
     if (!elements) Require(entry.find("/>") == entry.size() - 2, "each tag ends at its first />");
   }
   if (text.size() <= kLoopLimit) {
-    const qvr::Extraction want =
-        qvr::LiteralListLoop(text, name, elements ? qvr::TagForm::element : qvr::TagForm::emptyTag);
+    const qvr::Extraction want = qvr::LiteralListLoop(
+        text, name, elements ? qvr::TagForm::kElement : qvr::TagForm::kEmptyTag);
     Require(got.entries == want.entries, "one-pass entries agree with the list loop");
     Require(got.rest == want.rest, "one-pass rest agrees with the list loop");
   }
@@ -102,9 +102,9 @@ void CheckExtraction(std::string_view text, std::string_view name, bool elements
 // and find every place of the texts it collects.
 void CheckWalk(std::string_view text) {
   static constexpr qvr::LoopQuery kLoops[] = {
-      {"COMPONENT", qvr::TagForm::element}, {"METHOD", qvr::TagForm::element},
-      {"EVENT", qvr::TagForm::emptyTag},    {"WEBCOMPONENT", qvr::TagForm::emptyTag},
-      {"VAR", qvr::TagForm::element},       {"A", qvr::TagForm::emptyTag}};
+      {"COMPONENT", qvr::TagForm::kElement}, {"METHOD", qvr::TagForm::kElement},
+      {"EVENT", qvr::TagForm::kEmptyTag},    {"WEBCOMPONENT", qvr::TagForm::kEmptyTag},
+      {"VAR", qvr::TagForm::kElement},       {"A", qvr::TagForm::kEmptyTag}};
   static constexpr std::string_view kFirsts[] = {"<VAR", "</VAR>", "</COMPONENT>"};
   static constexpr qvr::CollectQuery kCollects[] = {
       {"<TYPE", true}, {"</CONST>", true}, {"<%", false}};

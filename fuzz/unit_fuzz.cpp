@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(qvr::BuildUnit("fuzz", text) == unit, "same bytes give the same unit");
   // Line breaks are made right where each template value is appended; built with the values
   // as written and normalised as a whole, the unit must come out the same.
-  qvr::TextSink plain(qvr::TextSink::Values::asWritten);
+  qvr::TextSink plain(qvr::TextSink::Values::kAsWritten);
   qvr::BuildUnit(plain, "fuzz", text);
   Require(qvr::NormalizeLineBreaks(plain.Text()) == unit,
           "values normalised where appended give the unit normalised as a whole");

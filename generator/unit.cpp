@@ -90,7 +90,7 @@ void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templa
   ForEachComponent(
       templateText, index, main,
       [&](std::size_t, std::string_view name, std::string_view text, bool whole) {
-        IndexComponent(text, Section::interface, component);
+        IndexComponent(text, Section::kInterface, component);
         kept.Keep(component, whole);
         out.append("{Events: ").AppendValue(name).append("}").append(CRLF);
         AppendEventTypes(out, {text, component.events});

@@ -123,7 +123,7 @@ TEST(Unit, ValuesThatBeginWithALineBreakGiveCrLfLines) {
   for (const std::string& t : templates) {
     const std::string unit = BuildUnit("t", t);
     EXPECT_TRUE(IsNormalized(unit)) << t;
-    TextSink plain(TextSink::Values::asWritten);
+    TextSink plain(TextSink::Values::kAsWritten);
     BuildUnit(plain, "t", t);
     EXPECT_NE(plain.Text(), unit) << t;
     EXPECT_EQ(NormalizeLineBreaks(plain.Text()), unit) << t;

@@ -258,7 +258,7 @@ class ListLoop {
         form_(form),
         marker_(Marker(name)),
         foldedMarker_(FoldedMarker(name)),
-        end_(form == TagForm::element ? ClosingTag(name) : std::string(kEmptyTagEnd)),
+        end_(form == TagForm::kElement ? ClosingTag(name) : std::string(kEmptyTagEnd)),
         exact_(marker_) {}
 
   // Takes the next entry out of the working text; nothing once the loop ends.
@@ -268,7 +268,7 @@ class ListLoop {
     if (!start) return std::nullopt;
     // The loop test: an exact-case marker anywhere in the working text. A self-closing tag
     // starts at one; an element may start at a marker in another case.
-    if (form_ == TagForm::element && seam.find(marker_) == npos &&
+    if (form_ == TagForm::kElement && seam.find(marker_) == npos &&
         exact_.From(original_, untouched_) == npos) {
       return std::nullopt;
     }
@@ -313,7 +313,7 @@ class ListLoop {
   // An element starts at the first marker in any case, which may stand before the first one in
   // exact case; a self-closing tag at the first exact one.
   std::optional<Start> FindStart(const std::string& seam) {
-    const bool folded = form_ == TagForm::element;
+    const bool folded = form_ == TagForm::kElement;
     const std::size_t inSeam = folded ? FindFolded(seam, foldedMarker_) : seam.find(marker_);
     if (inSeam != npos && inSeam < KeptTail()) {
       return Start{true, kept_.size() - KeptTail() + inSeam};
@@ -334,8 +334,8 @@ class ListLoop {
   // in the untouched original even when the extraction starts in the kept text.
   std::optional<TakenEntry> Take(Start start) {
     const std::size_t from = start.inKept ? untouched_ : start.at;
-    const std::size_t endAt =
-        form_ == TagForm::element ? FindFolded(original_, end_, from) : Find(original_, end_, from);
+    const std::size_t endAt = form_ == TagForm::kElement ? FindFolded(original_, end_, from)
+                                                         : Find(original_, end_, from);
     if (endAt == npos) return std::nullopt;
     const std::size_t stop = endAt + end_.size();
     TakenEntry entry;
@@ -394,11 +394,11 @@ void Delete(std::string& text, std::string_view name, TagForm form) {
 }  // namespace
 
 Extraction ExtractElements(std::string_view text, std::string_view name) {
-  return Extract(text, name, TagForm::element);
+  return Extract(text, name, TagForm::kElement);
 }
 
 Extraction ExtractEmptyTags(std::string_view text, std::string_view name) {
-  return Extract(text, name, TagForm::emptyTag);
+  return Extract(text, name, TagForm::kEmptyTag);
 }
 
 EntryList ListEntries(std::string_view text, std::string_view name, TagForm form) {
@@ -421,7 +421,7 @@ std::string_view EntryList::Text(std::string_view text, std::size_t i) const {
 }
 
 ExtractionViews ExtractElementViews(std::string_view text, std::string_view name) {
-  ListLoop loop(text, name, TagForm::element);
+  ListLoop loop(text, name, TagForm::kElement);
   ExtractionViews out;
   while (const std::optional<TakenEntry> entry = loop.Next()) {
     if (entry->joined) {
@@ -437,23 +437,23 @@ ExtractionViews ExtractElementViews(std::string_view text, std::string_view name
 }
 
 TagTexts ListElements(std::string_view text, std::string_view name) {
-  return List(text, name, TagForm::element);
+  return List(text, name, TagForm::kElement);
 }
 
 TagTexts ListEmptyTags(std::string_view text, std::string_view name) {
-  return List(text, name, TagForm::emptyTag);
+  return List(text, name, TagForm::kEmptyTag);
 }
 
 void DeleteElements(std::string& text, std::string_view name) {
-  Delete(text, name, TagForm::element);
+  Delete(text, name, TagForm::kElement);
 }
 
 void DeleteEmptyTags(std::string& text, std::string_view name) {
-  Delete(text, name, TagForm::emptyTag);
+  Delete(text, name, TagForm::kEmptyTag);
 }
 
 std::vector<Span> ListElementSpans(std::string_view text, std::string_view name) {
-  return ListEntries(text, name, TagForm::element).spans;
+  return ListEntries(text, name, TagForm::kElement).spans;
 }
 
 }  // namespace qvr

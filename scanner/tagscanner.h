@@ -44,7 +44,7 @@ std::string_view ElementContentView(std::string_view text, std::string_view name
 // What the list loop takes out of the text: elements (from the first marker in any case
 // through the closing tag, matched ignoring case) or self-closing tags (from the marker through
 // the first "/>").
-enum class TagForm { element, emptyTag };
+enum class TagForm { kElement, kEmptyTag };
 
 // The list loop: while the working text holds "<" + name (case counts), take the first
 // element (or self-closing tag) out of it. Entries in document order; the loop stops at the

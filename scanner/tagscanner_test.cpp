@@ -207,7 +207,7 @@ TEST(ListSpans, PlaceEachEntryInTheText) {
   // The second entry is joined across the first: it spans it.
   EXPECT_EQ(ListElementSpans("<VA<VAR>1</VAR>R>2</VAR>", "VAR"),
             (std::vector<Span>{{3, 15}, {0, 24}}));
-  EXPECT_EQ(ListEntries("<EV<EVENT/>ENT x/> <EVENT", "EVENT", TagForm::emptyTag).spans,
+  EXPECT_EQ(ListEntries("<EV<EVENT/>ENT x/> <EVENT", "EVENT", TagForm::kEmptyTag).spans,
             (std::vector<Span>{{3, 11}, {0, 18}}));
 }
 
@@ -215,7 +215,7 @@ TEST(ListSpans, PlaceEachEntryInTheText) {
 void CheckAgainstTheLiteralLoop(const std::string& text) {
   for (const auto& [name, elements] : {std::pair{"VAR", true}, std::pair{"EVENT", false}}) {
     const Extraction want =
-        LiteralListLoop(text, name, elements ? TagForm::element : TagForm::emptyTag);
+        LiteralListLoop(text, name, elements ? TagForm::kElement : TagForm::kEmptyTag);
     const Extraction got = elements ? ExtractElements(text, name) : ExtractEmptyTags(text, name);
     ASSERT_EQ(got.entries, want.entries) << text;
     ASSERT_EQ(got.rest, want.rest) << text;
@@ -238,7 +238,8 @@ void CheckAgainstTheLiteralLoop(const std::string& text) {
         }
       }
     }
-    const EntryList list = ListEntries(text, name, elements ? TagForm::element : TagForm::emptyTag);
+    const EntryList list =
+        ListEntries(text, name, elements ? TagForm::kElement : TagForm::kEmptyTag);
     ASSERT_EQ(list.size(), want.entries.size()) << text;
     for (std::size_t i = 0; i < list.size(); ++i) {
       ASSERT_EQ(list.Text(text, i), want.entries[i]) << text;
@@ -246,7 +247,7 @@ void CheckAgainstTheLiteralLoop(const std::string& text) {
     }
     const Extraction spanned =
         FromSpans(text, elements ? ListElementSpans(text, name)
-                                 : ListEntries(text, name, TagForm::emptyTag).spans);
+                                 : ListEntries(text, name, TagForm::kEmptyTag).spans);
     ASSERT_EQ(spanned.entries, want.entries) << text;
     ASSERT_EQ(spanned.rest, want.rest) << text;
     std::string inPlace = text;

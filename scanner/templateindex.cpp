@@ -25,10 +25,11 @@ std::string_view ContentBetween(std::string_view text, std::size_t tag, std::siz
 }  // namespace
 
 TemplateIndex IndexTemplate(std::string_view text) {
-  static constexpr std::array<LoopQuery, 4> kLoops = {{{kComponentTag.name, TagForm::element},
-                                                       {kTypeTag.name, TagForm::element},
-                                                       {kConstTag.name, TagForm::element},
-                                                       {kWebComponentTag.name, TagForm::emptyTag}}};
+  static constexpr std::array<LoopQuery, 4> kLoops = {
+      {{kComponentTag.name, TagForm::kElement},
+       {kTypeTag.name, TagForm::kElement},
+       {kConstTag.name, TagForm::kElement},
+       {kWebComponentTag.name, TagForm::kEmptyTag}}};
   static constexpr std::array<std::string_view, 1> kFirsts = {kComponentTag.marker};
   static const WalkPlan kPlan(kLoops, kFirsts);
   TagWalk walk = WalkTags(text, kPlan);
@@ -82,11 +83,11 @@ bool HasMainComponent(std::string_view text, const EntryList& components) {
 
 void IndexComponent(std::string_view componentText, Section section, ComponentIndex& index) {
   static constexpr std::array<LoopQuery, 3> kInterface = {
-      {{kEventTag.name, TagForm::emptyTag},
-       {kWebComponentTag.name, TagForm::emptyTag},
-       {kMethodTag.name, TagForm::element}}};
+      {{kEventTag.name, TagForm::kEmptyTag},
+       {kWebComponentTag.name, TagForm::kEmptyTag},
+       {kMethodTag.name, TagForm::kElement}}};
   static constexpr std::array<LoopQuery, 2> kImplementation = {
-      {{kWebComponentTag.name, TagForm::emptyTag}, {kMethodTag.name, TagForm::element}}};
+      {{kWebComponentTag.name, TagForm::kEmptyTag}, {kMethodTag.name, TagForm::kElement}}};
   static constexpr std::array<std::string_view, 4> kFirsts = {
       kVarTag.marker, kVarTag.closing, kComponentTag.marker, kComponentTag.closing};
   static const WalkPlan kInterfacePlan(kInterface, std::span(kFirsts).first(2));
@@ -95,7 +96,7 @@ void IndexComponent(std::string_view componentText, Section section, ComponentIn
   index.text = componentText;
   index.varContent = {};
   index.content = {};
-  if (section == Section::interface) {
+  if (section == Section::kInterface) {
     WalkTags(componentText, kInterfacePlan, walk);
     index.events.spans.swap(walk.loops[0].spans);
     index.events.joined.swap(walk.loops[0].joined);
@@ -146,7 +147,7 @@ void KeptIndexes::Keep(const ComponentIndex& index, bool whole) {
 void KeptIndexes::Implementation(std::size_t i, std::string_view text, ComponentIndex& into) const {
   const Record& r = records_[i];
   if (r.varFrom == kWalkAgain) {
-    IndexComponent(text, Section::implementation, into);
+    IndexComponent(text, Section::kImplementation, into);
     return;
   }
   const std::uint32_t subsFrom = i == 0 ? 0 : records_[i - 1].subcomponentsEnd;
@@ -170,7 +171,8 @@ void KeptIndexes::Implementation(std::size_t i, std::string_view text, Component
 }
 
 void IndexMethod(std::string_view element, MethodIndex& index) {
-  static constexpr std::array<LoopQuery, 1> kLoops = {{{kWebComponentTag.name, TagForm::emptyTag}}};
+  static constexpr std::array<LoopQuery, 1> kLoops = {
+      {{kWebComponentTag.name, TagForm::kEmptyTag}}};
   static constexpr std::array<std::string_view, 4> kFirsts = {
       kVarTag.marker, kVarTag.closing, kMethodTag.marker, kMethodTag.closing};
   static const WalkPlan kPlan(kLoops, kFirsts);

@@ -35,7 +35,7 @@ struct Listed {
 };
 
 std::string WebComponentList(std::string_view component) {
-  const Listed tags(component, kWebComponentTag.name, TagForm::emptyTag);
+  const Listed tags(component, kWebComponentTag.name, TagForm::kEmptyTag);
   return ListSubcomponentsOf(tags.texts);
 }
 
@@ -57,17 +57,17 @@ std::string Built(std::string_view className, std::string_view componentText, Se
 }  // namespace
 
 std::string BuildEventTypes(std::string_view component) {
-  const Listed events(component, kEventTag.name, TagForm::emptyTag);
+  const Listed events(component, kEventTag.name, TagForm::kEmptyTag);
   return Collected([&](TextSink& out) { AppendEventTypes(out, events.texts); });
 }
 
 std::string BuildEventFields(std::string_view component) {
-  const Listed events(component, kEventTag.name, TagForm::emptyTag);
+  const Listed events(component, kEventTag.name, TagForm::kEmptyTag);
   return Collected([&](TextSink& out) { AppendEventFields(out, events.texts); });
 }
 
 std::string BuildEventProperties(std::string_view component) {
-  const Listed events(component, kEventTag.name, TagForm::emptyTag);
+  const Listed events(component, kEventTag.name, TagForm::kEmptyTag);
   return Collected([&](TextSink& out) { AppendEventProperties(out, events.texts); });
 }
 
@@ -106,7 +106,7 @@ std::string BuildSubcomponentRelease(std::string_view tag) {
 }
 
 std::string BuildUsesClause(std::string_view templateText) {
-  const Listed tags(templateText, kWebComponentTag.name, TagForm::emptyTag);
+  const Listed tags(templateText, kWebComponentTag.name, TagForm::kEmptyTag);
   return Collected([&](TextSink& out) {
     AppendUsesClause(out,
                      AttributeView(OpeningTag(templateText, kComponentTag.name), kUsesAttribute),
@@ -115,14 +115,14 @@ std::string BuildUsesClause(std::string_view templateText) {
 }
 
 std::string BuildTypeSection(std::string_view templateText) {
-  const Listed types(templateText, kTypeTag.name, TagForm::element);
+  const Listed types(templateText, kTypeTag.name, TagForm::kElement);
   const std::string section =
       Collected([&](TextSink& out) { AppendTypeSection(out, types.texts); });
   return section.empty() ? section : section.substr(section.find(CRLF) + CRLF.size());
 }
 
 std::string BuildConstSection(std::string_view templateText) {
-  const Listed consts(templateText, kConstTag.name, TagForm::element);
+  const Listed consts(templateText, kConstTag.name, TagForm::kElement);
   const std::string section =
       Collected([&](TextSink& out) { AppendConstSection(out, consts.texts); });
   return section.empty() ? section : section.substr(section.find(CRLF) + CRLF.size());
@@ -133,12 +133,12 @@ std::string BuildMethodHeader(std::string_view className, std::string_view eleme
 }
 
 std::string BuildMethodDeclarations(std::string_view componentText) {
-  const Listed methods(componentText, kMethodTag.name, TagForm::element);
+  const Listed methods(componentText, kMethodTag.name, TagForm::kElement);
   return Collected([&](TextSink& out) { AppendMethodDeclarations(out, methods.texts); });
 }
 
 std::string BuildMethodImplementations(std::string_view className, std::string_view componentText) {
-  const Listed methods(componentText, kMethodTag.name, TagForm::element);
+  const Listed methods(componentText, kMethodTag.name, TagForm::kElement);
   return Collected(
       [&](TextSink& out) { AppendMethodImplementations(out, className, methods.texts); });
 }
@@ -187,23 +187,23 @@ std::string WrapMarkup(std::string_view text, int width) {
 std::vector<std::string_view> Views(const TagTexts& tags) { return {tags.begin(), tags.end()}; }
 
 std::string BuildClassDeclaration(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, Section::interface, AppendClassDeclaration);
+  return Built(className, componentText, Section::kInterface, AppendClassDeclaration);
 }
 
 std::string BuildClassImplementation(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, Section::implementation, AppendClassImplementation);
+  return Built(className, componentText, Section::kImplementation, AppendClassImplementation);
 }
 
 std::string BuildConstructor(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, Section::implementation, AppendConstructor);
+  return Built(className, componentText, Section::kImplementation, AppendConstructor);
 }
 
 std::string BuildDestructor(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, Section::implementation, AppendDestructor);
+  return Built(className, componentText, Section::kImplementation, AppendDestructor);
 }
 
 std::string BuildExecute(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, Section::implementation, AppendExecute);
+  return Built(className, componentText, Section::kImplementation, AppendExecute);
 }
 
 }  // namespace qvr

@@ -119,7 +119,7 @@ Extraction LiteralListLoop(std::string_view text, std::string_view name, TagForm
   out.rest = std::string(text);
   while (Pos(Marker(name), out.rest) != 0) {
     std::string x =
-        form == TagForm::element ? GetElement(out.rest, name) : GetEmptyTag(out.rest, name);
+        form == TagForm::kElement ? GetElement(out.rest, name) : GetEmptyTag(out.rest, name);
     if (x.empty()) break;
     out.rest = ReplaceFirst(out.rest, x, "");
     out.entries.push_back(std::move(x));
@@ -206,9 +206,9 @@ std::string LiteralLayoutCodeBlocks(std::string_view text) {
 std::string LiteralTranslateBody(std::string_view body) {
   std::string text = LiteralLayoutCodeBlocks(body);
   for (const TagWords& tag : {kVarTag, kEventTag, kMethodTag, kTypeTag, kConstTag}) {
-    text =
-        LiteralListLoop(text, tag.name, tag.closing.empty() ? TagForm::emptyTag : TagForm::element)
-            .rest;
+    text = LiteralListLoop(text, tag.name,
+                           tag.closing.empty() ? TagForm::kEmptyTag : TagForm::kElement)
+               .rest;
   }
   std::string out;
   bool inCode = false;
