@@ -9,7 +9,7 @@
 namespace qvr {
 
 namespace {
-std::string_view NameOf(std::string_view tag) {
+std::string_view SubcomponentName(std::string_view tag) {
   return AttributeView(OpeningTag(tag, kWebComponentTag.name), kNameAttribute);
 }
 }  // namespace
@@ -21,7 +21,7 @@ std::string BuildSubcomponentExecute(std::string_view tag) {
 }
 
 void AppendSubcomponentExecute(std::string& out, std::string_view tag) {
-  out.append(kFieldPrefix).append(NameOf(tag)).append(".execute;");
+  out.append(kFieldPrefix).append(SubcomponentName(tag)).append(".execute;");
 }
 
 void AppendSubcomponentCreate(TextSink& out, std::string_view tag) {
@@ -37,7 +37,7 @@ void AppendSubcomponentCreate(TextSink& out, std::string_view tag) {
 }
 
 void AppendSubcomponentRelease(TextSink& out, std::string_view tag) {
-  const std::string_view name = NameOf(tag);
+  const std::string_view name = SubcomponentName(tag);
   for (const std::string_view call : {".Pause;", ".Stop;", ".free;"}) {
     out.append(kFieldPrefix).AppendValue(name).append(call).append(CRLF);
   }
