@@ -18,6 +18,8 @@
 #include "scanner/textsink.h"
 #include "scanner/vocabulary.h"
 #include "testing/builders.h"
+#include "testing/extractions.h"
+#include "testing/references.h"
 
 namespace {
 
@@ -50,31 +52,26 @@ void Processed(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 
-// Line list
+// Loading: the size the normalised template comes to, counted before it is rewritten in place
 
-void LoadIsNormalized(benchmark::State& state) {
+void LoadNormalizedSize(benchmark::State& state) {
   const Large& l = TheLarge();
-  for (auto _ : state) benchmark::DoNotOptimize(qvr::IsNormalized(l.text));
+  for (auto _ : state) benchmark::DoNotOptimize(qvr::NormalizedSize(l.text));
   Processed(state, l.text.size());
 }
-BENCHMARK(LoadIsNormalized);
-
-void LoadSetText(benchmark::State& state) {
-  const Large& l = TheLarge();
-  for (auto _ : state) benchmark::DoNotOptimize(qvr::SetText(l.text));
-  Processed(state, l.text.size());
-}
-BENCHMARK(LoadSetText);
+BENCHMARK(LoadNormalizedSize);
 
 // Scanner list operations on the whole template
 
-void ScannerExtractComponents(benchmark::State& state) {
+void ScannerListComponents(benchmark::State& state) {
   const Large& l = TheLarge();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(qvr::ExtractElements(l.text, qvr::kComponentTag.name));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        qvr::ListEntries(l.text, qvr::kComponentTag.name, qvr::TagForm::kElement));
+  }
   Processed(state, l.text.size());
 }
-BENCHMARK(ScannerExtractComponents);
+BENCHMARK(ScannerListComponents);
 
 void ScannerIndexTemplate(benchmark::State& state) {
   const Large& l = TheLarge();
@@ -99,7 +96,8 @@ BENCHMARK(ScannerIndexComponents);
 void ScannerListWebComponents(benchmark::State& state) {
   const Large& l = TheLarge();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(qvr::ListEmptyTags(l.text, qvr::kWebComponentTag.name));
+    benchmark::DoNotOptimize(
+        qvr::ListEntries(l.text, qvr::kWebComponentTag.name, qvr::TagForm::kEmptyTag));
   }
   Processed(state, l.text.size());
 }
@@ -109,7 +107,7 @@ void ScannerListMethodsPerComponent(benchmark::State& state) {
   const Large& l = TheLarge();
   for (auto _ : state) {
     for (const std::string& c : l.components)
-      benchmark::DoNotOptimize(qvr::ListElements(c, qvr::kMethodTag.name));
+      benchmark::DoNotOptimize(qvr::ListEntries(c, qvr::kMethodTag.name, qvr::TagForm::kElement));
   }
   Processed(state, l.text.size());
 }

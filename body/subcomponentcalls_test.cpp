@@ -8,6 +8,7 @@
 #include "scanner/tagscanner.h"
 #include "scanner/vocabulary.h"
 #include "testing/builders.h"
+#include "testing/extractions.h"
 #include "testing/references.h"
 
 namespace qvr {

@@ -10,6 +10,7 @@
 #include "scanner/tagscanner.h"
 #include "scanner/vocabulary.h"
 #include "testing/builders.h"
+#include "testing/extractions.h"
 #include "testing/references.h"
 
 using qvr::fuzz::HasOnlyCrLfLines;

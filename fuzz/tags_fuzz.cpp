@@ -9,6 +9,7 @@
 #include "scanner/tagscanner.h"
 #include "scanner/tagwalk.h"
 #include "scanner/vocabulary.h"
+#include "testing/extractions.h"
 #include "testing/references.h"
 
 using qvr::fuzz::Require;

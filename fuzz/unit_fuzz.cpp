@@ -7,7 +7,7 @@
 #include "fuzz/check.h"
 #include "generator/unit.h"
 #include "generator/unitmap.h"
-#include "scanner/linebreaks.h"
+#include "testing/builders.h"
 #include "testing/references.h"
 #include "testing/unitframe.h"
 
@@ -18,8 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes = qvr::fuzz::AsText(data, size);
   const std::string text = qvr::NormalizeLineBreaks(bytes);
   Require(HasOnlyCrLfLines(text), "loaded text has CR LF lines only");
-  Require(qvr::IsNormalized(bytes) == (text == bytes),
-          "IsNormalized says whether loading changes the bytes");
   Require(qvr::GetText(qvr::SetText(bytes)) == text,
           "loading through the line list gives the same text");
 

@@ -111,10 +111,4 @@ void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templa
   out.append(CRLF).append(kUnitLastLine).append(CRLF);
 }
 
-std::string BuildUnit(std::string_view baseName, std::string_view templateText) {
-  TextSink out;
-  BuildUnit(out, baseName, templateText);
-  return out.Take();
-}
-
 }  // namespace qvr

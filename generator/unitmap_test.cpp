@@ -8,10 +8,11 @@
 #include <algorithm>
 
 #include "checker/positions.h"
-#include "generator/unit.h"
 #include "scanner/linebreaks.h"
 #include "scanner/vocabulary.h"
+#include "testing/builders.h"
 #include "testing/programs.h"
+#include "testing/references.h"
 
 namespace qvr {
 namespace {

@@ -122,15 +122,6 @@ void ReadAttributes(std::string_view openingTag, std::span<const std::string_vie
   }
 }
 
-std::string AttributeOf(std::string_view openingTag, std::string_view attrName) {
-  return std::string(AttributeView(openingTag, attrName));
-}
-
-std::string GetAttribute(std::string_view text, std::string_view tagName,
-                         std::string_view attrName) {
-  return AttributeOf(OpeningTag(text, tagName), attrName);
-}
-
 std::string_view ElementContentView(std::string_view text, std::string_view name) {
   const std::size_t e = OpeningTagEnd(text, name);
   if (e == npos) return {};
@@ -275,15 +266,6 @@ class ListLoop {
     return Take(*start);
   }
 
-  // What the loop leaves of the text.
-  std::string Rest() const {
-    std::string rest;
-    rest.reserve(kept_.size() + original_.size() - untouched_);
-    kept_.AppendFrom(0, rest);
-    rest.append(original_.substr(untouched_));
-    return rest;
-  }
-
   // What the loop leaves of the text, written over the string the original views: every piece
   // lies at or after the place it moves to, so moving them in order overwrites nothing unread.
   void WriteRestOver(std::string& original) const {
@@ -366,24 +348,6 @@ class ListLoop {
   std::string joined_;
 };
 
-Extraction Extract(std::string_view text, std::string_view name, TagForm form) {
-  ListLoop loop(text, name, form);
-  Extraction out;
-  while (const std::optional<TakenEntry> entry = loop.Next()) {
-    out.entries.emplace_back(entry->text);
-    out.starts.push_back(entry->at);
-  }
-  out.rest = loop.Rest();
-  return out;
-}
-
-TagTexts List(std::string_view text, std::string_view name, TagForm form) {
-  ListLoop loop(text, name, form);
-  TagTexts entries;
-  while (const std::optional<TakenEntry> entry = loop.Next()) entries.emplace_back(entry->text);
-  return entries;
-}
-
 void Delete(std::string& text, std::string_view name, TagForm form) {
   ListLoop loop(text, name, form);
   while (loop.Next()) {
@@ -392,14 +356,6 @@ void Delete(std::string& text, std::string_view name, TagForm form) {
 }
 
 }  // namespace
-
-Extraction ExtractElements(std::string_view text, std::string_view name) {
-  return Extract(text, name, TagForm::kElement);
-}
-
-Extraction ExtractEmptyTags(std::string_view text, std::string_view name) {
-  return Extract(text, name, TagForm::kEmptyTag);
-}
 
 EntryList ListEntries(std::string_view text, std::string_view name, TagForm form) {
   ListLoop loop(text, name, form);
@@ -420,40 +376,12 @@ std::string_view EntryList::Text(std::string_view text, std::size_t i) const {
   return it->second;
 }
 
-ExtractionViews ExtractElementViews(std::string_view text, std::string_view name) {
-  ListLoop loop(text, name, TagForm::kElement);
-  ExtractionViews out;
-  while (const std::optional<TakenEntry> entry = loop.Next()) {
-    if (entry->joined) {
-      out.joined.emplace_back(entry->text);
-      out.entries.push_back(out.joined.back());
-    } else {
-      out.entries.push_back(entry->text);
-    }
-    out.starts.push_back(entry->at);
-  }
-  out.rest = loop.Rest();
-  return out;
-}
-
-TagTexts ListElements(std::string_view text, std::string_view name) {
-  return List(text, name, TagForm::kElement);
-}
-
-TagTexts ListEmptyTags(std::string_view text, std::string_view name) {
-  return List(text, name, TagForm::kEmptyTag);
-}
-
 void DeleteElements(std::string& text, std::string_view name) {
   Delete(text, name, TagForm::kElement);
 }
 
 void DeleteEmptyTags(std::string& text, std::string_view name) {
   Delete(text, name, TagForm::kEmptyTag);
-}
-
-std::vector<Span> ListElementSpans(std::string_view text, std::string_view name) {
-  return ListEntries(text, name, TagForm::kElement).spans;
 }
 
 }  // namespace qvr

@@ -6,6 +6,7 @@
 #include "body/varblock.h"
 #include "generator/classdeclaration.h"
 #include "generator/classimplementation.h"
+#include "generator/unit.h"
 #include "scanner/search.h"
 #include "scanner/strings.h"
 #include "scanner/vocabulary.h"
@@ -185,6 +186,10 @@ std::string WrapMarkup(std::string_view text, int width) {
 }
 
 std::vector<std::string_view> Views(const TagTexts& tags) { return {tags.begin(), tags.end()}; }
+
+std::string BuildUnit(std::string_view baseName, std::string_view templateText) {
+  return Collected([&](TextSink& out) { BuildUnit(out, baseName, templateText); });
+}
 
 std::string BuildClassDeclaration(std::string_view className, std::string_view componentText) {
   return Built(className, componentText, Section::kInterface, AppendClassDeclaration);

@@ -1,5 +1,6 @@
 #include "testing/references.h"
 
+#include "scanner/linebreaks.h"
 #include "scanner/strings.h"
 #include "scanner/vocabulary.h"
 #include "sections/subcomponents.h"
@@ -52,6 +53,24 @@ std::string ReplaceWhileFound(std::string text, std::string_view pattern,
                               std::string_view replacement) {
   while (Pos(pattern, text) != 0) text = ReplaceFirst(text, pattern, replacement);
   return text;
+}
+
+Lines SetText(std::string_view text) {
+  Lines lines;
+  ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
+  return lines;
+}
+
+std::string NormalizeLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  ForEachLine(text, [&](std::string_view line) { out.append(line).append(CRLF); });
+  return out;
+}
+
+std::string_view NameOfLine(std::string_view line) {
+  const std::size_t eq = line.find('=');
+  return eq == std::string_view::npos ? std::string_view{} : line.substr(0, eq);
 }
 
 std::string GetText(const Lines& lines) {
