@@ -1,5 +1,7 @@
 // Every tag scanner operation on any bytes, for the names the generator uses and a few short
 // ones that stress the search across a deletion.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +18,7 @@ using qvr::fuzz::Require;
 
 namespace {
 
+// The generator's tag names, then two short ones.
 constexpr std::array<std::string_view, qvr::kTags.size() + 2> kNames = [] {
   std::array<std::string_view, qvr::kTags.size() + 2> names{};
   for (std::size_t k = 0; k < qvr::kTags.size(); ++k) names[k] = qvr::kTags[k].name;
@@ -23,10 +26,24 @@ constexpr std::array<std::string_view, qvr::kTags.size() + 2> kNames = [] {
   names[qvr::kTags.size() + 1] = "A";
   return names;
 }();
-constexpr std::string_view kAttributes[] = {
-    qvr::kClassAttribute,      qvr::kUsesAttribute,   qvr::kPropertiesAttribute,
-    qvr::kNameAttribute,       qvr::kFileAttribute,   qvr::kParamsAttribute,
-    qvr::kParametersAttribute, qvr::kReturnAttribute, "A"};
+
+// Every attribute a tag is read for, each once, then a short one.
+struct Names {
+  std::array<std::string_view, 16> names{};
+  std::size_t size = 0;
+  constexpr const std::string_view* begin() const { return names.data(); }
+  constexpr const std::string_view* end() const { return names.data() + size; }
+};
+constexpr Names kAttributes = [] {
+  Names all;
+  for (const qvr::TagWords& tag : qvr::kTags) {
+    for (const std::string_view a : tag.attributes) {
+      if (std::find(all.begin(), all.end(), a) == all.end()) all.names[all.size++] = a;
+    }
+  }
+  all.names[all.size++] = "A";
+  return all;
+}();
 
 // The literal list loop is quadratic, so only short inputs go through it.
 constexpr std::size_t kLoopLimit = 1 << 12;
