@@ -23,6 +23,7 @@
 
 #include "testing/mutants.h"
 #include "testing/programs.h"
+#include "testing/unitframe.h"
 
 namespace qvr {
 namespace {
@@ -178,7 +179,7 @@ struct CompiledUnits {
 std::string UnitsKey(const ScratchDir& dir, const Seed& seed) {
   std::string key = seed.name;
   for (const SeedFile& t : seed.templates) {
-    const std::string unit = "QVR_WC" + fs::path(t.name).stem().string() + ".pas";
+    const std::string unit = UnitFileName(fs::path(t.name).stem().string());
     key += '\0' + unit + '\0' + ReadFile(dir / unit);
   }
   return key;

@@ -5,13 +5,10 @@
 #include <set>
 #include <utility>
 
+#include "scanner/vocabulary.h"
+
 namespace qvr::testing {
 namespace {
-
-constexpr std::array<std::string_view, 7> kTagNames = {
-    "COMPONENT", "WEBCOMPONENT", "EVENT", "METHOD", "VAR", "TYPE", "CONST"};
-constexpr std::array<std::string_view, 7> kLifeCycle = {
-    "ONCREATE", "ONDESTROY", "ONEXECUTE", "ONSTART", "ONSTOP", "ONPAUSE", "ONRESUME"};
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsIdentifierChar(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
@@ -27,10 +24,13 @@ std::string UpperCase(std::string_view s) {
 
 bool IsLifeCycle(std::string_view name) {
   const std::string u = UpperCase(name);
-  return std::find(kLifeCycle.begin(), kLifeCycle.end(), u) != kLifeCycle.end();
+  return std::find(kLifeCycleNames.begin(), kLifeCycleNames.end(), u) != kLifeCycleNames.end();
 }
 
-bool IsElementName(std::string_view name) { return name != "WEBCOMPONENT" && name != "EVENT"; }
+bool IsElementName(std::string_view name) {
+  return std::any_of(kTags.begin(), kTags.end(),
+                     [&](const TagWords& t) { return t.name == name && !t.closing.empty(); });
+}
 
 // The key beside a letter on a QWERTY keyboard, in the letter's case: the usual slip of a finger.
 char KeyBeside(char c) {
@@ -88,7 +88,8 @@ struct Structure {
 }
 
 std::string_view TagNameAt(std::string_view text, std::size_t at) {
-  for (std::string_view name : kTagNames) {
+  for (const TagWords& tag : kTags) {
+    const std::string_view name = tag.name;
     if (text.substr(at, name.size()) != name) continue;
     const std::size_t after = at + name.size();
     if (after < text.size() && IsIdentifierChar(text[after])) continue;
@@ -101,9 +102,9 @@ void ReadAttributes(std::string_view text, std::string_view file, Tag& tag) {
   std::size_t p = tag.nameAt + tag.name.size();
   for (;;) {
     while (p < text.size() && IsBlank(text[p])) ++p;
-    if (text.substr(p, 2) == "/>") {
+    if (text.substr(p, kEmptyTagEnd.size()) == kEmptyTagEnd) {
       tag.selfClosing = true;
-      tag.end = p + 2;
+      tag.end = p + kEmptyTagEnd.size();
       return;
     }
     if (p < text.size() && text[p] == '>') {
@@ -127,11 +128,11 @@ void ReadAttributes(std::string_view text, std::string_view file, Tag& tag) {
 
 Structure ReadStructure(std::string_view text, std::string_view file) {
   Structure s;
-  for (std::size_t p = 0; (p = text.find("<%", p)) != std::string_view::npos;) {
-    const std::size_t close = text.find("%>", p + 2);
+  for (std::size_t p = 0; (p = text.find(kCodeBlockOpen, p)) != std::string_view::npos;) {
+    const std::size_t close = text.find(kCodeBlockClose, p + kCodeBlockOpen.size());
     if (close == std::string_view::npos) Fail(file, p, "a code block never closed");
     s.blocks.push_back({p, close});
-    p = close + 2;
+    p = close + kCodeBlockClose.size();
   }
   for (std::size_t p = 0; (p = text.find('<', p)) != std::string_view::npos; ++p) {
     Tag tag;
@@ -243,21 +244,22 @@ std::string Skeleton(std::string_view value) {
 
 // The attributes whose values are Pascal the template hands to the compiler.
 bool IsPascalAttribute(std::string_view name) {
-  static constexpr std::array<std::string_view, 5> kPascal = {"PROPERTIES", "PARAMETERS", "PARAMS",
-                                                              "RETURN", "USES"};
+  static constexpr std::array<std::string_view, 5> kPascal = {
+      kPropertiesAttribute, kParametersAttribute, kParamsAttribute, kReturnAttribute,
+      kUsesAttribute};
   return std::find(kPascal.begin(), kPascal.end(), name) != kPascal.end();
 }
 
 bool NameOnlyPascalUses(const Tag& tag, const Attribute& a, std::string_view before,
                         std::string_view after, const SeedFacts& facts) {
   if (IsPascalAttribute(a.name)) return true;
-  if (a.name == "NAME") {
-    if (tag.name != "METHOD") return true;
+  if (a.name == kNameAttribute) {
+    if (tag.name != kMethodTag.name) return true;
     return !IsLifeCycle(before) && !IsLifeCycle(after);
   }
-  if (a.name == "CLASS") {
+  if (a.name == kClassAttribute) {
     const std::string name(before);
-    if (tag.name == "COMPONENT") return facts.placedClasses.count(name) == 0;
+    if (tag.name == kComponentTag.name) return facts.placedClasses.count(name) == 0;
     return facts.declaredClasses.count(name) == 0;
   }
   return false;
@@ -459,13 +461,16 @@ void TagEnd(Maker& m) {
     for (const Tag& tag : m.structures[f].tags) {
       if (tag.closing) continue;
       if (tag.selfClosing) {
-        m.Replace(f, tag.end - 2, 1, "", tag.name + " tag ends with \">\"");
-        m.Replace(f, tag.end - 1, 1, "", tag.name + " tag ends with \"/\"");
-        m.Replace(f, tag.end - 2, 2, "", tag.name + " tag without \"/>\"");
-        m.Replace(f, tag.end - 2, 2, "></" + tag.name + ">", tag.name + " written as an element");
+        const std::size_t end = tag.end - kEmptyTagEnd.size();  // the "/" of its "/>"
+        m.Replace(f, end, 1, "", tag.name + " tag ends with \">\"");
+        m.Replace(f, end + 1, 1, "", tag.name + " tag ends with \"/\"");
+        m.Replace(f, end, kEmptyTagEnd.size(), "", tag.name + " tag without \"/>\"");
+        m.Replace(f, end, kEmptyTagEnd.size(), "></" + tag.name + ">",
+                  tag.name + " written as an element");
       } else {
         m.Replace(f, tag.end - 1, 1, "", tag.name + " opening tag without \">\"");
-        m.Replace(f, tag.end - 1, 1, "/>", tag.name + " opening tag ends with \"/>\"");
+        m.Replace(f, tag.end - 1, 1, std::string(kEmptyTagEnd),
+                  tag.name + " opening tag ends with \"/>\"");
       }
     }
   }
@@ -553,17 +558,18 @@ void DuplicateName(Maker& m) {
     std::vector<std::pair<const Element*, std::vector<Member>>> classes;
     std::vector<Member> outside;
     for (const Element& e : s.elements) {
-      if (e.name != "COMPONENT") continue;
+      if (e.name != kComponentTag.name) continue;
       std::vector<Member> members;
-      if (const Attribute* p = s.tags[e.open].Find("PROPERTIES")) members = PropertyNames(t, *p);
+      if (const Attribute* p = s.tags[e.open].Find(kPropertiesAttribute))
+        members = PropertyNames(t, *p);
       classes.emplace_back(&e, std::move(members));
     }
     for (const Tag& tag : s.tags) {
-      const Attribute* name = tag.Find("NAME");
+      const Attribute* name = tag.Find(kNameAttribute);
       if (name == nullptr) continue;
       const Member member{name->valueAt, name->valueEnd - name->valueAt,
                           std::string(t.substr(name->valueAt, name->valueEnd - name->valueAt))};
-      const Element* in = m.Enclosing(f, tag.at, "COMPONENT");
+      const Element* in = m.Enclosing(f, tag.at, kComponentTag.name);
       auto owner = std::find_if(classes.begin(), classes.end(),
                                 [&](const auto& c) { return c.first == in; });
       (owner == classes.end() ? outside : owner->second).push_back(member);
@@ -580,11 +586,11 @@ void DuplicateName(Maker& m) {
     }
     // Two components of one template with one class name.
     for (const Element& e : s.elements) {
-      if (e.name != "COMPONENT") continue;
-      const Attribute* mine = s.tags[e.open].Find("CLASS");
+      if (e.name != kComponentTag.name) continue;
+      const Attribute* mine = s.tags[e.open].Find(kClassAttribute);
       for (const Element& other : s.elements) {
         const Attribute* theirs =
-            other.name == "COMPONENT" ? s.tags[other.open].Find("CLASS") : nullptr;
+            other.name == kComponentTag.name ? s.tags[other.open].Find(kClassAttribute) : nullptr;
         if (mine == nullptr || theirs == nullptr || &other == &e) continue;
         m.Replace(f, mine->valueAt, mine->valueEnd - mine->valueAt,
                   std::string(t.substr(theirs->valueAt, theirs->valueEnd - theirs->valueAt)),
@@ -596,7 +602,7 @@ void DuplicateName(Maker& m) {
 
 void NameMisspelt(Maker& m) {
   ForEachAttribute(m, [&](std::size_t f, const Tag&, const Attribute& a) {
-    if (a.name != "NAME" && a.name != "CLASS" && a.name != "FILE") return;
+    if (a.name != kNameAttribute && a.name != kClassAttribute && a.name != kFileAttribute) return;
     const std::string_view t = m.Text(f);
     m.Misspell(f, a.valueAt, a.valueEnd - a.valueAt, a.name + " value",
                [&](std::size_t i) { return IsIdentifierChar(t[i]); });
@@ -605,7 +611,7 @@ void NameMisspelt(Maker& m) {
 
 void PascalMisspelt(Maker& m) {
   ForEachAttribute(m, [&](std::size_t f, const Tag&, const Attribute& a) {
-    if (a.name == "NAME" || a.name == "CLASS" || a.name == "FILE") return;
+    if (a.name == kNameAttribute || a.name == kClassAttribute || a.name == kFileAttribute) return;
     const std::string_view t = m.Text(f);
     m.Misspell(f, a.valueAt, a.valueEnd - a.valueAt, a.name + " value",
                [&](std::size_t i) { return IsIdentifierChar(t[i]); });
@@ -639,8 +645,8 @@ std::vector<const Element*> ElementsOf(const Maker& m, std::size_t f, const Elem
   std::vector<const Element*> found;
   for (const Element& e : m.structures[f].elements) {
     const std::size_t at = m.structures[f].tags[e.open].at;
-    if (e.name != name || m.Enclosing(f, at, "COMPONENT") != component) continue;
-    if (!inMethods && m.Enclosing(f, at, "METHOD") != nullptr) continue;
+    if (e.name != name || m.Enclosing(f, at, kComponentTag.name) != component) continue;
+    if (!inMethods && m.Enclosing(f, at, kMethodTag.name) != nullptr) continue;
     found.push_back(&e);
   }
   return found;
@@ -649,7 +655,7 @@ std::vector<const Element*> ElementsOf(const Maker& m, std::size_t f, const Elem
 std::vector<const Element*> ComponentsOf(const Maker& m, std::size_t f) {
   std::vector<const Element*> components = {nullptr};  // the main component's text
   for (const Element& e : m.structures[f].elements) {
-    if (e.name == "COMPONENT") components.push_back(&e);
+    if (e.name == kComponentTag.name) components.push_back(&e);
   }
   return components;
 }
@@ -658,8 +664,9 @@ void VarMoved(Maker& m) {
   for (std::size_t f = 0; f < m.seed.size(); ++f) {
     const Structure& s = m.structures[f];
     for (const Element* component : ComponentsOf(m, f)) {
-      const std::vector<const Element*> methods = ElementsOf(m, f, component, "METHOD", false);
-      for (const Element* var : ElementsOf(m, f, component, "VAR", false)) {
+      const std::vector<const Element*> methods =
+          ElementsOf(m, f, component, kMethodTag.name, false);
+      for (const Element* var : ElementsOf(m, f, component, kVarTag.name, false)) {
         for (const Element* method : methods)
           Move(m, f, *var, s.tags[method->open].end, "the component's VAR moved into a method");
         if (!methods.empty())
@@ -674,7 +681,8 @@ void VarMoved(Maker& m) {
       }
       for (const Element* method : methods) {
         for (const Element& var : s.elements) {
-          if (var.name == "VAR" && m.Enclosing(f, s.tags[var.open].at, "METHOD") == method)
+          if (var.name == kVarTag.name &&
+              m.Enclosing(f, s.tags[var.open].at, kMethodTag.name) == method)
             Move(m, f, var, s.tags[method->open].at, "a method's VAR moved out of the method");
         }
       }
@@ -691,7 +699,7 @@ void ElementMoved(Maker& m) {
       Move(m, f, *components[c], s.tags[components[c + 1]->open].end,
            "COMPONENT moved into the next component");
     for (const Element* component : components) {
-      for (std::string_view name : {"TYPE", "CONST", "METHOD"}) {
+      for (std::string_view name : {kTypeTag.name, kConstTag.name, kMethodTag.name}) {
         for (const Element* e : ElementsOf(m, f, component, name, false)) {
           if (component != nullptr)
             Move(m, f, *e, s.tags[component->open].at,
@@ -703,8 +711,8 @@ void ElementMoved(Maker& m) {
       }
     }
     for (const Tag& tag : s.tags) {
-      if (tag.name != "EVENT") continue;
-      const Element* component = m.Enclosing(f, tag.at, "COMPONENT");
+      if (tag.name != kEventTag.name) continue;
+      const Element* component = m.Enclosing(f, tag.at, kComponentTag.name);
       const std::string text(m.Bytes(f, tag.at, tag.end - tag.at));
       if (component != nullptr)
         m.Add(f, {{tag.at, tag.end - tag.at, ""}, {s.tags[component->open].at, 0, text}},
@@ -769,10 +777,10 @@ void ElementEmptied(Maker& m) {
   for (std::size_t f = 0; f < m.seed.size(); ++f) {
     const Structure& s = m.structures[f];
     for (const Element& e : s.elements) {
-      if (e.name == "COMPONENT") continue;
+      if (e.name == kComponentTag.name) continue;
       // A VAR element that declares nothing is allowed; the code that used its variables is not.
       const std::size_t from = s.tags[e.open].end, to = s.tags[e.close].at;
-      m.Replace(f, from, to - from, "", e.name + " element emptied", e.name == "VAR");
+      m.Replace(f, from, to - from, "", e.name + " element emptied", e.name == kVarTag.name);
     }
   }
 }
@@ -793,16 +801,17 @@ void IntoComment(Maker& m) {
       if (tag.selfClosing) wrap(tag.at, tag.end, tag.name + " tag");
     }
     for (const Element& e : s.elements) {
-      if (e.name != "COMPONENT") wrap(s.tags[e.open].at, s.tags[e.close].end, e.name + " element");
+      if (e.name != kComponentTag.name)
+        wrap(s.tags[e.open].at, s.tags[e.close].end, e.name + " element");
     }
     // A line of markup with a code block in it, put out of the page's way as in plain HTML.
     const std::string_view t = m.Text(f);
     for (const Block& b : s.blocks) {
-      std::size_t from = b.open, to = b.close + 2;
+      std::size_t from = b.open, to = b.close + kCodeBlockClose.size();
       while (from > 0 && t[from - 1] != '\n' && t[from - 1] != '\r') --from;
       while (to < t.size() && t[to] != '\n' && t[to] != '\r') ++to;
       const std::string_view line = t.substr(from, to - from);
-      if (Occurrences(line, "<%") == 1 && Occurrences(line, "%>") == 1)
+      if (Occurrences(line, kCodeBlockOpen) == 1 && Occurrences(line, kCodeBlockClose) == 1)
         wrap(from, to, "a line with a code block");
     }
   }
@@ -833,8 +842,8 @@ void ByteDoubled(Maker& m) {
 void MarkerDropped(Maker& m) {
   for (std::size_t f = 0; f < m.seed.size(); ++f) {
     for (const Block& b : m.structures[f].blocks) {
-      m.Replace(f, b.open, 2, "", "\"<%\" dropped");
-      m.Replace(f, b.close, 2, "", "\"%>\" dropped");
+      m.Replace(f, b.open, kCodeBlockOpen.size(), "", "\"<%\" dropped");
+      m.Replace(f, b.close, kCodeBlockClose.size(), "", "\"%>\" dropped");
     }
   }
 }
@@ -842,8 +851,10 @@ void MarkerDropped(Maker& m) {
 void MarkerDoubled(Maker& m) {
   for (std::size_t f = 0; f < m.seed.size(); ++f) {
     for (const Block& b : m.structures[f].blocks) {
-      m.Replace(f, b.open, 2, "<%<%", "\"<%\" doubled");
-      m.Replace(f, b.close, 2, "%>%>", "\"%>\" doubled");
+      m.Replace(f, b.open, kCodeBlockOpen.size(),
+                std::string(kCodeBlockOpen).append(kCodeBlockOpen), "\"<%\" doubled");
+      m.Replace(f, b.close, kCodeBlockClose.size(),
+                std::string(kCodeBlockClose).append(kCodeBlockClose), "\"%>\" doubled");
     }
   }
 }
@@ -852,10 +863,12 @@ void BlocksJoined(Maker& m) {
   for (std::size_t f = 0; f < m.seed.size(); ++f) {
     const Structure& s = m.structures[f];
     for (std::size_t i = 0; i + 1 < s.blocks.size(); ++i) {
-      const std::size_t from = s.blocks[i].close + 2, to = s.blocks[i + 1].open;
+      const std::size_t from = s.blocks[i].close + kCodeBlockClose.size(),
+                        to = s.blocks[i + 1].open;
       const std::string_view between = m.Bytes(f, from, to - from);
       if (std::count(between.begin(), between.end(), '\n') > 1) continue;
-      m.Add(f, {{s.blocks[i].close, 2, ""}, {to, 2, ""}}, "two code blocks joined");
+      m.Add(f, {{s.blocks[i].close, kCodeBlockClose.size(), ""}, {to, kCodeBlockOpen.size(), ""}},
+            "two code blocks joined");
     }
   }
 }
@@ -880,12 +893,14 @@ std::vector<Separator> Separators(const Maker& m) {
       }
     };
     for (const Tag& tag : s.tags) {
-      if (const Attribute* p = tag.Find("PROPERTIES"))
-        collect(p->valueAt, p->valueEnd, ";:", "PROPERTIES");
-      if (const Attribute* u = tag.Find("USES")) collect(u->valueAt, u->valueEnd, ",", "USES");
+      if (const Attribute* p = tag.Find(kPropertiesAttribute))
+        collect(p->valueAt, p->valueEnd, ";:", kPropertiesAttribute);
+      if (const Attribute* u = tag.Find(kUsesAttribute))
+        collect(u->valueAt, u->valueEnd, ",", kUsesAttribute);
     }
     for (const Element& e : s.elements) {
-      if (e.name == "VAR") collect(s.tags[e.open].end, s.tags[e.close].at, ";", "VAR");
+      if (e.name == kVarTag.name)
+        collect(s.tags[e.open].end, s.tags[e.close].at, ";", kVarTag.name);
     }
   }
   return found;
@@ -907,7 +922,7 @@ void SeparatorDoubled(Maker& m) {
 
 void SeparatorBlank(Maker& m) {
   for (const Separator& s : Separators(m)) {
-    if (s.list == "VAR") continue;
+    if (s.list == kVarTag.name) continue;
     const std::string sep(1, s.c);
     const std::string what = "\"" + sep + "\" of " + std::string(s.list);
     if (s.c == ':') {
@@ -935,10 +950,11 @@ void SeparatorReplaced(Maker& m) {
 // parentheses, a result type after a colon, the parameter list in parentheses.
 void PascalHabit(Maker& m) {
   ForEachAttribute(m, [&](std::size_t f, const Tag& tag, const Attribute& a) {
-    if (a.name == "NAME" && (tag.name == "METHOD" || tag.name == "EVENT"))
+    if (a.name == kNameAttribute && (tag.name == kMethodTag.name || tag.name == kEventTag.name))
       m.Replace(f, a.valueEnd, 0, "()", "NAME written with parentheses");
-    if (a.name == "RETURN") m.Replace(f, a.valueAt, 0, ": ", "RETURN written after a colon");
-    if (a.name == "PARAMETERS")
+    if (a.name == kReturnAttribute)
+      m.Replace(f, a.valueAt, 0, ": ", "RETURN written after a colon");
+    if (a.name == kParametersAttribute)
       m.Add(f, {{a.valueAt, 0, "("}, {a.valueEnd, 0, ")"}}, "PARAMETERS in parentheses");
   });
 }
@@ -950,14 +966,17 @@ void ExpressionBlock(Maker& m) {
   for (std::size_t f = 0; f < m.seed.size(); ++f) {
     const std::string_view t = m.Text(f);
     for (const Block& b : m.structures[f].blocks) {
-      std::string_view code = t.substr(b.open + 2, b.close - b.open - 2);
+      std::string_view code =
+          t.substr(b.open + kCodeBlockOpen.size(), b.close - b.open - kCodeBlockOpen.size());
       while (!code.empty() && IsBlank(code.front())) code.remove_prefix(1);
       while (!code.empty() && IsBlank(code.back())) code.remove_suffix(1);
       if (!code.starts_with(kWrite) || !code.ends_with(");")) continue;
       const std::string_view expression =
           code.substr(kWrite.size(), code.size() - kWrite.size() - 2);
       if (expression.find(';') != std::string_view::npos) continue;
-      m.Replace(f, b.open, b.close + 2 - b.open, "<%= " + std::string(expression) + " %>",
+      m.Replace(f, b.open, b.close + kCodeBlockClose.size() - b.open,
+                std::string(kCodeBlockOpen) + "= " + std::string(expression) + " " +
+                    std::string(kCodeBlockClose),
                 "a write statement written as an expression block");
     }
   }
@@ -988,14 +1007,14 @@ void BeginEndDropped(Maker& m) {
     const Structure& s = m.structures[f];
     const std::string_view t = m.Text(f);
     for (std::size_t i = 0; i < s.blocks.size(); ++i) {
-      const auto words = Words(t, s.blocks[i].open + 2, s.blocks[i].close);
+      const auto words = Words(t, s.blocks[i].open + kCodeBlockOpen.size(), s.blocks[i].close);
       if (words.size() < 2 || words.back().second != "BEGIN") continue;
       const std::string& before = words[words.size() - 2].second;
       if (before != "THEN" && before != "ELSE" && before != "DO") continue;
       // The end that closes this begin: the first word of a later block at depth zero.
       int depth = 1;
       for (std::size_t j = i + 1; j < s.blocks.size() && depth > 0; ++j) {
-        const auto later = Words(t, s.blocks[j].open + 2, s.blocks[j].close);
+        const auto later = Words(t, s.blocks[j].open + kCodeBlockOpen.size(), s.blocks[j].close);
         for (std::size_t w = 0; w < later.size() && depth > 0; ++w) {
           const std::string& word = later[w].second;
           if (word == "BEGIN" || word == "CASE") ++depth;
@@ -1142,13 +1161,14 @@ SeedFacts FactsOf(const std::vector<SeedFile>& seed, const std::vector<Structure
       const std::string_view text = seed[f].text;
       for (const Attribute& a : tag.attributes) {
         const std::string value(text.substr(a.valueAt, a.valueEnd - a.valueAt));
-        if (a.name == "NAME") facts.names.insert(value);
-        if (a.name == "PROPERTIES") {
+        if (a.name == kNameAttribute) facts.names.insert(value);
+        if (a.name == kPropertiesAttribute) {
           for (const Member& p : PropertyNames(text, a)) facts.names.insert(p.name);
         }
-        if (a.name != "CLASS") continue;
+        if (a.name != kClassAttribute) continue;
         facts.names.insert(value);
-        (tag.name == "COMPONENT" ? facts.declaredClasses : facts.placedClasses).insert(value);
+        (tag.name == kComponentTag.name ? facts.declaredClasses : facts.placedClasses)
+            .insert(value);
       }
     }
   }
