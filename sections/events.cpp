@@ -9,7 +9,10 @@ namespace qvr {
 namespace {
 
 std::string_view EventName(std::string_view tag) {
-  return AttributeView(OpeningTag(tag, "EVENT"), "NAME");
+  static constexpr std::string_view kName[] = {"NAME"};
+  std::string_view name[1];
+  ReadAttributesOfTag(tag, "EVENT", kName, name);
+  return name[0];
 }
 
 // " T" + name + " = procedure(params) of object;" or, with a non-blank RETURN,

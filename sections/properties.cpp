@@ -71,7 +71,7 @@ void AppendType(TextSink& out, std::string_view type) {
     out.append(type.substr(0, colon)).append("=");
     type.remove_prefix(colon + 1);
   }
-  out.append(type);
+  out.AppendValue(type);
 }
 
 }  // namespace
@@ -81,7 +81,8 @@ PropertyEntry SplitPropertyEntry(std::string_view entry) {
     if (entry[at] == ':' || entry[at] == '=')
       return {entry.substr(0, at), entry.substr(at + 1), true};
   }
-  return {{}, {}, false};
+  // No name and no type, but the entry's place, for the map of the unit's lines.
+  return {entry.substr(0, 0), entry.substr(0, 0), false};
 }
 
 // Lists up to kDirect entries keep them and are searched directly for each name; longer ones
@@ -112,7 +113,7 @@ std::string_view PropertyTable::TypeFor(std::string_view name) const {
 
 void AppendPropertyFields(TextSink& out, const PropertyTable& table) {
   table.ForEachEntry([&](std::string_view name, std::string_view type) {
-    out.append("  f").append(name).append(" : ");
+    out.append("  f").AppendValue(name).append(" : ");
     AppendType(out, type);
     out.append(";").append(CRLF);
   });
@@ -120,7 +121,7 @@ void AppendPropertyFields(TextSink& out, const PropertyTable& table) {
 
 void AppendPropertyDeclarations(TextSink& out, const PropertyTable& table) {
   table.ForEachEntry([&](std::string_view name, std::string_view type) {
-    out.append(" property ").append(name).append(" : ");
+    out.append(" property ").AppendValue(name).append(" : ");
     AppendType(out, type);
     out.append(" read f").append(name).append(" write f").append(name).append(";").append(CRLF);
   });

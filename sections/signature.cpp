@@ -15,7 +15,7 @@ Signature ReadSignature(std::string_view text, std::string_view tagName) {
   static constexpr std::array<std::string_view, 4> kNames = {"NAME", "PARAMETERS", "PARAMS",
                                                              "RETURN"};
   std::array<std::string_view, 4> values;
-  ReadAttributes(OpeningTag(text, tagName), kNames, values);
+  ReadAttributesOfTag(text, tagName, kNames, values);
   return {values[0], values[1], values[2], values[3]};
 }
 
