@@ -382,6 +382,12 @@ const MappedError kMappedErrors[] = {
      "begin\n%>\n<p>a</p>",
      "t.tpl(5,1) Fatal: Syntax error, \";\" expected but \".\" found (QVR_WCt.pas:67:4: the "
      "unit's last line)"},
+    // The guide's "if and else around markup": each markup line ends a statement.
+    {"else after a markup line",
+     "<COMPONENT CLASS=\"TOrders\" PROPERTIES=\"Count:Integer\">\n<% if Count = 0 then "
+     "%><p>None</p>\n"
+     "<% else %><p>Some</p>\n</COMPONENT>",
+     "t.tpl(3,4) Fatal: Syntax error, \";\" expected but \"ELSE\" found"},
     // Lines made from an empty or broken value: at the attribute it came from.
     {"property without a type", "<COMPONENT CLASS=\"TShop\" PROPERTIES=\"Title\">\n</COMPONENT>",
      "t.tpl(1,38) Error: Illegal expression"},
