@@ -155,6 +155,7 @@ begin
       '<', '>': Inc(n, 3);
       '"': Inc(n, 5);
     end;
+  Result := '';
   SetLength(Result, n);
   n := 0;
   for i := 1 to Length(s) do
