@@ -235,7 +235,7 @@ struct MappedError {
   std::string mapped;  // the first error line, mapped
   std::string lineBreak = "\n";
   // Of the template and its unit; fpc then writes full paths (-vb), with the directory's.
-  std::string directory;
+  std::string directory{};
 };
 
 void PrintTo(const MappedError& e, std::ostream* os) { *os << e.what; }
