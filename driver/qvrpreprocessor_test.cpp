@@ -256,6 +256,14 @@ TEST(Driver, UnitKeepsTheOwnerOfWhatItReplaces) {
   using fs::perms;
   constexpr uid_t kNobody = 65534;
   constexpr gid_t kNogroup = 65534, kOther = 4242;
+  // A unit there before, of that mode, owner and group.
+  const auto unitOf = [](perms mode, uid_t owner, gid_t group) {
+    return [=](const ScratchDir& d) {
+      WriteFile(d / "QVR_WCb.pas", "previous");
+      fs::permissions(d / "QVR_WCb.pas", mode);
+      ASSERT_EQ(::chown((d / "QVR_WCb.pas").c_str(), owner, group), 0);
+    };
+  };
   struct Case {
     const char* what;
     std::function<void(const ScratchDir&)> arrange;
@@ -264,34 +272,14 @@ TEST(Driver, UnitKeepsTheOwnerOfWhatItReplaces) {
     gid_t group;
     perms mode;
   } cases[] = {
-      {"root keeps another user's 0600 unit theirs",
-       [](const ScratchDir& d) {
-         WriteFile(d / "QVR_WCb.pas", "previous");
-         fs::permissions(d / "QVR_WCb.pas", perms(0600));
-         ASSERT_EQ(::chown((d / "QVR_WCb.pas").c_str(), kNobody, kNogroup), 0);
-       },
-       "", kNobody, kNogroup, perms(0600)},
-      {"root keeps owner and group apart",
-       [](const ScratchDir& d) {
-         WriteFile(d / "QVR_WCb.pas", "previous");
-         fs::permissions(d / "QVR_WCb.pas", perms(0640));
-         ASSERT_EQ(::chown((d / "QVR_WCb.pas").c_str(), kNobody, kOther), 0);
-       },
-       "", kNobody, kOther, perms(0640)},
-      {"a user keeps the group it belongs to, not the owner",
-       [](const ScratchDir& d) {
-         WriteFile(d / "QVR_WCb.pas", "previous");
-         fs::permissions(d / "QVR_WCb.pas", perms(0666));
-         ASSERT_EQ(::chown((d / "QVR_WCb.pas").c_str(), 0, kOther), 0);
-       },
+      {"root keeps another user's 0600 unit theirs", unitOf(perms(0600), kNobody, kNogroup), "",
+       kNobody, kNogroup, perms(0600)},
+      {"root keeps owner and group apart", unitOf(perms(0640), kNobody, kOther), "", kNobody,
+       kOther, perms(0640)},
+      {"a user keeps the group it belongs to, not the owner", unitOf(perms(0666), 0, kOther),
        "setpriv --reuid=65534 --regid=65534 --groups=4242", kNobody, kOther, perms(0666)},
-      {"a user outside the group gets its own",
-       [](const ScratchDir& d) {
-         WriteFile(d / "QVR_WCb.pas", "previous");
-         fs::permissions(d / "QVR_WCb.pas", perms(0666));
-         ASSERT_EQ(::chown((d / "QVR_WCb.pas").c_str(), 0, kOther), 0);
-       },
-       Unprivileged(), kNobody, kNogroup, perms(0666)},
+      {"a user outside the group gets its own", unitOf(perms(0666), 0, kOther), Unprivileged(),
+       kNobody, kNogroup, perms(0666)},
       {"a link of another user's is replaced by root's unit, its target left alone",
        [](const ScratchDir& d) {
          WriteFile(d / "target", "target");
