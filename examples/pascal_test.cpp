@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "testing/programs.h"
+#include "testing/unitframe.h"
 
 namespace qvr {
 namespace {
@@ -142,13 +143,13 @@ TEST_P(GoldenUnit, CompilesWithFreePascal) {
   const std::string name = GetParam();
   for (const std::string& file : SubcomponentFiles(ReadFile(kTestData / (name + ".tpl")))) {
     if (!fs::exists(kTestData / (file + ".tpl")))
-      GTEST_SKIP() << "its sub-component unit QVR_WC" << file << " has no template " << file
-                   << ".tpl in generator/testdata";
+      GTEST_SKIP() << "its sub-component unit " << kUnitPrefix << file << " has no template "
+                   << file << ".tpl in generator/testdata";
   }
   ScratchDir dir;
   GenerateAll(kTestData, dir);
   if (HasFatalFailure()) return;
-  const Outcome compiled = Compile(dir, dir / ("QVR_WC" + name + ".pas"));
+  const Outcome compiled = Compile(dir, dir / UnitFileName(name));
   EXPECT_EQ(compiled.exitCode, 0) << compiled.output;
 }
 
@@ -183,7 +184,7 @@ TEST_P(CheckerError, MeansTheUnitDoesNotCompile) {
   const RunResult generated = RunGenerator(dir, Quote(m.path));
   ASSERT_EQ(generated.exitCode, 0) << generated.err;
   const std::string base = fs::path(m.path).stem().string();
-  const Outcome compiled = Compile(dir, dir / ("QVR_WC" + base + ".pas"));
+  const Outcome compiled = Compile(dir, dir / UnitFileName(base));
   EXPECT_NE(compiled.exitCode, 0) << "the unit compiles:\n" << compiled.output;
 }
 
@@ -267,7 +268,7 @@ TEST_P(FpcMessage, IsPutAtTheTemplatesLine) {
   for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos;
        at += c.lineBreak.size())
     text.replace(at, 1, c.lineBreak);
-  const std::string tpl = c.directory + "t.tpl", unit = c.directory + "QVR_WCt.pas";
+  const std::string tpl = c.directory + "t.tpl", unit = c.directory + UnitFileName("t");
   if (!c.directory.empty()) fs::create_directories(dir / c.directory);
   WriteFile(dir / tpl, text);
   ASSERT_EQ(RunGenerator(dir, Quote(tpl)).exitCode, 0);

@@ -4,6 +4,7 @@
 
 #include "generator/unit.h"
 #include "scanner/textsink.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -13,10 +14,12 @@ namespace {
 // code line is copied whole, from its first column, so its line's first origin is a copy at
 // column 0 (a write statement's starts after its "Outputstream.write('", a declaration's after
 // its indent); the next "%>" after it in the template closes its block, when there is one.
+// The last Execute is found by its heading's end, ".Execute;".
 std::optional<std::size_t> LastCodeBlockEnd(std::string_view unit,
                                             const std::vector<Origin>& origins,
                                             std::string_view text) {
-  const std::size_t heading = unit.rfind(".Execute;\r\n");
+  const std::string headingEnd = std::string(".").append(kExecuteName).append(";\r\n");
+  const std::size_t heading = unit.rfind(headingEnd);
   if (heading == std::string_view::npos) return std::nullopt;
   const auto headingLine = static_cast<std::size_t>(
       std::count(unit.begin(), unit.begin() + static_cast<std::ptrdiff_t>(heading), '\n'));
@@ -27,7 +30,7 @@ std::optional<std::size_t> LastCodeBlockEnd(std::string_view unit,
     while (first > 0 && origins[first - 1].line == last.line) --first;
     if (origins[first].column != 0 || origins[first].size == 0) continue;
     const std::size_t end = last.offset + last.size;
-    const std::size_t close = text.find("%>", end);
+    const std::size_t close = text.find(kCodeBlockClose, end);
     return close == std::string_view::npos ? end : close;
   }
   return std::nullopt;
