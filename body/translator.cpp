@@ -12,6 +12,7 @@
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 #include "scanner/tagwalk.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -152,14 +153,19 @@ class LinePass {
   LineKinds kinds_;
 };
 
-// Declarations live elsewhere in the unit; the body loses them, each list taken from what
-// the earlier removals left.
+// The declarations a body loses, as they live elsewhere in the unit, in the order they go.
+constexpr std::array<TagWords, 5> kDeclarationTags = {kVarTag, kEventTag, kMethodTag, kTypeTag,
+                                                      kConstTag};
+
+// Each list taken from what the earlier removals left.
 void RemoveDeclarations(std::string& text) {
-  DeleteElements(text, "VAR");
-  DeleteEmptyTags(text, "EVENT");
-  DeleteElements(text, "METHOD");
-  DeleteElements(text, "TYPE");
-  DeleteElements(text, "CONST");
+  for (const TagWords& tag : kDeclarationTags) {
+    if (tag.closing.empty()) {
+      DeleteEmptyTags(text, tag.name);
+    } else {
+      DeleteElements(text, tag.name);
+    }
+  }
 }
 
 // The rule lays the body out, deletes the declarations from the laid-out text one kind after
@@ -203,16 +209,16 @@ class Declarations {
     t_ = t;
     deleted_.clear();
     // With them, every "<%", for the layout.
-    static constexpr std::array<CollectQuery, 10> kTexts = {{{"<VAR", true},
-                                                             {"</VAR>", true},
-                                                             {"<EVENT", false},
-                                                             {"<METHOD", true},
-                                                             {"</METHOD>", true},
-                                                             {"<TYPE", true},
-                                                             {"</TYPE>", true},
-                                                             {"<CONST", true},
-                                                             {"</CONST>", true},
-                                                             {"<%", false}}};
+    static constexpr std::array<CollectQuery, 10> kTexts = {{{kVarTag.marker, true},
+                                                             {kVarTag.closing, true},
+                                                             {kEventTag.marker, false},
+                                                             {kMethodTag.marker, true},
+                                                             {kMethodTag.closing, true},
+                                                             {kTypeTag.marker, true},
+                                                             {kTypeTag.closing, true},
+                                                             {kConstTag.marker, true},
+                                                             {kConstTag.closing, true},
+                                                             {kCodeBlockOpen, false}}};
     // Nothing is deleted while no marker stands in exact case (a deletion alone could join
     // one, and there is none). Places take room: a body dense in markers is left to the rule.
     static const WalkPlan kPlan({}, {}, kTexts);
@@ -231,18 +237,19 @@ class Declarations {
     safe_ = true;
     stopWhenUnsafe_ = true;
     foldedVars_ = foldedVars;
-    const auto element = [&](std::size_t starts, std::size_t ends, std::size_t endSize) {
+    const auto element = [&](std::size_t starts, std::size_t ends, const TagWords& tag) {
       CollectedPlaces places(*this, found.places[starts]);
-      CollectedEnds closing(*this, found.places[ends], endSize);
-      const bool taken = Kind(places, endSize - 2, endSize, true, closing);
+      CollectedEnds closing(*this, found.places[ends], tag.closing.size());
+      const bool taken = Kind(places, tag.marker.size(), tag.closing.size(), true, closing);
       foldedVars_ = nullptr;  // the VAR elements come first
       return taken;
     };
     const auto events = [&] {
       CollectedPlaces places(*this, found.places[2]);
-      return Kind(places, 6, 2, false, EventEnds(*this));
+      return Kind(places, kEventTag.marker.size(), kEmptyTagEnd.size(), false, EventEnds(*this));
     };
-    return element(0, 1, 6) && events() && element(3, 4, 9) && element(5, 6, 7) && element(7, 8, 8);
+    return element(0, 1, kVarTag) && events() && element(3, 4, kMethodTag) &&
+           element(5, 6, kTypeTag) && element(7, 8, kConstTag);
   }
 
   // The same deletions with every marker, closing tag and "/>" found by a search as the loops
@@ -255,18 +262,18 @@ class Declarations {
     safe_ = true;
     stopWhenUnsafe_ = false;
     foldedVars_ = foldedVars;
-    const auto element = [&](std::string_view marker, std::string_view closing) {
-      SearchedPlaces places(*this, marker, true);
-      SearchedEnds ends(*this, closing);
-      Kind(places, marker.size(), closing.size(), true, ends);
+    const auto element = [&](const TagWords& tag) {
+      SearchedPlaces places(*this, tag.marker, true);
+      SearchedEnds ends(*this, tag.closing);
+      Kind(places, tag.marker.size(), tag.closing.size(), true, ends);
       foldedVars_ = nullptr;  // the VAR elements come first
     };
-    element("<VAR", "</VAR>");
-    SearchedPlaces events(*this, "<EVENT", false);
-    Kind(events, 6, 2, false, EventEnds(*this));
-    element("<METHOD", "</METHOD>");
-    element("<TYPE", "</TYPE>");
-    element("<CONST", "</CONST>");
+    element(kVarTag);
+    SearchedPlaces events(*this, kEventTag.marker, false);
+    Kind(events, kEventTag.marker.size(), kEmptyTagEnd.size(), false, EventEnds(*this));
+    element(kMethodTag);
+    element(kTypeTag);
+    element(kConstTag);
     return safe_;
   }
 
@@ -404,8 +411,8 @@ class Declarations {
     explicit EventEnds(const Declarations& d) : d_(d) {}
     std::size_t operator()(std::size_t from) {
       for (;;) {
-        const std::size_t at = qvr::Find(d_.t_, "/>", from);
-        if (at == npos || d_.Alive(at, 2, cursor_)) return at;
+        const std::size_t at = qvr::Find(d_.t_, kEmptyTagEnd, from);
+        if (at == npos || d_.Alive(at, kEmptyTagEnd.size(), cursor_)) return at;
         from = std::max(at + 1, d_.deleted_[cursor_].end);
       }
     }
@@ -431,13 +438,13 @@ class Declarations {
       const std::size_t end = nextEnd(s);
       if (end == npos) break;  // no end: the loop stops
       const Span entry{s, end + endSize};
-      if (!SafeSeam(entry) ||
-          (!element && (std::memchr(t_.data() + s, '>', entry.end - 2 - s) != nullptr ||
-                        std::memchr(t_.data() + s, '%', entry.end - 2 - s) != nullptr))) {
+      const std::size_t before = entry.end - kEmptyTagEnd.size() - s;  // a tag up to its "/>"
+      if (!SafeSeam(entry) || (!element && (std::memchr(t_.data() + s, '>', before) != nullptr ||
+                                            std::memchr(t_.data() + s, '%', before) != nullptr))) {
         safe_ = false;
         if (stopWhenUnsafe_) return false;
       }
-      if (foldedVars_ != nullptr && t_.compare(s, markerSize, "<VAR") != 0) {
+      if (foldedVars_ != nullptr && t_.compare(s, markerSize, kVarTag.marker) != 0) {
         foldedVars_->push_back(s);
       }
       if (!taken.empty() && taken.back().end == entry.begin) {
@@ -451,10 +458,21 @@ class Declarations {
     return true;
   }
 
-  // Whether a character can be part of a marker, a closing tag or "/>" of the deleted kinds.
+  // Whether a character can be part of a marker, a closing tag or "/>" of the deleted kinds:
+  // "<", ">", "/" or a letter of their names in either case.
   static bool InPieces(char c) {
-    static constexpr std::string_view kChars = "<>/ACDEHMNOPRSTVYacdehmnoprstvy";
-    return kChars.find(c) != npos;
+    static constexpr std::array<bool, 256> kIn = [] {
+      std::array<bool, 256> in{};
+      for (const char p : std::string_view("<>/")) in[static_cast<unsigned char>(p)] = true;
+      for (const TagWords& tag : kDeclarationTags) {
+        for (const char letter : tag.name) {
+          in[static_cast<unsigned char>(letter)] = true;
+          in[static_cast<unsigned char>(letter - 'A' + 'a')] = true;
+        }
+      }
+      return in;
+    }();
+    return kIn[static_cast<unsigned char>(c)];
   }
 
   bool SafeSeam(Span entry) const {

@@ -6,7 +6,7 @@ void ReadComponent(const TemplateModel& model, std::string_view text, bool main,
                    ComponentView& view) {
   view.text = text;
   view.main = main;
-  IndexComponent(text, Section::interface, view.index);
+  IndexComponent(text, Section::kInterface, view.index);
   view.content = main ? MainComponentContent(text) : WholeComponentContent(text);
   view.methods.clear();
   view.methodPlaces.clear();

@@ -89,7 +89,7 @@ TEST(TemplateModel, WalksTheMainComponentAsTheGeneratorWalksItsText) {
     const std::size_t head =
         main.size() - model.Main().size() - std::string_view("</COMPONENT>").size();
     ASSERT_EQ(main.substr(head, model.Main().size()), model.Main()) << text;
-    const ComponentIndex generator = IndexComponent(main, Section::interface);
+    const ComponentIndex generator = IndexComponent(main, Section::kInterface);
     ComponentView view;
     ReadComponent(model, model.Main(), true, view);
     EXPECT_EQ(places(generator.events, head), places(view.index.events, 0)) << text;
@@ -103,7 +103,7 @@ TEST(TemplateModel, WalksTheMainComponentAsTheGeneratorWalksItsText) {
     EXPECT_EQ(at(generator.varContent, main, 0), at(view.index.varContent, model.Main(), head))
         << text;
     EXPECT_EQ(generator.varContent.size(), view.index.varContent.size()) << text;
-    const std::string_view content = IndexComponent(main, Section::implementation).content;
+    const std::string_view content = IndexComponent(main, Section::kImplementation).content;
     EXPECT_EQ(at(content, main, 0), at(view.content, model.Main(), head)) << text;
     EXPECT_EQ(content.size(), view.content.size()) << text;
   }

@@ -12,15 +12,12 @@ namespace qvr {
 
 // The unit, appended piece by piece as it is made: every line ends with CR LF.
 void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templateText);
-// The same unit as one string.
-std::string BuildUnit(std::string_view baseName, std::string_view templateText);
 // The implicit main component's text as the unit reads it: the text outside the component
 // elements dressed as a COMPONENT element of class _QVRMain; empty when that text holds only
 // spaces and line breaks. With a trace, says where its pieces come from (Place is the
 // caller's).
 std::string MainComponentText(std::string_view templateText, const EntryList& components,
                               TracedCopy* trace = nullptr);
-std::string WrapMainComponent(std::string_view className, std::string_view text);
 // True when the text outside the component elements makes the implicit main component: it
 // holds more than spaces and line breaks.
 bool HasMainComponent(std::string_view outside);
