@@ -16,27 +16,10 @@ namespace qvr {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kComponentAttributes = {"CLASS", "USES", "PROPERTIES"};
-constexpr std::array<std::string_view, 3> kSubcomponentAttributes = {"NAME", "CLASS", "FILE"};
-constexpr std::array<std::string_view, 4> kMemberAttributes = {"NAME", "PARAMETERS", "PARAMS",
-                                                               "RETURN"};
-
 using Form = WrittenAttribute::Form;
 
 // The attributes the generator reads from a tag.
-std::span<const std::string_view> AttributesOf(Tag tag) {
-  switch (tag) {
-    case Tag::kComponent:
-      return kComponentAttributes;
-    case Tag::kWebComponent:
-      return kSubcomponentAttributes;
-    case Tag::kEvent:
-    case Tag::kMethod:
-      return kMemberAttributes;
-    default:
-      return {};
-  }
-}
+std::span<const std::string_view> AttributesOf(Tag tag) { return WordsOf(tag).attributes; }
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
@@ -47,15 +30,15 @@ struct Needed {
   std::string_view without;
 };
 constexpr std::array<Needed, 5> kNeeded = {{
-    {Tag::kComponent, "CLASS", "the class gets no name, which does not compile"},
-    {Tag::kWebComponent, "NAME", "its field is named \"f\" alone"},
-    {Tag::kWebComponent, "CLASS", "its field gets no type, which does not compile"},
-    {Tag::kEvent, "NAME", "the event and its type get no name, which does not compile"},
-    {Tag::kMethod, "NAME", "the method gets no name, which does not compile"},
+    {Tag::kComponent, kClassAttribute, "the class gets no name, which does not compile"},
+    {Tag::kWebComponent, kNameAttribute, "its field is named \"f\" alone"},
+    {Tag::kWebComponent, kClassAttribute, "its field gets no type, which does not compile"},
+    {Tag::kEvent, kNameAttribute, "the event and its type get no name, which does not compile"},
+    {Tag::kMethod, kNameAttribute, "the method gets no name, which does not compile"},
 }};
 
 std::string_view Example(std::string_view attribute) {
-  return attribute == "CLASS" ? "TName" : "Name";
+  return attribute == kClassAttribute ? "TName" : "Name";
 }
 
 const WrittenAttribute* Find(const std::vector<WrittenAttribute>& attributes,
@@ -287,7 +270,7 @@ void CheckNeeded(const TemplateModel& model, Tag tag, std::string_view openingTa
                      {static_cast<std::size_t>(tag), n.attribute, has, slipName, value, n.without});
       continue;
     }
-    const bool qualified = tag == Tag::kWebComponent && n.attribute == "CLASS";
+    const bool qualified = tag == Tag::kWebComponent && n.attribute == kClassAttribute;
     if (qualified ? IsDottedIdentifier(read) : IsIdentifier(read)) continue;
     // Why it is none: 0 a reserved word, 1 blanks around an identifier, 2 other characters.
     const std::string_view trimmed = TrimView(read);

@@ -84,7 +84,7 @@ struct ComponentWalk {
     vars = VarElements();
     otherCase.clear();
     for (const Span& s : view.index.methods.spans) {
-      if (!text.substr(s.begin).starts_with("<METHOD")) {
+      if (!text.substr(s.begin).starts_with(kMethodTag.marker)) {
         otherCase.push_back(model.OffsetOf(text.data() + s.begin));
       }
     }
@@ -121,10 +121,10 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
     return BodyEnd{RangeAt(model.OffsetOf(body.data() + body.size()), closing.size()), note};
   };
   if (!c.content.empty()) {
-    CheckBody(
-        model, c.content, runsIn(c.content, text, c.index.subcomponents),
-        c.main ? BodyEnd{} : endOf(c.content, "</COMPONENT>", "the COMPONENT element ends here"),
-        c.methods, findings);
+    CheckBody(model, c.content, runsIn(c.content, text, c.index.subcomponents),
+              c.main ? BodyEnd{}
+                     : endOf(c.content, kComponentTag.closing, "the COMPONENT element ends here"),
+              c.methods, findings);
   }
   thread_local MethodIndex method;
   for (const MethodText& m : c.methods) {
@@ -132,7 +132,7 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
     IndexMethod(m.element, method);
     if (method.body.empty()) continue;
     CheckBody(model, method.body, runsIn(method.body, m.element, method.subcomponents),
-              endOf(method.body, "</METHOD>", "the METHOD element ends here"), {}, findings);
+              endOf(method.body, kMethodTag.closing, "the METHOD element ends here"), {}, findings);
   }
 }
 
@@ -146,12 +146,12 @@ class TemplateWalk {
     for (std::size_t i = 0; i < model.PlaceCount(); ++i) {
       const ComponentPlace place = model.PlaceAt(i);
       if (place.entry != ComponentPlace::kJoined &&
-          !text_.substr(place.span.begin).starts_with("<COMPONENT")) {
+          !text_.substr(place.span.begin).starts_with(kComponentTag.marker)) {
         otherCase_.push_back(place.span.begin);
       }
     }
     std::sort(otherCase_.begin(), otherCase_.end());
-    lastSelfClose_ = FindLast(text_, "/>");
+    lastSelfClose_ = FindLast(text_, kEmptyTagEnd);
   }
 
   void Run() {
@@ -246,7 +246,8 @@ class TemplateWalk {
     }
     if (const std::optional<ElementPlace> var = c.methodVars.Mark(text_, m, findings_)) {
       const std::string_view element = c.view.methods[body].element;
-      c.vars.Closed(*var, body, AttributeView(OpeningTag(element, "METHOD"), "NAME"), findings_);
+      c.vars.Closed(*var, body, AttributeView(OpeningTag(element, kMethodTag.name), kNameAttribute),
+                    findings_);
     }
   }
 
@@ -293,7 +294,7 @@ class TemplateWalk {
     const Tag tag = m.tag;
     const Range range = RangeOf(text_, m);
     const std::string_view written = WrittenTag(text_, m);
-    const Values values{TagName(tag), written};
+    const Values values{TagName(tag), written, WordsOf(tag).marker};
     if (m.spelling == Spelling::kRunsOn) {
       const bool taken = IsSelfClosing(tag) ? lastSelfClose_ != npos && lastSelfClose_ > m.offset
                                             : ClosedAfter(tag, m.offset);
@@ -301,8 +302,8 @@ class TemplateWalk {
       findings_.Error(
           Check::kTagPrefix, range,
           [](const Values& v) {
-            return Quoted(v.Text(1)) + " is read as " + (v.Text(0) == "EVENT" ? "an " : "a ") +
-                   std::string(v.Text(0)) +
+            return Quoted(v.Text(1)) + " is read as " +
+                   (v.Text(0) == kEventTag.name ? "an " : "a ") + std::string(v.Text(0)) +
                    " tag: tag names match as prefixes; write markup tags in lower case";
           },
           values);
@@ -314,7 +315,7 @@ class TemplateWalk {
               return Quoted(v.Text(1)) + " is taken for a " + std::string(v.Text(0)) +
                      " element only in part: the element is listed ignoring case, "
                      "but what it holds is read from upper-case tags only; write " +
-                     Quoted("<" + std::string(v.Text(0)));
+                     Quoted(v.Text(2));
             },
             values);
       } else if (WritesAttributeInUpperCase(text_, m, next)) {
@@ -324,7 +325,7 @@ class TemplateWalk {
               return Quoted(v.Text(1)) +
                      " is no tag of the generator, which takes tag names in upper "
                      "case only, so it is written into the page; write " +
-                     Quoted("<" + std::string(v.Text(0)));
+                     Quoted(v.Text(2));
             },
             values);
       }

@@ -6,10 +6,9 @@ namespace qvr {
 
 namespace {
 
-std::string Closing(std::string_view name) { return std::string("</").append(name).append(">"); }
-
 Tag TagOf(const Values& v) { return static_cast<Tag>(v.Number(0)); }
 std::string NamedTag(const Values& v) { return std::string(TagName(TagOf(v))); }
+std::string Closing(const Values& v) { return std::string(WordsOf(TagOf(v)).closing); }
 
 // What the element loses when its content is not read.
 std::string_view WhatVanishes(Tag tag) {
@@ -43,7 +42,7 @@ void Nested(Findings& findings, std::string_view text, const TagMark& inner, con
                const std::string name = NamedTag(v);
                return name + " element inside another " + name +
                       " element: elements do not nest, so the outer one ends at the first " +
-                      Quoted(Closing(name)) + std::string(HowToNest(TagOf(v)));
+                      Quoted(Closing(v)) + std::string(HowToNest(TagOf(v)));
              },
              {static_cast<std::size_t>(inner.tag)})
       .Note(RangeOf(text, outer),
@@ -53,8 +52,8 @@ void Nested(Findings& findings, std::string_view text, const TagMark& inner, con
 void NeverClosed(Findings& findings, std::string_view text, const TagMark& opening) {
   findings.Error(Check::kUnclosedElement, RangeOf(text, opening),
                  [](const Values& v) {
-                   return NamedTag(v) + " element is never closed: no " +
-                          Quoted(Closing(NamedTag(v))) + " follows";
+                   return NamedTag(v) + " element is never closed: no " + Quoted(Closing(v)) +
+                          " follows";
                  },
                  {static_cast<std::size_t>(opening.tag)});
 }
@@ -67,7 +66,7 @@ void NotClosedBy(Findings& findings, std::string_view text, const TagMark& closi
         .Error(
             Check::kClosingTagCase, RangeOf(text, closing),
             [](const Values& v) {
-              const std::string upper = Closing(NamedTag(v));
+              const std::string upper = Closing(v);
               return Quoted(v.Text(1)) + " does not close the " + NamedTag(v) +
                      " element: its content is read up to an upper-case " + Quoted(upper) +
                      " only, so " + std::string(WhatVanishes(TagOf(v))) + "; write " +
@@ -82,7 +81,7 @@ void NotClosedBy(Findings& findings, std::string_view text, const TagMark& closi
           Check::kUnclosedElement, RangeOf(text, closing),
           [](const Values& v) {
             return Quoted(v.Text(1)) + " does not close the " + NamedTag(v) + " element: write " +
-                   Quoted(Closing(NamedTag(v))) + ", in upper case and without blanks";
+                   Quoted(Closing(v)) + ", in upper case and without blanks";
           },
           values)
       .Note(RangeOf(text, opening), OpensHere);
@@ -103,7 +102,7 @@ void UnknownTag(Findings& findings, std::string_view text, const TagMark& mark) 
   findings.Warning(
       Check::kUnknownTag, RangeOf(text, mark),
       [](const Values& v) {
-        const std::string meant = v.Flag(2) ? Closing(NamedTag(v)) : "<" + NamedTag(v);
+        const std::string meant(v.Flag(2) ? WordsOf(TagOf(v)).closing : WordsOf(TagOf(v)).marker);
         return "unknown tag " + Quoted(v.Text(1)) + ": did you mean " + Quoted(meant) +
                "? The generator writes it into the page as markup";
       },

@@ -7,6 +7,7 @@
 #include "checker/pascal.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 #include "sections/properties.h"
 #include "sections/signature.h"
 
@@ -15,8 +16,6 @@ namespace qvr {
 namespace {
 
 using Kind = Declarations::Kind;
-
-constexpr std::string_view kMainClass = "_QVRMain";
 
 // What each kind of declaration is told as, before its name.
 constexpr std::array<std::string_view, 10> kKindWords = {
@@ -32,9 +31,9 @@ std::string_view PrefixOf(Kind kind) {
     case Kind::kPropertyField:
     case Kind::kSubcomponentField:
     case Kind::kEventField:
-      return "f";
+      return kFieldPrefix;
     case Kind::kEventType:
-      return "T";
+      return kEventTypePrefix;
     default:
       return "";
   }
@@ -56,7 +55,7 @@ std::string_view TrimRight(std::string_view s) {
 void DeclareWithField(Declarations& names, std::string_view name, Kind kind, Kind fieldKind,
                       std::size_t offset, Findings& findings) {
   const bool clashed = names.Declare({"", name}, {kind, name, {}, offset}, findings);
-  names.Declare({"f", name}, {fieldKind, name, {}, offset}, findings, clashed);
+  names.Declare({kFieldPrefix, name}, {fieldKind, name, {}, offset}, findings, clashed);
 }
 
 void CheckProperties(const TemplateModel& model, std::string_view list, Declarations& members,
@@ -131,7 +130,7 @@ std::string_view DeclaredName(std::string_view element, std::string_view tagName
 void CheckLifeCycle(const TemplateModel& model, std::string_view element, std::string_view name,
                     Findings& findings) {
   if (!IsLifeCycleName(name)) return;
-  const Signature signature = ReadSignature(element, "METHOD");
+  const Signature signature = ReadSignature(element, kMethodTag.name);
   const bool parameters = HasParameters(signature);
   const bool result = IsFunction(signature);
   if (!parameters && !result) return;
@@ -193,13 +192,13 @@ bool Declarations::Declare(Identifier identifier, Declared declared, Findings& f
                            bool quiet) {
   // The methods every class has, which the generator declares, are known without a table.
   const Declared* earlier = nullptr;
-  static constexpr std::array<Declared, 3> kGeneratedMethods = {{
-      {Kind::kGeneratedMethod, "create", {}, kGenerated},
-      {Kind::kGeneratedMethod, "destroy", {}, kGenerated},
-      {Kind::kGeneratedMethod, "Execute", {}, kGenerated},
+  static constexpr std::array<Declared, 3> kEveryClass = {{
+      {Kind::kGeneratedMethod, kConstructorName, {}, kGenerated},
+      {Kind::kGeneratedMethod, kDestructorName, {}, kGenerated},
+      {Kind::kGeneratedMethod, kExecuteName, {}, kGenerated},
   }};
   if (!unit_) {
-    for (const Declared& method : kGeneratedMethods) {
+    for (const Declared& method : kEveryClass) {
       if (identifier == Identifier{"", method.name}) earlier = &method;
     }
   }
@@ -254,8 +253,9 @@ bool Declarations::Declare(Identifier identifier, Declared declared, Findings& f
 void CheckComponentMembers(const TemplateModel& model, const ComponentView& component,
                            Declarations& unit, Findings& findings) {
   const std::string_view opening =
-      component.main ? std::string_view{} : OpeningTag(component.text, "COMPONENT");
-  const std::string_view className = component.main ? kMainClass : AttributeView(opening, "CLASS");
+      component.main ? std::string_view{} : OpeningTag(component.text, kComponentTag.name);
+  const std::string_view className =
+      component.main ? kMainClass : AttributeView(opening, kClassAttribute);
   if (!component.main && IsIdentifier(className)) {
     unit.Declare({"", className}, {Kind::kClass, className, {}, model.OffsetOf(className)},
                  findings);
@@ -264,10 +264,10 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
   thread_local Declarations members;  // its room kept from one class to the next
   members.Reset(className);
   if (!component.main)
-    CheckProperties(model, AttributeView(opening, "PROPERTIES"), members, findings);
+    CheckProperties(model, AttributeView(opening, kPropertiesAttribute), members, findings);
   const std::string_view text = component.text;
   ForEachWholeEntry(text, component.index.subcomponents.spans, [&](std::string_view tag) {
-    const std::string_view name = DeclaredName(tag, "WEBCOMPONENT");
+    const std::string_view name = DeclaredName(tag, kWebComponentTag.name);
     if (name.empty()) return;
     DeclareWithField(members, name, Kind::kSubcomponent, Kind::kSubcomponentField,
                      model.OffsetOf(name), findings);
@@ -275,16 +275,16 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
   // One event type per name, however often it repeats.
   std::unordered_set<Declarations::Identifier, Declarations::FoldedHash> typed;
   ForEachWholeEntry(text, component.index.events.spans, [&](std::string_view tag) {
-    const std::string_view name = DeclaredName(tag, "EVENT");
+    const std::string_view name = DeclaredName(tag, kEventTag.name);
     if (name.empty()) return;
     const std::size_t at = model.OffsetOf(name);
     DeclareWithField(members, name, Kind::kEvent, Kind::kEventField, at, findings);
     if (typed.insert({"", name}).second) {
-      unit.Declare({"T", name}, {Kind::kEventType, name, className, at}, findings);
+      unit.Declare({kEventTypePrefix, name}, {Kind::kEventType, name, className, at}, findings);
     }
   });
   for (const MethodText& method : component.methods) {
-    const std::string_view name = DeclaredName(method.element, "METHOD");
+    const std::string_view name = DeclaredName(method.element, kMethodTag.name);
     if (name.empty()) continue;
     members.Declare({"", name}, {Kind::kMethod, name, {}, model.OffsetOf(name)}, findings);
     CheckLifeCycle(model, method.element, name, findings);

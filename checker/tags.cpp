@@ -42,10 +42,10 @@ bool CanBeTagName(char c) {
 int ExactNameAt(std::string_view text, std::size_t at) {
   if (!CanBeTagName(text[at])) return -1;
   int best = -1;
-  for (std::size_t t = 0; t < kTagNames.size(); ++t) {
-    const std::string_view name = kTagNames[t];
+  for (std::size_t t = 0; t < kTags.size(); ++t) {
+    const std::string_view name = kTags[t].name;
     if (text.compare(at, name.size(), name) != 0) continue;
-    if (best < 0 || name.size() > kTagNames[static_cast<std::size_t>(best)].size()) {
+    if (best < 0 || name.size() > kTags[static_cast<std::size_t>(best)].name.size()) {
       best = static_cast<int>(t);
     }
   }
@@ -54,9 +54,9 @@ int ExactNameAt(std::string_view text, std::size_t at) {
 
 int FoldedName(std::string_view name) {
   if (!CanBeTagName(name[0])) return -1;
-  for (std::size_t t = 0; t < kTagNames.size(); ++t) {
-    if (kTagNames[t].size() != name.size()) continue;
-    if (EqualsFolded(name, kTagNames[t])) return static_cast<int>(t);
+  for (std::size_t t = 0; t < kTags.size(); ++t) {
+    if (kTags[t].name.size() != name.size()) continue;
+    if (EqualsFolded(name, kTags[t].name)) return static_cast<int>(t);
   }
   return -1;
 }

@@ -6,6 +6,7 @@
 #include "checker/pascal.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -15,15 +16,14 @@ namespace {
 // with the upper-case tag, in order, each content as the generator's section takes it; the
 // others begin in another letter case, which otherCase gets.
 template <typename Each>
-void ForEachContent(std::string_view text, std::string_view name, const EntryList& elements,
+void ForEachContent(std::string_view text, const TagWords& tag, const EntryList& elements,
                     std::vector<std::size_t>& otherCase, Each each) {
-  const std::string marker = std::string("<").append(name);
   ForEachWholeEntry(text, elements.spans, [&](std::string_view element) {
-    if (!element.starts_with(marker)) {
+    if (!element.starts_with(tag.marker)) {
       otherCase.push_back(static_cast<std::size_t>(element.data() - text.data()));
       return;
     }
-    each(ElementContentView(element, name));
+    each(ElementContentView(element, tag.name));
   });
 }
 
@@ -33,13 +33,13 @@ void CheckTypeAndConst(const TemplateModel& model, std::vector<std::size_t>& oth
                        Findings& findings) {
   const std::string_view text = model.Text();
   std::unordered_map<std::string, std::string_view> types;  // by upper-case name
-  ForEachContent(text, "TYPE", model.Index().types, otherCase, [&](std::string_view content) {
+  ForEachContent(text, kTypeTag, model.Index().types, otherCase, [&](std::string_view content) {
     for (const Token& t : IdentifierTokens(content)) {
       if (!t.declared) continue;
       types.try_emplace(UpperCase(t.text), t.text);
     }
   });
-  ForEachContent(text, "CONST", model.Index().consts, otherCase, [&](std::string_view content) {
+  ForEachContent(text, kConstTag, model.Index().consts, otherCase, [&](std::string_view content) {
     if (types.empty()) return;
     for (const Token& t : IdentifierTokens(content)) {
       if (t.declared) continue;

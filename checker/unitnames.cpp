@@ -9,13 +9,12 @@
 #include "scanner/search.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 #include "sections/uses.h"
 
 namespace qvr {
 
 namespace {
-
-constexpr std::string_view kUnitPrefix = "QVR_WC";
 
 std::string UnitOf(std::string_view baseName) { return std::string(kUnitPrefix).append(baseName); }
 
@@ -137,8 +136,10 @@ void CheckUses(std::string_view path, const TemplateModel& model, const FilesBes
     Range place;
     By by;
   };
-  std::unordered_map<std::string, Named> named{{"CLASSES", {{0, 0}, By::kGenerator}},
-                                               {"QVRBASE", {{0, 0}, By::kGenerator}}};
+  std::unordered_map<std::string, Named> named;
+  for (const std::string_view unit : kFixedUnits) {
+    named.try_emplace(UpperCase(unit), Named{{0, 0}, By::kGenerator});
+  }
   // The units the generator names for the sub-components, each once; a tag the loop joined
   // across others names its unit, but stands nowhere to be told of.
   const std::vector<Span>& spans = index.subcomponents.spans;
@@ -149,10 +150,11 @@ void CheckUses(std::string_view path, const TemplateModel& model, const FilesBes
     if (whole) CheckFile(path, model, u.file, beside, findings);
   }
 
-  const std::string_view first = index.componentTag == std::string_view::npos
-                                     ? std::string_view()
-                                     : OpeningTag(text.substr(index.componentTag), "COMPONENT");
-  const std::string_view uses = AttributeView(first, "USES");
+  const std::string_view first =
+      index.componentTag == std::string_view::npos
+          ? std::string_view()
+          : OpeningTag(text.substr(index.componentTag), kComponentTag.name);
+  const std::string_view uses = AttributeView(first, kUsesAttribute);
   for (std::size_t from = 0; !uses.empty() && from <= uses.size();) {
     const std::size_t comma = std::min(uses.find(',', from), uses.size());
     const std::string_view entry = uses.substr(from, comma - from);
@@ -197,9 +199,9 @@ void CheckUses(std::string_view path, const TemplateModel& model, const FilesBes
     if (place.entry == ComponentPlace::kJoined) continue;
     const std::string_view component =
         text.substr(place.span.begin, place.span.end - place.span.begin);
-    const std::string_view opening = OpeningTag(component, "COMPONENT");
+    const std::string_view opening = OpeningTag(component, kComponentTag.name);
     if (opening.data() == first.data()) continue;
-    const std::string_view ignored = AttributeView(opening, "USES");
+    const std::string_view ignored = AttributeView(opening, kUsesAttribute);
     if (ignored.empty()) continue;
     Findings::Report report =
         findings.Warning(Check::kIgnoredUses, model.RangeOf(ignored), [](const Values&) {

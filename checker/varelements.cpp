@@ -4,12 +4,13 @@
 #include <string>
 
 #include "scanner/search.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
 namespace {
 
-constexpr std::string_view kVarMarker = "<VAR";
+constexpr std::string_view kVarMarker = kVarTag.marker;
 
 void Ignored(Findings& findings, const ElementPlace& var, const ElementPlace& first) {
   findings
