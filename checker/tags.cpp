@@ -44,7 +44,7 @@ int ExactNameAt(std::string_view text, std::size_t at) {
   int best = -1;
   for (std::size_t t = 0; t < kTags.size(); ++t) {
     const std::string_view name = kTags[t].name;
-    if (text.compare(at, name.size(), name) != 0) continue;
+    if (name[0] != text[at] || text.compare(at, name.size(), name) != 0) continue;
     if (best < 0 || name.size() > kTags[static_cast<std::size_t>(best)].name.size()) {
       best = static_cast<int>(t);
     }
