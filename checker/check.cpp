@@ -70,7 +70,7 @@ struct ComponentWalk {
   ComponentView view;
   ElementScope methods;
   ElementScope ownVars, methodVars;
-  std::size_t method = ComponentView::kNone;  // the method whose VAR elements methodVars pairs
+  std::size_t method = MethodPlaces::kNone;  // the method whose VAR elements methodVars pairs
   VarElements vars;
   std::vector<std::size_t> otherCase;  // METHOD elements taken from a tag in another case
   ListedTags events, subcomponents;
@@ -80,7 +80,7 @@ struct ComponentWalk {
     methods = ElementScope();
     ownVars = ElementScope();
     methodVars = ElementScope();
-    method = ComponentView::kNone;
+    method = MethodPlaces::kNone;
     vars = VarElements();
     otherCase.clear();
     for (const Span& s : view.index.methods.spans) {
@@ -112,8 +112,13 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
     runs.clear();
     const auto from = static_cast<std::size_t>(body.data() - of.data());
     for (const Span& s : tags.spans) {
-      if (s.begin >= from && s.end <= from + body.size())
+      if (s.begin < from || s.end > from + body.size()) continue;
+      // Tags that touch or hold each other are cut out as one stretch.
+      if (!runs.empty() && s.begin - from <= runs.back().end) {
+        runs.back().end = std::max(runs.back().end, s.end - from);
+      } else {
         runs.push_back({s.begin - from, s.end - from});
+      }
     }
     return std::span<const Span>(runs);
   };
@@ -124,15 +129,18 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
     CheckBody(model, c.content, runsIn(c.content, text, c.index.subcomponents),
               c.main ? BodyEnd{}
                      : endOf(c.content, kComponentTag.closing, "the COMPONENT element ends here"),
-              c.methods, findings);
+              &c.methods, findings);
   }
   thread_local MethodIndex method;
-  for (const MethodText& m : c.methods) {
-    CheckElementTag(model, m.element, Tag::kMethod, findings);
-    IndexMethod(m.element, method);
+  for (std::size_t i = 0; i < c.methods.Count(); ++i) {
+    if (!c.methods.Whole(i)) continue;
+    const std::string_view element = c.methods.Element(i);
+    CheckElementTag(model, element, Tag::kMethod, findings);
+    IndexMethod(element, method);
     if (method.body.empty()) continue;
-    CheckBody(model, method.body, runsIn(method.body, m.element, method.subcomponents),
-              endOf(method.body, kMethodTag.closing, "the METHOD element ends here"), {}, findings);
+    CheckBody(model, method.body, runsIn(method.body, element, method.subcomponents),
+              endOf(method.body, kMethodTag.closing, "the METHOD element ends here"), nullptr,
+              findings);
   }
 }
 
@@ -231,9 +239,9 @@ class TemplateWalk {
   }
 
   void PairVar(ComponentWalk& c, const TagMark& m) {
-    const std::size_t body = c.view.BodyAt(m.offset);
-    if (body == ComponentView::kNone) return;
-    if (body == ComponentView::kOwn) {
+    const std::size_t body = c.view.methods.BodyAt(m.offset);
+    if (body == MethodPlaces::kNone) return;
+    if (body == MethodPlaces::kOwn) {
       if (const std::optional<ElementPlace> var = c.ownVars.Mark(text_, m, findings_)) {
         c.vars.Closed(*var, body, {}, findings_);
       }
@@ -245,7 +253,7 @@ class TemplateWalk {
       c.method = body;
     }
     if (const std::optional<ElementPlace> var = c.methodVars.Mark(text_, m, findings_)) {
-      const std::string_view element = c.view.methods[body].element;
+      const std::string_view element = c.view.methods.Element(body);
       c.vars.Closed(*var, body, AttributeView(OpeningTag(element, kMethodTag.name), kNameAttribute),
                     findings_);
     }

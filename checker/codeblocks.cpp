@@ -56,7 +56,7 @@ std::vector<Span> CutOut(const std::vector<Span>& deleted, const std::vector<Spa
 class BodyLinesCheck {
  public:
   BodyLinesCheck(const TemplateModel& model, std::string_view t, const std::vector<Span>& runs,
-                 const std::vector<MethodText>& methods, Findings& findings)
+                 const MethodPlaces* methods, Findings& findings)
       : model_(model), t_(t), runs_(runs), methods_(methods), findings_(findings) {}
 
   void Line(LineKind kind, std::span<const std::string_view> pieces, bool bodyBreak) {
@@ -119,12 +119,7 @@ class BodyLinesCheck {
   // A component's body holds a method's text where the translator does not cut the element
   // out of it (a damaged template); the method's own walk tells of that text.
   bool InMethod(std::size_t i) const {
-    if (methods_.empty()) return false;
-    const std::size_t at = model_.OffsetOf(t_.data() + i);
-    const auto after = std::upper_bound(
-        methods_.begin(), methods_.end(), at,
-        [](std::size_t offset, const MethodText& m) { return offset < m.place.begin; });
-    return after != methods_.begin() && at < std::prev(after)->place.end;
+    return methods_ != nullptr && methods_->Holds(model_.OffsetOf(t_.data() + i));
   }
 
   // Where the line's text begins: a marker line is the marker and blanks.
@@ -251,7 +246,7 @@ class BodyLinesCheck {
   const TemplateModel& model_;
   std::string_view t_;
   const std::vector<Span>& runs_;
-  const std::vector<MethodText>& methods_;
+  const MethodPlaces* methods_;
   Findings& findings_;
   std::size_t run_ = 0;  // the next sub-component tag
   bool inCode_ = false;
@@ -268,8 +263,8 @@ class BodyLinesCheck {
 }  // namespace
 
 void CheckBody(const TemplateModel& model, std::string_view body,
-               std::span<const Span> subcomponents, const BodyEnd& end,
-               const std::vector<MethodText>& methods, Findings& findings) {
+               std::span<const Span> subcomponents, const BodyEnd& end, const MethodPlaces* methods,
+               Findings& findings) {
   const std::string_view t = TrimView(body);
   if (t.empty()) return;
   const auto shift = static_cast<std::size_t>(t.data() - body.data());

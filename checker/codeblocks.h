@@ -21,9 +21,10 @@ struct BodyEnd {
 };
 
 // body is a view into the model's texts; subcomponents the spans in body of the WEBCOMPONENT
-// tags the generator runs in it; methods, for a component's own body, its method elements.
+// tags the generator runs in it, sorted and disjoint; methods, for a component's own body, its
+// method elements (nullptr for a method's body).
 void CheckBody(const TemplateModel& model, std::string_view body,
-               std::span<const Span> subcomponents, const BodyEnd& end,
-               const std::vector<MethodText>& methods, Findings& findings);
+               std::span<const Span> subcomponents, const BodyEnd& end, const MethodPlaces* methods,
+               Findings& findings);
 
 }  // namespace qvr

@@ -283,11 +283,13 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
       unit.Declare({kEventTypePrefix, name}, {Kind::kEventType, name, className, at}, findings);
     }
   });
-  for (const MethodText& method : component.methods) {
-    const std::string_view name = DeclaredName(method.element, kMethodTag.name);
+  for (std::size_t i = 0; i < component.methods.Count(); ++i) {
+    if (!component.methods.Whole(i)) continue;
+    const std::string_view element = component.methods.Element(i);
+    const std::string_view name = DeclaredName(element, kMethodTag.name);
     if (name.empty()) continue;
     members.Declare({"", name}, {Kind::kMethod, name, {}, model.OffsetOf(name)}, findings);
-    CheckLifeCycle(model, method.element, name, findings);
+    CheckLifeCycle(model, element, name, findings);
   }
 }
 

@@ -28,7 +28,7 @@ void Ignored(Findings& findings, const ElementPlace& var, const ElementPlace& fi
 
 void VarElements::Closed(const ElementPlace& var, std::size_t method, std::string_view methodName,
                          Findings& findings) {
-  if (method == ComponentView::kOwn) {
+  if (method == MethodPlaces::kOwn) {
     if (!own_) {
       own_ = var;
     } else if (var.exactClose) {
@@ -65,17 +65,14 @@ void VarElements::Finish(Findings& findings) {
 }
 
 void CheckHtmlVar(const TemplateModel& model, std::string_view t,
-                  const std::vector<std::size_t>& foldedVars,
-                  const std::vector<MethodText>& methods, Findings& findings) {
+                  const std::vector<std::size_t>& foldedVars, const MethodPlaces* methods,
+                  Findings& findings) {
   std::size_t nextVar = 0;  // the next VAR element's marker, searched only when passed
   bool searched = false;
   for (const std::size_t s : foldedVars) {
     const std::size_t at = model.OffsetOf(t.data() + s);
     // The methods are cut out of a component's body with their own <var> elements.
-    const auto method = std::upper_bound(
-        methods.begin(), methods.end(), at,
-        [](std::size_t offset, const MethodText& m) { return offset < m.place.begin; });
-    if (method != methods.begin() && at < std::prev(method)->place.end) continue;
+    if (methods != nullptr && methods->Holds(at)) continue;
     if (!searched || (nextVar != std::string_view::npos && nextVar < s)) {
       nextVar = Find(t, kVarMarker, s);
       searched = true;
