@@ -36,26 +36,26 @@ constexpr Option kOptions[] = {
 
 // Reads the arguments; an exit code when the run ends here (help, version, usage error).
 std::optional<int> ParseArguments(const std::vector<std::string>& args, std::string_view version,
-                                  Settings& settings) {
+                                  Settings& settings, Console& io) {
   bool options = true;
   for (const std::string_view arg : args) {
     if (options && arg == "--") {
       options = false;
     } else if (options && arg == "--help") {
-      Print(stdout, kUsage);
-      Print(stdout, kHelp);
-      return 0;
+      io.out.Write(kUsage);
+      io.out.Write(kHelp);
+      return io.Finish(0);
     } else if (options && arg == "--version") {
-      Print(stdout, "QVRCheck " + std::string(version) + "\n");
-      return 0;
+      io.out.Write("QVRCheck " + std::string(version) + "\n");
+      return io.Finish(0);
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       const Option* option = nullptr;
       for (const Option& o : kOptions) {
         if (o.name == arg) option = &o;
       }
       if (option == nullptr) {
-        Print(stderr, "QVRCheck: unknown option " + std::string(arg) + "\n");
-        Print(stderr, kUsage);
+        io.err.Write("QVRCheck: unknown option " + OnOneLine(arg) + "\n");
+        io.err.Write(kUsage);
         return static_cast<int>(Exit::kTrouble);
       }
       option->apply(settings);
@@ -64,8 +64,8 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::str
     }
   }
   if (settings.templates.empty()) {
-    Print(stderr, "QVRCheck: no template given\n");
-    Print(stderr, kUsage);
+    io.err.Write("QVRCheck: no template given\n");
+    io.err.Write(kUsage);
     return static_cast<int>(Exit::kTrouble);
   }
   return std::nullopt;
@@ -134,9 +134,11 @@ class Directories {
 
 }  // namespace
 
-int RunCheckMode(const std::vector<std::string>& args, std::string_view version) {
+int RunCheckMode(const std::vector<std::string>& args, std::string_view version,
+                 const Streams& streams) {
+  Console io(streams);
   Settings settings;
-  if (const std::optional<int> done = ParseArguments(args, version, settings)) return *done;
+  if (const std::optional<int> done = ParseArguments(args, version, settings, io)) return *done;
   Exit worst = Exit::kClean;
   const auto note = [&](Exit e) {
     if (static_cast<int>(e) > static_cast<int>(worst)) worst = e;
@@ -147,22 +149,23 @@ int RunCheckMode(const std::vector<std::string>& args, std::string_view version)
       std::string reason;
       std::optional<std::string> bytes = ReadBytes(path, reason);
       if (!bytes) {
-        Print(stderr, "QVRCheck: cannot read " + path + ": " + reason + "\n");
+        io.err.Write("QVRCheck: cannot read " + OnOneLine(path) + ": " + reason + "\n");
         note(Exit::kTrouble);
         continue;
       }
       const CheckResult result = CheckTemplate(path, std::move(*bytes), directories.Beside(path));
-      Print(stdout, FormatFindings(path, result));
+      io.out.Write(FormatFindings(path, result));
       for (const Finding& f : result.findings) {
         if (f.severity == Severity::kError || settings.werror) note(Exit::kFindings);
       }
     } catch (const std::bad_alloc&) {
       // Like a template that cannot be read: said, and the others are still checked.
-      Print(stderr, "QVRCheck: cannot check " + path + ": out of memory\n");
+      io.err.Write("QVRCheck: cannot check " + OnOneLine(path) + ": out of memory\n");
       note(Exit::kTrouble);
     }
+    if (io.out.Failed()) break;  // what is found can no longer be told
   }
-  return static_cast<int>(worst);
+  return io.Finish(static_cast<int>(worst));
 }
 
 }  // namespace qvr

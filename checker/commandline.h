@@ -2,11 +2,12 @@
 // the arguments a mode takes after its option.
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "checker/streams.h"
 
 namespace qvr {
 
@@ -45,11 +46,15 @@ constexpr std::string_view kHelp =
     "error. With --up-to-date: 0 when every unit is current, 1 when one is missing or stale,\n"
     "2 for a usage error or a template that cannot be read.\n";
 
-void Print(std::FILE* to, std::string_view text);
-
-// The arguments after a mode's option (args[0]); an option among them is a usage error, whose
-// exit code is returned.
+// The arguments after a mode's option (args[0]); an option among them is a usage error, said
+// on err, whose exit code is returned.
 std::optional<int> ModeArguments(const std::vector<std::string>& args,
-                                 std::vector<std::string>& operands);
+                                 std::vector<std::string>& operands, Output& err);
+// The reason the system gives for an error number, for a message.
+std::string Reason(int error);
+// A path or a name for a line of output, with every control byte written as \xHH: a file
+// name that holds a line break or an escape sequence cannot make one message print as two,
+// nor reach the terminal.
+std::string OnOneLine(std::string_view text);
 
 }  // namespace qvr

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "checker/streams.h"
+
 namespace qvr {
 
 // Each takes the command line after the program's name, its option first, and returns the
-// exit code.
-int RunFpcMode(const std::vector<std::string>& args);
-int RunWhereMode(const std::vector<std::string>& args);
-int RunUpToDateMode(const std::vector<std::string>& args);
+// exit code; a failure to read or write is said on standard error and gives 2.
+int RunFpcMode(const std::vector<std::string>& args, const Streams& streams = {});
+int RunWhereMode(const std::vector<std::string>& args, const Streams& streams = {});
+int RunUpToDateMode(const std::vector<std::string>& args, const Streams& streams = {});
 
 }  // namespace qvr

@@ -6,6 +6,7 @@
 // positions in the templates' units put at the templates' lines.
 // QVRCheck --where UNIT:LINE[:COLUMN] [TEMPLATE]: the template position of one unit line.
 // QVRCheck --up-to-date TEMPLATE...: names every template whose unit is missing or stale.
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -20,15 +21,19 @@
 #endif
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const std::string_view mode = args.empty() ? std::string_view() : std::string_view(args[0]);
+  // Output nobody reads (a closed pipe) and a file-size limit are failed writes, said and
+  // ending the run with exit code 2, not signals that end it unannounced.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::string_view mode = args.empty() ? std::string_view() : std::string_view(args[0]);
     if (mode == "--fpc") return qvr::RunFpcMode(args);
     if (mode == "--where") return qvr::RunWhereMode(args);
     if (mode == "--up-to-date") return qvr::RunUpToDateMode(args);
+    return qvr::RunCheckMode(args, QVR_VERSION);
   } catch (const std::bad_alloc&) {
     std::fputs("QVRCheck: out of memory\n", stderr);
     return 2;
   }
-  return qvr::RunCheckMode(args, QVR_VERSION);
 }
