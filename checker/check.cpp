@@ -258,6 +258,7 @@ CheckResult CheckTemplate(std::string_view path, std::string bytes, const FilesB
   const TemplateModel model(std::move(bytes));
   const std::string_view text = model.text;
   CheckUnitName(path, findings);
+  CheckUnitFileName(path, beside, findings);
 
   const std::vector<TagMark> marks = ScanTags(text);
   const Bodies bodies(model);

@@ -109,6 +109,12 @@ std::optional<std::string> ReadBytes(const std::string& path, std::string& reaso
   return bytes;
 }
 
+// The longest file name the directory takes; 0 when the system does not say.
+std::size_t LongestName(const std::string& directory) {
+  const long longest = ::pathconf(directory.c_str(), _PC_NAME_MAX);
+  return longest > 0 ? static_cast<std::size_t>(longest) : 0;
+}
+
 // The files of each directory, listed once per run for all its templates.
 class Directories {
  public:
@@ -123,7 +129,7 @@ class Directories {
            entry.increment(error)) {
         names.push_back(entry->path().filename().string());
       }
-      if (!error) it->second = std::make_unique<FilesBeside>(std::move(names));
+      if (!error) it->second = std::make_unique<FilesBeside>(std::move(names), LongestName(dir));
     }
     return it->second.get();
   }
