@@ -43,8 +43,9 @@ constexpr std::string_view kHelp =
     "With --fpc: 0 whatever the compiler said (use pipefail for its exit code), 2 for a\n"
     "usage error or a template that cannot be read. With --where: 0 when the line comes from\n"
     "the template, 1 when it does not or the unit's template is not found, 2 for a usage\n"
-    "error. With --up-to-date: 0 when every unit is current, 1 when one is missing or stale,\n"
-    "2 for a usage error or a template that cannot be read.\n";
+    "error. With --up-to-date: 0 when every unit is current, 1 when one is missing, stale or\n"
+    "cannot be written, 2 for a usage error or a template that cannot be read. In every mode,\n"
+    "2 also when input cannot be read or output written; it is said on standard error.\n";
 
 // The arguments after a mode's option (args[0]); an option among them is a usage error, said
 // on err, whose exit code is returned.
