@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -52,8 +53,9 @@ bool Output::WriteAll(std::string_view bytes) {
   return true;
 }
 
+// The buffer grows to the bound only when a line needs it: most input is short lines.
 LineInput::LineInput(int fd, std::size_t maxLine) : fd_(fd), maxLine_(maxLine) {
-  buffer_.resize(maxLine_);
+  buffer_.resize(std::min(maxLine_, std::size_t{1} << 16));
 }
 
 bool LineInput::MustRead() const {
@@ -69,6 +71,7 @@ bool LineInput::Fill() {
     end_ -= begin_;
     begin_ = 0;
   }
+  if (end_ == buffer_.size()) buffer_.resize(std::min(maxLine_, 2 * buffer_.size()));
   for (;;) {
     const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
     if (n > 0) {

@@ -52,6 +52,7 @@ class LineInput {
   LineInput(const LineInput&) = delete;
   LineInput& operator=(const LineInput&) = delete;
 
+  // The text stays valid until the next call.
   Got Next(std::string_view& text);
   // Whether the next Next reads, and so may wait for input: the time to flush the output.
   bool MustRead() const;
