@@ -114,7 +114,7 @@ std::optional<std::string> TemplateOfUnit(std::string_view unitPath,
 
 MappedUnit MapTemplate(const std::string& templatePath, const std::string& unitPath,
                        FileReading reading) {
-  MappedUnit m{templatePath, LoadFromFile(templatePath, reading), {}, {}, unitPath, {}};
+  MappedUnit m{templatePath, LoadFromFile(templatePath, reading), {}, {}, unitPath, {}, false};
   const std::string_view text = m.text.Text();
   m.map = MapUnit(BaseName(templatePath), text);
   m.lineStarts = LineStarts(text);
@@ -126,6 +126,7 @@ MappedUnit MapTemplate(const std::string& templatePath, const std::string& unitP
     m.unitPath = OutputPath(templatePath);
     m.unitFile = CompareWithFile(m.unitPath, write);
   }
+  m.current = m.unitFile.result == FileComparison::Result::kSame;
   return m;
 }
 

@@ -36,9 +36,8 @@ struct MappedUnit {
   std::vector<std::size_t> lineStarts;
   std::string unitPath;     // the unit compared with what the template makes now
   FileComparison unitFile;  // and what it holds
+  bool current = false;     // the unit is what the generator makes of the template now
 
-  // The unit beside the template is what the generator makes of it now.
-  bool Current() const { return unitFile.result == FileComparison::Result::kSame; }
   // The template position of a unit line (from 1) and column (from 1, 0 for none).
   std::optional<Position> Where(std::size_t line, std::size_t column) const;
 };
