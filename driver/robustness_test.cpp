@@ -62,9 +62,7 @@ MeasuredRun RunMeasured(const ScratchDir& dir, const std::vector<std::string>& a
   const std::string errPath = (dir / ".stderr").string(), rssPath = (dir / ".rss").string();
   std::vector<std::string> command{kTime, "-f", "%M", "-o", rssPath, QVR_BINARY};
   command.insert(command.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : command) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = Argv(command);
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -113,6 +113,14 @@ inline int ClosedPipe() {
   return ends[1];
 }
 
+// The argument vector execv takes, pointing into command.
+inline std::vector<char*> Argv(std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (std::string& a : command) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
 // Runs a program in dir with no shell in between, so that how it ended is its own (strace
 // ends as its tracee did, by the same signal) and no shell's signal dispositions come along.
 inline Ending RunDirect(const std::string& program, const ScratchDir& dir,
@@ -121,9 +129,7 @@ inline Ending RunDirect(const std::string& program, const ScratchDir& dir,
   std::vector<std::string> command = start.tracer;
   command.emplace_back(program);
   command.insert(command.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : command) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = Argv(command);
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int err = start.errorsToClosedPipe
