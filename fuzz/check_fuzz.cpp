@@ -22,9 +22,9 @@
 #include "checker/mapmodes.h"
 #include "checker/positions.h"
 #include "fuzz/check.h"
-#include "generator/unit.h"
 #include "generator/unitpath.h"
-#include "scanner/linebreaks.h"
+#include "testing/builders.h"
+#include "testing/references.h"
 
 using qvr::fuzz::Require;
 
