@@ -27,11 +27,17 @@ using Result = FileComparison::Result;
 // line of any length costs no more memory than this.
 constexpr std::size_t kLongestMappedLine = std::size_t{1} << 20;
 
-// Why a template could not be read, for a message.
-std::string WhyNotRead(const FileError& error) {
-  if (error.code != 0) return Reason(error.code);
-  return error.className == "EReadError" ? "it changed while it was read"
-                                         : "it is not a regular file";
+// "cannot read PATH: WHY", for a message; error 0 when the file changed while it was read.
+std::string CannotRead(std::string_view path, int error) {
+  return "cannot read " + OnOneLine(path) + ": " +
+         (error != 0 ? Reason(error) : std::string("it changed while it was read"));
+}
+// The same of a template that could not be loaded.
+std::string CannotRead(std::string_view path, const FileError& error) {
+  if (error.code == 0 && error.className == "EFOpenError") {
+    return "cannot read " + OnOneLine(path) + ": it is not a regular file";
+  }
+  return CannotRead(path, error.code);
 }
 
 // The maps of the units the compiler's messages name, made once each as they are first met;
@@ -64,15 +70,13 @@ class UnitMaps {
       auto unit = std::make_unique<MappedUnit>(MapTemplate(
           path, unitPath, finder_.Named() ? FileReading::kAsNamed : FileReading::kRegularFile));
       if (unit->unitFile.result == Result::kUnreadable) {
-        Say("cannot read " + OnOneLine(unit->unitPath) + ": " +
-            (unit->unitFile.error != 0 ? Reason(unit->unitFile.error)
-                                       : std::string("it changed while it was read")));
+        Say(CannotRead(unit->unitPath, unit->unitFile.error));
       }
       return unit;
     } catch (const FileError& error) {
       // What is not a regular file beside the unit is no template of it.
       if (!finder_.Named() && error.className == "EFOpenError") return nullptr;
-      Say("cannot read " + OnOneLine(path) + ": " + WhyNotRead(error));
+      Say(CannotRead(path, error));
     } catch (const std::bad_alloc&) {
       Say("cannot map " + OnOneLine(path) + ": out of memory; its lines are passed on as they are");
     }
@@ -182,7 +186,8 @@ int RunFpcMode(const std::vector<std::string>& args, const Streams& streams) {
   bool trouble = false;
   for (const std::string& t : templates) {
     if (::access(t.c_str(), R_OK) != 0) {
-      io.err.Write("QVRCheck: cannot read " + OnOneLine(t) + ": " + Reason(errno) + "\n");
+      const int error = errno;
+      io.err.Write("QVRCheck: " + CannotRead(t, error) + "\n");
       trouble = true;
     }
   }
@@ -243,7 +248,7 @@ int RunWhereMode(const std::vector<std::string>& args, const Streams& streams) {
     unit = MapTemplate(*path, unitPath,
                        named.empty() ? FileReading::kRegularFile : FileReading::kAsNamed);
   } catch (const FileError& error) {
-    io.err.Write("QVRCheck: cannot read " + templateName + ": " + WhyNotRead(error) + "\n");
+    io.err.Write("QVRCheck: " + CannotRead(*path, error) + "\n");
     return static_cast<int>(Exit::kTrouble);
   } catch (const std::bad_alloc&) {
     io.err.Write("QVRCheck: cannot map " + templateName + ": out of memory\n");
@@ -256,10 +261,7 @@ int RunWhereMode(const std::vector<std::string>& args, const Streams& streams) {
                  "position is in the unit QVRPreprocessor makes of " +
                  templateName + "\n");
   } else if (unit.unitFile.result == Result::kUnreadable) {
-    io.err.Write("QVRCheck: cannot read " + OnOneLine(unit.unitPath) + ": " +
-                 (unit.unitFile.error != 0 ? Reason(unit.unitFile.error)
-                                           : std::string("it changed while it was read")) +
-                 "\n");
+    io.err.Write("QVRCheck: " + CannotRead(unit.unitPath, unit.unitFile.error) + "\n");
     exit = Exit::kTrouble;
   } else if (MayNotFit(unit)) {
     io.err.Write("QVRCheck: note: " + std::string(FileNamePart(unitName)) +
@@ -302,10 +304,7 @@ int RunUpToDateMode(const std::vector<std::string>& args, const Streams& streams
       const FileComparison unit = CompareWithFile(
           unitPath, [&](TextSink& out) { BuildUnit(out, BaseName(path), text.Text()); });
       if (unit.result == Result::kUnreadable && unit.error != ENAMETOOLONG) {
-        io.err.Write(
-            "QVRCheck: cannot read " + OnOneLine(unitPath) + ": " +
-            (unit.error != 0 ? Reason(unit.error) : std::string("it changed while it was read")) +
-            "\n");
+        io.err.Write("QVRCheck: " + CannotRead(unitPath, unit.error) + "\n");
         note(Exit::kTrouble);
         continue;
       }
@@ -314,7 +313,7 @@ int RunUpToDateMode(const std::vector<std::string>& args, const Streams& streams
       io.out.Write(state);
       note(Exit::kFindings);
     } catch (const FileError& error) {
-      io.err.Write("QVRCheck: cannot read " + OnOneLine(path) + ": " + WhyNotRead(error) + "\n");
+      io.err.Write("QVRCheck: " + CannotRead(path, error) + "\n");
       note(Exit::kTrouble);
     } catch (const std::bad_alloc&) {
       // Like a template that cannot be read: said, and the others are still checked.
