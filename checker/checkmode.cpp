@@ -160,7 +160,7 @@ int RunCheckMode(const std::vector<std::string>& args, std::string_view version,
         continue;
       }
       const CheckResult result = CheckTemplate(path, std::move(*bytes), directories.Beside(path));
-      io.out.Write(FormatFindings(path, result));
+      io.out.Write(FormatFindings(OnOneLine(path), result));
       for (const Finding& f : result.findings) {
         if (f.severity == Severity::kError || settings.werror) note(Exit::kFindings);
       }

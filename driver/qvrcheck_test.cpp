@@ -515,6 +515,10 @@ TEST_F(UnitBeside, APathWithALineBreakPrintsOnOneLine) {
   WriteFile(dir / name, std::string(kClean));
   const RunResult r = RunChecker(dir, "--up-to-date " + Quote(name));
   EXPECT_EQ(r.out, "a\\x0ab.tpl: QVR_WCa\\x0ab.pas is missing\n");
+  const std::string warned = "warn.x\ny";  // base name warn
+  WriteFile(dir / warned, std::string(kWarning));
+  EXPECT_EQ(RunChecker(dir, Quote(warned)).out,
+            "warn.x\\x0ay" + kJoined.substr(std::string("warn.tpl").size()));
 }
 
 }  // namespace
