@@ -113,18 +113,20 @@ std::string StaleNote(const MappedUnit& unit, std::string_view unitPath) {
 std::string MapFpcLine(std::string_view line, UnitMaps& maps) {
   std::string out, notes;
   std::size_t copied = 0;
+  std::vector<UnitPosition> guessed;
   for (const UnitPosition& p : FindUnitPositions(line)) {
     const MappedUnit* unit = maps.Find(p.path);
     if (unit == nullptr) continue;
     if (MayNotFit(*unit) && !maps.Noted(unit)) notes += StaleNote(*unit, p.path);
-    const std::optional<Position> where = unit->Where(p.line, p.column);
+    const std::optional<TemplatePlace> where = unit->Place(p.line, p.column);
     if (!where) continue;  // a line the generator writes by itself
     out.append(line.substr(copied, p.begin - copied));
-    out.append(FormatFpcPosition(OnOneLine(unit->templatePath), where->line,
-                                 p.column == 0 ? 0 : where->column));
+    out.append(FormatMappedPosition(OnOneLine(unit->templatePath), p, where->position.line,
+                                    where->position.column));
+    if (where->guessed) guessed.push_back(p);
     copied = p.end;
   }
-  out.append(line.substr(copied));
+  out.append(WithKeptPositions(line.substr(copied), guessed));
   return notes + out;
 }
 

@@ -68,6 +68,12 @@ std::optional<Position> MappedUnit::Where(std::size_t line, std::size_t column) 
   return PositionAt(lineStarts, *offset);
 }
 
+std::optional<TemplatePlace> MappedUnit::Place(std::size_t line, std::size_t column) const {
+  if (const std::optional<Position> exact = Where(line, column)) return TemplatePlace{*exact};
+  if (line != map.lines || !map.lastLineCause) return std::nullopt;
+  return TemplatePlace{PositionAt(lineStarts, *map.lastLineCause), true};
+}
+
 TemplateFinder::TemplateFinder(const std::vector<std::string>& named) {
   for (const std::string& t : named) {
     std::vector<std::string>& fit = named_[std::string(BaseName(t))];

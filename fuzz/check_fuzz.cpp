@@ -215,11 +215,20 @@ bool IsMappedFrom(std::string_view out, std::string_view in, bool named, std::st
     copied = p.begin;
     const std::string path =
         named ? std::string("fuzz.tpl") : std::string(qvr::DirectoryPart(p.path)) + "fuzz.tpl";
-    if (p.base == "fuzz" && TemplatePositionAt(out, at, path, p.column != 0, bytes, rawLines)) {
+    if (p.base == "fuzz" && TemplatePositionAt(out, at, path, p.hasColumn, bytes, rawLines)) {
       copied = p.end;
     }
   }
-  return out.substr(at) == in.substr(copied);
+  // The rest as it was, or with the positions placed by a guess (at the unit's last line) kept
+  // before the line break.
+  const std::string_view rest = in.substr(copied), got = out.substr(at);
+  if (got == rest) return true;
+  std::size_t body = rest.size();
+  if (body > 0 && rest[body - 1] == '\n') --body;
+  if (body > 0 && rest[body - 1] == '\r') --body;
+  const std::string kept = std::string(rest.substr(0, body)) + " (";
+  const std::string end = ": the unit's last line)" + std::string(rest.substr(body));
+  return got.size() >= kept.size() + end.size() && got.starts_with(kept) && got.ends_with(end);
 }
 
 void CheckFpcMode(std::string_view bytes, std::string_view lines, bool named, bool edited) {

@@ -72,7 +72,7 @@ void AppendType(TextSink& out, std::string_view type) {
     out.append(type.substr(0, colon)).append("=");
     type.remove_prefix(colon + 1);
   }
-  out.append(type);
+  out.AppendValue(type);
 }
 
 }  // namespace
@@ -82,7 +82,8 @@ PropertyEntry SplitPropertyEntry(std::string_view entry) {
     if (entry[at] == ':' || entry[at] == '=')
       return {entry.substr(0, at), entry.substr(at + 1), true};
   }
-  return {{}, {}, false};
+  // No name and no type, but the entry's place, for the map of the unit's lines.
+  return {entry.substr(0, 0), entry.substr(0, 0), false};
 }
 
 // Lists up to kDirect entries keep them and are searched directly for each name; longer ones
@@ -113,7 +114,7 @@ std::string_view PropertyTable::TypeFor(std::string_view name) const {
 
 void AppendPropertyFields(TextSink& out, const PropertyTable& table) {
   table.ForEachEntry([&](std::string_view name, std::string_view type) {
-    out.append("  ").append(kFieldPrefix).append(name).append(" : ");
+    out.append("  ").append(kFieldPrefix).AppendValue(name).append(" : ");
     AppendType(out, type);
     out.append(";").append(CRLF);
   });
@@ -121,7 +122,7 @@ void AppendPropertyFields(TextSink& out, const PropertyTable& table) {
 
 void AppendPropertyDeclarations(TextSink& out, const PropertyTable& table) {
   table.ForEachEntry([&](std::string_view name, std::string_view type) {
-    out.append(" property ").append(name).append(" : ");
+    out.append(" property ").AppendValue(name).append(" : ");
     AppendType(out, type);
     out.append(" read ").append(kFieldPrefix).append(name);
     out.append(" write ").append(kFieldPrefix).append(name).append(";").append(CRLF);
