@@ -65,13 +65,13 @@ void CompareChunk(void* target, std::string_view bytes) {
 std::optional<Position> MappedUnit::Where(std::size_t line, std::size_t column) const {
   const std::optional<std::size_t> offset = map.OffsetOf(line, column);
   if (!offset) return std::nullopt;
-  return PositionAt(lineStarts, *offset);
+  return PositionAt(lineStarts, OnItsLine(text.Text(), *offset));
 }
 
 std::optional<TemplatePlace> MappedUnit::Place(std::size_t line, std::size_t column) const {
   if (const std::optional<Position> exact = Where(line, column)) return TemplatePlace{*exact};
   if (line != map.lines || !map.lastLineCause) return std::nullopt;
-  return TemplatePlace{PositionAt(lineStarts, *map.lastLineCause), true};
+  return TemplatePlace{PositionAt(lineStarts, OnItsLine(text.Text(), *map.lastLineCause)), true};
 }
 
 TemplateFinder::TemplateFinder(const std::vector<std::string>& named) {

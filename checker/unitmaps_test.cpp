@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "testing/programs.h"
 
@@ -46,6 +48,29 @@ TEST(CompareWithFile, TheFileHoldsExactlyTheText) {
         CompareWithFile((dir / c.name).string(), [&](TextSink& out) { out.append(text); });
     EXPECT_EQ(got.result, c.want) << c.what;
   }
+}
+
+// A value can begin on the LF of a line break (the generator passes over the CR after "="):
+// a unit line made from it is placed on the line that break ends, as findings are, never past
+// that line's end.
+TEST(MapTemplate, EveryPlaceIsOnALineOfTheTemplate) {
+  ScratchDir dir;
+  const std::string text = "<p>x</p><WEBCOMPONENT NAME=\r\n/>\r\n";
+  WriteFile(dir / "a.tpl", text);
+  const MappedUnit unit = MapTemplate((dir / "a.tpl").string());
+  const std::vector<std::size_t> starts = LineStarts(text);
+  std::size_t placed = 0;
+  for (std::size_t line = 1; line <= unit.map.lines; ++line) {
+    for (std::size_t column = 0; column <= 40; ++column) {
+      const std::optional<Position> p = unit.Where(line, column);
+      if (!p) continue;
+      ++placed;
+      ASSERT_LE(p->line, starts.size() - 1) << line;
+      const std::size_t length = starts[p->line] - starts[p->line - 1] - 2;  // less its CR LF
+      EXPECT_LE(p->column, length + 1) << "unit line " << line << ", column " << column;
+    }
+  }
+  EXPECT_GT(placed, 0U);
 }
 
 }  // namespace
