@@ -25,14 +25,6 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// A place on the LF of a line break is shown on the line it ends, at the break's CR: a value
-// can begin there when the character the generator passes over after "=" is the CR.
-std::size_t OnItsLine(std::string_view text, std::size_t offset) {
-  const bool onLf =
-      offset > 0 && offset < text.size() && text[offset] == '\n' && text[offset - 1] == '\r';
-  return onLf ? offset - 1 : offset;
-}
-
 // The entries of one of a component's lists that the text holds whole, placed in the
 // template, walked by offsets that only grow: whether an offset lies inside one of them.
 class ListedTags {
@@ -386,6 +378,7 @@ CheckResult CheckTemplate(std::string_view path, std::string bytes, const FilesB
   bytes.resize(loaded);
   TemplateModel model(path, std::move(bytes));
   CheckUnitName(model.Path(), findings);
+  CheckUnitFileName(model.Path(), beside, findings);
   std::vector<std::size_t> otherCase;
   CheckTypeAndConst(model, otherCase, findings);
   CheckUses(model.Path(), model, beside, findings);

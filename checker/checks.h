@@ -33,6 +33,7 @@ enum class Check : std::uint8_t {
   kIgnoredVar,
   kConstBeforeType,
   kUnitName,
+  kUnitFileName,
   kFileName,
   kUnknownTag,
   kUnknownAttribute,
@@ -55,7 +56,7 @@ struct CheckInfo {
 };
 
 // In the order of Check, which is the man page's order: the errors, then the warnings.
-inline constexpr std::array<CheckInfo, 32> kChecks = {{
+inline constexpr std::array<CheckInfo, 33> kChecks = {{
     {Check::kUnclosedElement, "unclosed-element", Reports::kErrors},
     {Check::kClosingTagCase, "closing-tag-case", Reports::kErrors},
     {Check::kNestedElement, "nested-element", Reports::kErrors},
@@ -78,6 +79,7 @@ inline constexpr std::array<CheckInfo, 32> kChecks = {{
     {Check::kIgnoredVar, "ignored-var", Reports::kErrors},
     {Check::kConstBeforeType, "const-before-type", Reports::kErrors},
     {Check::kUnitName, "unit-name", Reports::kErrors},
+    {Check::kUnitFileName, "unit-file-name", Reports::kErrors},
     {Check::kFileName, "file-name", Reports::kErrors},
     {Check::kUnknownTag, "unknown-tag", Reports::kWarnings},
     {Check::kUnknownAttribute, "unknown-attribute", Reports::kWarnings},

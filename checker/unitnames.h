@@ -1,6 +1,7 @@
 // The unit's own name, the units its uses clause names, and the bytes the generator drops.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,9 +23,13 @@ void CheckUnitName(std::string_view path, Findings& findings);
 // findings it gives view its names, so it must outlive them.
 class FilesBeside {
  public:
-  explicit FilesBeside(std::vector<std::string> names);
+  // longestName: the longest file name the directory takes (pathconf's NAME_MAX), 0 when it
+  // is not known.
+  explicit FilesBeside(std::vector<std::string> names, std::size_t longestName = 0);
   FilesBeside(const FilesBeside&) = delete;
   FilesBeside& operator=(const FilesBeside&) = delete;
+
+  std::size_t LongestName() const { return longestName_; }
 
   // What it holds of a FILE value: a template or unit of that name, or else the template
   // whose name is nearest (a slip of the name or another letter case), when there is one.
@@ -37,11 +42,16 @@ class FilesBeside {
 
  private:
   std::vector<std::string> names_;
+  std::size_t longestName_;
   std::vector<std::string_view> units_;  // base names of the units QVR_WC + base + ".pas"
   std::vector<std::pair<std::string_view, std::string_view>> templates_;  // base, file name
   std::unordered_map<std::string, std::size_t> byFolded_;  // the first template of each base
   mutable std::unordered_map<std::string, Look> looked_;
 };
+
+// The unit's file name must fit in the template's directory, or the generator cannot create
+// the unit; beside is nullptr when the directory is not known.
+void CheckUnitFileName(std::string_view path, const FilesBeside* beside, Findings& findings);
 
 // The USES of the first COMPONENT tag, USES elsewhere, and every WEBCOMPONENT's FILE; beside
 // is nullptr when the files beside the template are not known.
