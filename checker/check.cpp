@@ -105,11 +105,14 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
     const auto from = static_cast<std::size_t>(body.data() - of.data());
     for (const Span& s : tags.spans) {
       if (s.begin < from || s.end > from + body.size()) continue;
-      // Tags that touch or hold each other are cut out as one stretch.
-      if (!runs.empty() && s.begin - from <= runs.back().end) {
-        runs.back().end = std::max(runs.back().end, s.end - from);
+      // Tags that touch or hold each other are cut out as one stretch; a tag the loop joined
+      // across earlier ones holds them.
+      const Span run{s.begin - from, s.end - from};
+      while (!runs.empty() && runs.back().begin >= run.begin) runs.pop_back();
+      if (!runs.empty() && run.begin <= runs.back().end) {
+        runs.back().end = std::max(runs.back().end, run.end);
       } else {
-        runs.push_back({s.begin - from, s.end - from});
+        runs.push_back(run);
       }
     }
     return std::span<const Span>(runs);
