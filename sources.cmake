@@ -43,6 +43,16 @@ set(QVR_SOURCES
   checker/check.cpp
   checker/fpcmessages.cpp
   checker/unitmaps.cpp
+  lsp/encodings.cpp
+  lsp/documents.cpp
+  lsp/uris.cpp
+  lsp/framing.cpp
+  lsp/json.cpp
+  lsp/jsonrpc.cpp
+  lsp/diagnostics.cpp
+  lsp/hover.cpp
+  lsp/compile.cpp
+  lsp/server.cpp
 )
 
 # The test library, linked by the tests, the fuzz targets and the micro-benchmarks: the literal

@@ -62,7 +62,8 @@ void CheckUnitName(std::string_view path, Findings& findings) {
                      mended);
 }
 
-FilesBeside::FilesBeside(std::vector<std::string> names) : names_(std::move(names)) {
+FilesBeside::FilesBeside(std::vector<std::string> names, ReadBeside read)
+    : names_(std::move(names)), read_(std::move(read)) {
   for (const std::string& n : names_) {
     if (const std::optional<std::string_view> unit = TemplateBaseOfUnit(n)) {
       units_.push_back(*unit);
@@ -72,6 +73,11 @@ FilesBeside::FilesBeside(std::vector<std::string> names) : names_(std::move(name
   }
   std::sort(units_.begin(), units_.end());
   std::sort(templates_.begin(), templates_.end());
+}
+
+std::optional<std::string> FilesBeside::Read(std::string_view name) const {
+  if (!read_) return std::nullopt;
+  return read_(name);
 }
 
 const FilesBeside::Look& FilesBeside::LookFor(std::string_view file) const {

@@ -1,6 +1,8 @@
 // The unit's own name, the units its uses clause names, and the bytes the generator drops.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,18 +17,26 @@ namespace qvr {
 // The template's base name must make a Pascal unit name.
 void CheckUnitName(std::string_view path, Findings& findings);
 
+// The bytes of the file of a name beside the template; nothing when it cannot be read.
+using ReadBeside = std::function<std::optional<std::string>(std::string_view name)>;
+
 // The files of one directory, for the FILE values of the templates in it: a FILE is expected
 // to name a template there (of any extension) or its unit. Made once for all templates of the
-// directory; what it tells of a FILE value is kept for the next template that names it.
+// directory; what it tells of a FILE value is kept for the next template that names it. The
+// caller supplies the names and how to read a file by name: the command line the directory on
+// disk, the language server its open documents first, then the disk.
 class FilesBeside {
  public:
-  explicit FilesBeside(std::vector<std::string> names);
+  explicit FilesBeside(std::vector<std::string> names, ReadBeside read = {});
   FilesBeside(const FilesBeside&) = delete;
   FilesBeside& operator=(const FilesBeside&) = delete;
 
   // "" when file names a template or unit here; else what to tell, with the near miss when
   // there is one other than self, the template's own file name.
   std::string Missing(std::string_view file, std::string_view self) const;
+  // The bytes of the file of that name here, as the caller reads them; nothing without a
+  // reader, or when it cannot be read.
+  std::optional<std::string> Read(std::string_view name) const;
 
  private:
   struct Look {
@@ -37,6 +47,7 @@ class FilesBeside {
   const Look& LookFor(std::string_view file) const;
 
   std::vector<std::string> names_;
+  ReadBeside read_;
   std::vector<std::string_view> units_;  // base names of the units QVR_WC + base + ".pas"
   std::vector<std::pair<std::string_view, std::string_view>> templates_;  // base, file name
   mutable std::unordered_map<std::string, Look> looked_;

@@ -29,6 +29,7 @@
 #include "checker/unitmaps.h"
 #include "generator/unit.h"
 #include "generator/unitpath.h"
+#include "lsp/server.h"
 
 #ifndef QVR_VERSION
 #define QVR_VERSION "unknown"
@@ -417,6 +418,7 @@ int main(int argc, char** argv) {
     if (mode == "--fpc") return RunFpc(argc, argv);
     if (mode == "--where") return RunWhere(argc, argv);
     if (mode == "--up-to-date") return RunUpToDate(argc, argv);
+    if (mode == "--lsp") return qvr::RunLanguageServer(argc, argv);
   } catch (const std::bad_alloc&) {
     Print(stderr, "QVRCheck: out of memory\n");
     return static_cast<int>(Exit::kTrouble);

@@ -1,0 +1,96 @@
+#include "lsp/diagnostics.h"
+
+#include <algorithm>
+
+namespace qvr {
+
+namespace {
+
+bool IsNameByte(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-';
+}
+
+Json PositionJson(TextPosition p) { return {{"line", p.line}, {"character", p.character}}; }
+
+// The protocol's range with the counters of its two ends, so that findings in order along a
+// long line are counted in one walk.
+Json CountedRange(const Document& doc, PlaceRange r, UnitCounter& begins, UnitCounter& ends) {
+  const auto at = [&](LinePlace p, UnitCounter& counter) {
+    return PositionJson({p.line, counter.Count(p.line, doc.Line(p.line), p.byte)});
+  };
+  return {{"start", at(r.begin, begins)}, {"end", at(r.end, ends)}};
+}
+
+}  // namespace
+
+std::size_t WordEnd(std::string_view line, std::size_t byte) {
+  if (byte >= line.size()) return line.size();
+  std::size_t end = byte + 1;
+  const char c = line[byte];
+  if (c == '<') {
+    if (end < line.size() && (line[end] == '/' || line[end] == '%')) ++end;
+    while (end < line.size() && IsNameByte(line[end])) ++end;
+  } else if (c == '"') {
+    const std::size_t close = line.find('"', end);
+    if (close != std::string_view::npos) end = close + 1;
+  } else if (IsNameByte(c)) {
+    while (end < line.size() && IsNameByte(line[end])) ++end;
+  }
+  return end;
+}
+
+PlaceRange FindingRange(const CheckResult& result, std::size_t offset, const Document& doc) {
+  // Lines and columns of the checker's text are the document's: loading changes only the line
+  // breaks, and cuts the text at a NUL, which the document keeps.
+  const Position p = PositionAt(result.lineStarts, offset);
+  std::size_t line = p.line - 1, byte = p.column - 1;
+  if (line >= doc.LineCount()) {
+    line = doc.LineCount() - 1;
+    byte = doc.Line(line).size();
+  }
+  const std::string_view text = doc.Line(line);
+  byte = std::min(byte, text.size());
+  return {{line, byte}, {line, WordEnd(text, byte)}};
+}
+
+Json RangeJson(const Document& doc, PlaceRange range, PositionEncoding encoding) {
+  UnitCounter begins(encoding), ends(encoding);
+  return CountedRange(doc, range, begins, ends);
+}
+
+Json CheckerDiagnostics(const CheckResult& result, const Document& doc, std::string_view uri,
+                        PositionEncoding encoding) {
+  Json out = Json::array();
+  UnitCounter begins(encoding), ends(encoding);
+  for (const Finding& f : result.findings) {
+    Json d = {{"range", CountedRange(doc, FindingRange(result, f.offset, doc), begins, ends)},
+              {"severity", f.severity == Severity::kError ? 1 : 2},
+              {"code", f.check},
+              {"source", "QVRCheck"},
+              {"message", f.message}};
+    if (!f.notes.empty()) {
+      Json related = Json::array();
+      for (const Note& n : f.notes) {
+        related.push_back(
+            {{"location",
+              {{"uri", uri},
+               {"range", RangeJson(doc, FindingRange(result, n.offset, doc), encoding)}}},
+             {"message", n.message}});
+      }
+      d["relatedInformation"] = std::move(related);
+    }
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+Json TroubleDiagnostic(std::string_view message) {
+  const Json start = PositionJson({0, 0});
+  return {{"range", {{"start", start}, {"end", start}}},
+          {"severity", 1},
+          {"source", "QVRCheck"},
+          {"message", message}};
+}
+
+}  // namespace qvr

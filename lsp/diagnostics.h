@@ -1,0 +1,41 @@
+// What the checker found in a document, as the protocol's diagnostics: the same findings and
+// messages that QVRCheck prints for the text, each over the stretch of the document it concerns,
+// with its notes as related information.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "checker/check.h"
+#include "lsp/documents.h"
+#include "lsp/json.h"
+
+namespace qvr {
+
+// A stretch of a document by lines and bytes in them.
+struct LinePlace {
+  std::size_t line, byte;
+};
+struct PlaceRange {
+  LinePlace begin, end;
+};
+
+// The end of the word that begins at byte of line: a tag's "<" with its name, a quoted value
+// with its quotes, a name; one byte of anything else, none at the line's end.
+std::size_t WordEnd(std::string_view line, std::size_t byte);
+
+// The stretch of the document a finding or note at offset (in the checker's text) concerns.
+PlaceRange FindingRange(const CheckResult& result, std::size_t offset, const Document& doc);
+
+// The protocol's range of a stretch, counted in the encoding's units.
+Json RangeJson(const Document& doc, PlaceRange range, PositionEncoding encoding);
+
+// Every finding of result, in the order QVRCheck prints them, as diagnostics of the document
+// at uri.
+Json CheckerDiagnostics(const CheckResult& result, const Document& doc, std::string_view uri,
+                        PositionEncoding encoding);
+
+// A diagnostic on the document's first character, for what kept it from being checked.
+Json TroubleDiagnostic(std::string_view message);
+
+}  // namespace qvr
