@@ -1,6 +1,7 @@
 #include "lsp/framing.h"
 
 #include <algorithm>
+#include <new>
 
 namespace qvr {
 
@@ -56,7 +57,31 @@ std::optional<std::size_t> ContentLength(std::string_view header, std::string& m
 
 }  // namespace
 
-void MessageReader::Feed(std::string_view bytes) { buffer_.append(bytes); }
+void MessageReader::Feed(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (skip_ > 0) {
+      const std::size_t n = std::min(skip_, bytes.size());
+      skip_ -= n;
+      bytes.remove_prefix(n);
+      if (skip_ == 0) ++dropped_;
+      continue;
+    }
+    try {
+      buffer_.append(bytes);
+      return;
+    } catch (const std::bad_alloc&) {
+      // The buffer holds only the message being read (Next took the others), so that one is
+      // dropped: what came of it, and the rest as it comes.
+      const std::size_t have = inBody_ ? Unread().size() : 0;
+      skip_ = inBody_ ? length_ - have : 0;
+      if (skip_ == 0) ++dropped_;
+      std::string().swap(buffer_);
+      start_ = 0;
+      inBody_ = false;
+      if (skip_ == 0) return;  // a header that cannot be held: its bytes are lost with it
+    }
+  }
+}
 
 // The bytes taken are dropped from the front once they are most of the buffer, so that many
 // small messages in one piece cost one move each, not one move of the rest each.
@@ -89,12 +114,22 @@ bool MessageReader::ReadHeader(std::string& malformed) {
   if (length_ > kLongestHeader) {
     buffer_.erase(0, start_);
     start_ = 0;
-    buffer_.reserve(std::min(length_, kReserveAtOnce));
+    try {
+      buffer_.reserve(std::min(length_, kReserveAtOnce));
+    } catch (const std::bad_alloc&) {
+      // Feed finds out as the bytes come whether they fit.
+    }
   }
   return true;
 }
 
 std::optional<Frame> MessageReader::Next() {
+  if (dropped_ > 0) {
+    --dropped_;
+    Frame frame;
+    frame.outOfMemory = true;
+    return frame;
+  }
   if (!inBody_) {
     std::string malformed;
     if (!ReadHeader(malformed)) {
@@ -109,7 +144,11 @@ std::optional<Frame> MessageReader::Next() {
     frame.body = std::move(buffer_);  // a large message is usually all there is: not copied
     buffer_.clear();
   } else {
-    frame.body = std::string(Unread().substr(0, length_));
+    try {
+      frame.body = std::string(Unread().substr(0, length_));
+    } catch (const std::bad_alloc&) {
+      frame.outOfMemory = true;
+    }
     Consume(length_);
   }
   return frame;

@@ -9,15 +9,19 @@
 
 namespace qvr {
 
-// A message taken from the input: its body, or why its header was no header.
+// A message taken from the input: its body, or why its header was no header, or that it did
+// not fit in memory.
 struct Frame {
   std::string body;
-  std::string malformed;  // "" for a message
+  std::string malformed;     // "" for a message
+  bool outOfMemory = false;  // the message was dropped: the memory left could not hold it
 };
 
-// Takes the bytes as they come, in any pieces, and hands out whole messages in order.
+// Takes the bytes as they come, in any pieces, and hands out whole messages in order. A
+// message too large for the memory left is dropped as its bytes come, and said in its place.
 class MessageReader {
  public:
+  // Bytes after those fed before; Next must have been asked until it gave nothing.
   void Feed(std::string_view bytes);
   // The next whole message, or a malformed header (which is dropped, and reading goes on
   // after it); nothing until more bytes are fed.
@@ -34,6 +38,8 @@ class MessageReader {
   std::size_t start_ = 0;   // of the bytes not yet taken
   std::size_t length_ = 0;  // of the body, once its header is read
   bool inBody_ = false;
+  std::size_t skip_ = 0;     // bytes of a dropped message still to come
+  std::size_t dropped_ = 0;  // messages dropped and not yet said
 };
 
 // body framed with its header.

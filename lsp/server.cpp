@@ -174,13 +174,23 @@ void LanguageServer::Receive(std::string_view bytes) {
   while (!finished_) {
     std::optional<Frame> frame = reader_.Next();
     if (!frame) break;
-    Handle(*frame);
+    try {
+      Handle(*frame);
+    } catch (const std::bad_alloc&) {
+      // Not even the error reply fitted; the next message may.
+    }
   }
 }
 
 void LanguageServer::EndOfInput() { finished_ = true; }
 
 void LanguageServer::Handle(const Frame& frame) {
+  if (frame.outOfMemory) {
+    Send(ErrorBody(nullptr, ErrorCode::kInternalError,
+                   "out of memory: a message too large for the memory left was dropped"));
+    Show(kShowError, "ran out of memory reading a message; it was dropped");
+    return;
+  }
   if (!frame.malformed.empty()) {
     Send(ErrorBody(nullptr, ErrorCode::kParseError, "malformed header: " + frame.malformed));
     return;
@@ -498,11 +508,14 @@ void LanguageServer::Check(Open& doc) {
     const CheckResult result =
         CheckTemplate(doc.path.empty() ? doc.name : doc.path, std::string(doc.doc.Text()), beside);
     doc.checked = CheckerDiagnostics(result, doc.doc, doc.uri, encoding_);
+    Publish(doc);
+    return;
   } catch (const std::bad_alloc&) {
-    doc.checked = Json::array({TroubleDiagnostic(
-        "QVRCheck ran out of memory checking this template; it is checked again after the next "
-        "change")});
+    // Said on the document, whose text is kept: the next change checks it again.
   }
+  doc.checked = Json::array({TroubleDiagnostic(
+      "QVRCheck ran out of memory checking this template; it is checked again after the next "
+      "change")});
   Publish(doc);
 }
 
@@ -520,7 +533,11 @@ void LanguageServer::Idle() {
     const std::string uri = *dirty_.begin();
     dirty_.erase(dirty_.begin());
     const auto it = open_.find(uri);
-    if (it != open_.end()) Check(*it->second);
+    try {
+      if (it != open_.end()) Check(*it->second);
+    } catch (const std::bad_alloc&) {
+      // Not even the diagnostic that says so fitted; the document's next change tries again.
+    }
   }
 }
 
