@@ -59,9 +59,9 @@ Json RangeJson(const Document& doc, PlaceRange range, PositionEncoding encoding)
   return CountedRange(doc, range, begins, ends);
 }
 
-Json CheckerDiagnostics(const CheckResult& result, const Document& doc, std::string_view uri,
-                        PositionEncoding encoding) {
-  Json out = Json::array();
+std::string CheckerDiagnostics(const CheckResult& result, const Document& doc,
+                               std::string_view uri, PositionEncoding encoding) {
+  std::string out = "[";
   UnitCounter begins(encoding), ends(encoding);
   for (const Finding& f : result.findings) {
     Json d = {{"range", CountedRange(doc, FindingRange(result, f.offset, doc), begins, ends)},
@@ -72,17 +72,18 @@ Json CheckerDiagnostics(const CheckResult& result, const Document& doc, std::str
     if (!f.notes.empty()) {
       Json related = Json::array();
       for (const Note& n : f.notes) {
-        related.push_back(
-            {{"location",
-              {{"uri", uri},
-               {"range", RangeJson(doc, FindingRange(result, n.offset, doc), encoding)}}},
-             {"message", n.message}});
+        related.push_back({{"location",
+                            {{"uri", uri},
+                             {"range", RangeJson(doc, FindingRange(result, n.offset, doc),
+                                                 encoding)}}},
+                           {"message", n.message}});
       }
       d["relatedInformation"] = std::move(related);
     }
-    out.push_back(std::move(d));
+    if (out.size() > 1) out.push_back(',');
+    out.append(SerializeBody(d));
   }
-  return out;
+  return out.append("]");
 }
 
 Json TroubleDiagnostic(std::string_view message) {
@@ -91,6 +92,14 @@ Json TroubleDiagnostic(std::string_view message) {
           {"severity", 1},
           {"source", "QVRCheck"},
           {"message", message}};
+}
+
+std::string JoinedArrays(std::string_view a, std::string_view b) {
+  const auto empty = [](std::string_view array) { return array.find_first_not_of("[ ]") == std::string_view::npos; };
+  if (empty(b)) return std::string(a);
+  if (empty(a)) return std::string(b);
+  std::string out(a.substr(0, a.rfind(']')));
+  return out.append(",").append(b.substr(b.find('[') + 1));
 }
 
 }  // namespace qvr

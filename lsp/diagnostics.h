@@ -31,11 +31,16 @@ PlaceRange FindingRange(const CheckResult& result, std::size_t offset, const Doc
 Json RangeJson(const Document& doc, PlaceRange range, PositionEncoding encoding);
 
 // Every finding of result, in the order QVRCheck prints them, as diagnostics of the document
-// at uri.
-Json CheckerDiagnostics(const CheckResult& result, const Document& doc, std::string_view uri,
-                        PositionEncoding encoding);
+// at uri: the text of a JSON array, made a diagnostic at a time, so that a template with very
+// many findings is never held as one large JSON value (which, in the JSON library, needs
+// memory even to be freed).
+std::string CheckerDiagnostics(const CheckResult& result, const Document& doc,
+                               std::string_view uri, PositionEncoding encoding);
 
 // A diagnostic on the document's first character, for what kept it from being checked.
 Json TroubleDiagnostic(std::string_view message);
+
+// The text of the JSON array that holds the elements of the arrays a and b, in order.
+std::string JoinedArrays(std::string_view a, std::string_view b);
 
 }  // namespace qvr

@@ -42,9 +42,11 @@ TEST(CheckerDiagnostics, AreTheFindingsQVRCheckPrints) {
     const std::string text = testing::ReadFile(p);
     const std::string name = p.filename().string();
     const CheckResult result = CheckTemplate(name, text, &beside);
-    const Json diagnostics =
-        CheckerDiagnostics(result, Document(text), "file:///x/" + name, PositionEncoding::kUtf8);
-    EXPECT_EQ(AsCheckerLines(diagnostics, name), FormatFindings(name, result)) << p;
+    const Json diagnostics = Json::parse(
+        CheckerDiagnostics(result, Document(text), "file:///x/" + name, PositionEncoding::kUtf8));
+    // The protocol's JSON is UTF-8: a quoted byte that is none goes as U+FFFD.
+    const std::string printed = FormatFindings(name, result);
+    EXPECT_EQ(AsCheckerLines(diagnostics, name), Json::parse(SerializeBody(printed))) << p;
     for (const Json& d : diagnostics) EXPECT_EQ(d["source"], "QVRCheck");
   }
 }
@@ -53,15 +55,24 @@ TEST(CheckerDiagnostics, CoverTheTagOrValueInTheClientsUnits) {
   const std::string text = "<p>Caf\xC3\xA9 \xE9</p><METHD NAME=\"x\">\n</METHOD>\n";
   const Document doc(text);
   const CheckResult result = CheckTemplate("page.tpl", text, nullptr);
-  const Json utf16 = CheckerDiagnostics(result, doc, "file:///page.tpl", PositionEncoding::kUtf16);
+  const Json utf16 =
+      Json::parse(CheckerDiagnostics(result, doc, "file:///page.tpl", PositionEncoding::kUtf16));
   ASSERT_EQ(utf16.size(), 1u);
   // "<p>Café é</p>": é two bytes one unit, the Latin-1 é one byte one unit.
   EXPECT_EQ(utf16[0]["range"], Json::parse(R"({"start":{"line":0,"character":13},
                                                 "end":{"line":0,"character":19}})"));
   EXPECT_EQ(utf16[0]["code"], "unknown-tag");
-  const Json utf8 = CheckerDiagnostics(result, doc, "file:///page.tpl", PositionEncoding::kUtf8);
+  const Json utf8 =
+      Json::parse(CheckerDiagnostics(result, doc, "file:///page.tpl", PositionEncoding::kUtf8));
   EXPECT_EQ(utf8[0]["range"]["start"]["character"], 14);
   EXPECT_EQ(utf8[0]["range"]["end"]["character"], 20);
+}
+
+TEST(JoinedArrays, HoldTheElementsOfBoth) {
+  EXPECT_EQ(JoinedArrays("[1,2]", "[3]"), "[1,2,3]");
+  EXPECT_EQ(JoinedArrays("[]", "[3]"), "[3]");
+  EXPECT_EQ(JoinedArrays("[1]", "[]"), "[1]");
+  EXPECT_EQ(JoinedArrays("[]", "[]"), "[]");
 }
 
 TEST(WordEnd, ATagItsNameAQuotedValueOrANameOneByteOfAnythingElse) {

@@ -134,7 +134,7 @@ struct LanguageServer::Open {
   Document doc{""};
   Json version;
   std::string lost;              // why the editor's edits are no longer followed; "" while they are
-  Json checked = Json::array();  // the checker's diagnostics as last published
+  std::string checked = "[]";     // the checker's diagnostics as last published, as JSON
   Json compiled = Json::array();  // the compiler's, from the last save
   std::unique_ptr<UnitLinesIndex> hover;
   bool hoverMade = false;
@@ -354,7 +354,7 @@ void LanguageServer::Lose(Open& doc, std::string why) {
   doc.doc.Reset("");
   doc.Changed();
   doc.compile.reset();
-  doc.checked = Json::array({TroubleDiagnostic(doc.lost)});
+  doc.checked = SerializeBody(Json::array({TroubleDiagnostic(doc.lost)}));
   dirty_.erase(doc.uri);
   Publish(doc);
 }
@@ -513,19 +513,23 @@ void LanguageServer::Check(Open& doc) {
   } catch (const std::bad_alloc&) {
     // Said on the document, whose text is kept: the next change checks it again.
   }
-  doc.checked = Json::array({TroubleDiagnostic(
+  doc.checked = "[]";  // what was made of it goes first
+  doc.checked = SerializeBody(Json::array({TroubleDiagnostic(
       "QVRCheck ran out of memory checking this template; it is checked again after the next "
-      "change")});
+      "change")}));
   Publish(doc);
 }
 
 void LanguageServer::Publish(Open& doc) {
-  Json all = doc.checked;
-  for (const Json& d : doc.compiled) all.push_back(d);
-  Json params = {{"uri", doc.uri}};
-  if (doc.version.is_number_integer()) params["version"] = doc.version;
-  params["diagnostics"] = std::move(all);
-  Send(NotificationBody("textDocument/publishDiagnostics", std::move(params)));
+  // Written out rather than made a JSON value: the checker's list may be long.
+  std::string body = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
+  body.append(SerializeBody(doc.uri));
+  if (doc.version.is_number_integer()) body.append(",\"version\":").append(SerializeBody(doc.version));
+  body.append(",\"diagnostics\":");
+  body.append(doc.compiled.empty() ? doc.checked
+                                   : JoinedArrays(doc.checked, SerializeBody(doc.compiled)));
+  body.append("}}");
+  Send(body);
 }
 
 void LanguageServer::Idle() {
@@ -542,9 +546,9 @@ void LanguageServer::Idle() {
 }
 
 Json LanguageServer::Hover(const Json& params) {
+  const TextPosition p = PositionFrom(Member(params, "position"));
   Open* doc = Find(Member(params, "textDocument"));
   if (doc == nullptr || !doc->lost.empty()) return nullptr;
-  const TextPosition p = PositionFrom(Member(params, "position"));
   const std::size_t offset = doc->doc.OffsetOf(p, encoding_);
   const std::size_t line = doc->doc.LineOf(offset);
   const std::size_t byte = offset - doc->doc.LineStart(line);

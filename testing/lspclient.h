@@ -84,6 +84,32 @@ class LspClient {
   bool Notify(std::string_view method, const Json& params) {
     return Send({{"jsonrpc", "2.0"}, {"method", method}, {"params", params}});
   }
+  // didOpen with the text's bytes as they are, also those that are no UTF-8, as an editor sends
+  // a file it could not decode (the JSON library would replace them).
+  bool Open(const std::string& uri, std::string_view text, int version = 1) {
+    return SendRaw(FramedMessage(
+        R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":)" +
+        SerializeBody(uri) + R"(,"languageId":"qvr","version":)" + std::to_string(version) +
+        R"(,"text":)" + RawJsonString(text) + "}}}"));
+  }
+  // A JSON string of text's bytes: quotes, backslashes and control bytes escaped, the rest as it
+  // is.
+  static std::string RawJsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+      if (c == '"' || c == '\\') {
+        out.push_back('\\');
+        out.push_back(c);
+      } else if (static_cast<unsigned char>(c) < 0x20) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out.append("\\u00").push_back(kHex[(c >> 4) & 0xF]);
+        out.push_back(kHex[c & 0xF]);
+      } else {
+        out.push_back(c);
+      }
+    }
+    return out + "\"";
+  }
 
   // The next message of the server, within timeout; nothing when none came or it ended.
   std::optional<Json> Next(std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
@@ -144,14 +170,14 @@ class LspClient {
   // The next diagnostics published for uri.
   std::optional<Json> Diagnostics(const std::string& uri,
                                   std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-    const std::optional<Json> m = WaitFor(
+    const std::optional<Json> published = WaitFor(
         [&](const Json& m) {
           return m.value("method", "") == "textDocument/publishDiagnostics" &&
                  m["params"]["uri"] == uri;
         },
         timeout);
-    if (!m) return std::nullopt;
-    return (*m)["params"]["diagnostics"];
+    if (!published) return std::nullopt;
+    return (*published)["params"]["diagnostics"];
   }
 
   void CloseInput() {
