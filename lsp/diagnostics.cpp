@@ -59,8 +59,8 @@ Json RangeJson(const Document& doc, PlaceRange range, PositionEncoding encoding)
   return CountedRange(doc, range, begins, ends);
 }
 
-std::string CheckerDiagnostics(const CheckResult& result, const Document& doc,
-                               std::string_view uri, PositionEncoding encoding) {
+std::string CheckerDiagnostics(const CheckResult& result, const Document& doc, std::string_view uri,
+                               PositionEncoding encoding) {
   std::string out = "[";
   UnitCounter begins(encoding), ends(encoding);
   for (const Finding& f : result.findings) {
@@ -72,11 +72,11 @@ std::string CheckerDiagnostics(const CheckResult& result, const Document& doc,
     if (!f.notes.empty()) {
       Json related = Json::array();
       for (const Note& n : f.notes) {
-        related.push_back({{"location",
-                            {{"uri", uri},
-                             {"range", RangeJson(doc, FindingRange(result, n.offset, doc),
-                                                 encoding)}}},
-                           {"message", n.message}});
+        related.push_back(
+            {{"location",
+              {{"uri", uri},
+               {"range", RangeJson(doc, FindingRange(result, n.offset, doc), encoding)}}},
+             {"message", n.message}});
       }
       d["relatedInformation"] = std::move(related);
     }
@@ -95,7 +95,9 @@ Json TroubleDiagnostic(std::string_view message) {
 }
 
 std::string JoinedArrays(std::string_view a, std::string_view b) {
-  const auto empty = [](std::string_view array) { return array.find_first_not_of("[ ]") == std::string_view::npos; };
+  const auto empty = [](std::string_view array) {
+    return array.find_first_not_of("[ ]") == std::string_view::npos;
+  };
   if (empty(b)) return std::string(a);
   if (empty(a)) return std::string(b);
   std::string out(a.substr(0, a.rfind(']')));

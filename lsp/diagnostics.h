@@ -34,8 +34,8 @@ Json RangeJson(const Document& doc, PlaceRange range, PositionEncoding encoding)
 // at uri: the text of a JSON array, made a diagnostic at a time, so that a template with very
 // many findings is never held as one large JSON value (which, in the JSON library, needs
 // memory even to be freed).
-std::string CheckerDiagnostics(const CheckResult& result, const Document& doc,
-                               std::string_view uri, PositionEncoding encoding);
+std::string CheckerDiagnostics(const CheckResult& result, const Document& doc, std::string_view uri,
+                               PositionEncoding encoding);
 
 // A diagnostic on the document's first character, for what kept it from being checked.
 Json TroubleDiagnostic(std::string_view message);

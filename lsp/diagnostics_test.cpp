@@ -81,9 +81,9 @@ TEST(WordEnd, ATagItsNameAQuotedValueOrANameOneByteOfAnythingElse) {
     std::size_t at, end;
   };
   const Case cases[] = {
-      {"x <METHD NAME", 2, 8},   {"</method>", 0, 8},      {"<%= x %>", 0, 2},
-      {"a=\"b c\" d", 2, 7},     {"a=\"open", 2, 3},       {"Title:string", 0, 5},
-      {"; x", 0, 1},             {"ab", 2, 2},             {"ab", 7, 2},
+      {"x <METHD NAME", 2, 8}, {"</method>", 0, 8}, {"<%= x %>", 0, 2},
+      {"a=\"b c\" d", 2, 7},   {"a=\"open", 2, 3},  {"Title:string", 0, 5},
+      {"; x", 0, 1},           {"ab", 2, 2},        {"ab", 7, 2},
   };
   for (const Case& c : cases) EXPECT_EQ(WordEnd(c.line, c.at), c.end) << c.line;
 }

@@ -19,17 +19,18 @@ TEST(Document, LinesEndAtLfCrLfAndALoneCr) {
   const Document d("a\r\nb\nc\rd\n\re\r");
   EXPECT_EQ(Lines(d), (std::vector<std::string>{"a", "b", "c", "d", "", "e", ""}));
   EXPECT_EQ(Lines(Document("")), (std::vector<std::string>{""}));
-  EXPECT_EQ(Lines(Document(std::string("x\0y", 3))), (std::vector<std::string>{std::string("x\0y", 3)}));
+  EXPECT_EQ(Lines(Document(std::string("x\0y", 3))),
+            (std::vector<std::string>{std::string("x\0y", 3)}));
 }
 
 TEST(Document, PositionsAreClampedEditsPastTheLastLineRefused) {
   const Document d("ab\nCaf\xC3\xA9\n");
   constexpr auto k16 = PositionEncoding::kUtf16;
   EXPECT_EQ(d.OffsetOf({0, 1}, k16), 1u);
-  EXPECT_EQ(d.OffsetOf({0, 9}, k16), 2u);   // past the line's end: its end
-  EXPECT_EQ(d.OffsetOf({1, 4}, k16), 8u);   // after é, two bytes
-  EXPECT_EQ(d.OffsetOf({2, 0}, k16), 9u);   // the empty last line
-  EXPECT_EQ(d.OffsetOf({7, 3}, k16), 9u);   // past the last line: the text's end
+  EXPECT_EQ(d.OffsetOf({0, 9}, k16), 2u);  // past the line's end: its end
+  EXPECT_EQ(d.OffsetOf({1, 4}, k16), 8u);  // after é, two bytes
+  EXPECT_EQ(d.OffsetOf({2, 0}, k16), 9u);  // the empty last line
+  EXPECT_EQ(d.OffsetOf({7, 3}, k16), 9u);  // past the last line: the text's end
   EXPECT_EQ(d.EditOffsetOf({2, 5}, k16), 9u);
   EXPECT_EQ(d.EditOffsetOf({3, 0}, k16), std::nullopt);
   EXPECT_EQ(d.PositionOf(8, k16), (TextPosition{1, 4}));

@@ -15,17 +15,17 @@ TEST(Encodings, Utf16CountsCodePointsOfValidSequencesAndEveryOtherByteAlone) {
   };
   const Case cases[] = {
       {"plain", 5, 5},
-      {"Caf\xC3\xA9!", 5, 4},          // é: two bytes, one unit
+      {"Caf\xC3\xA9!", 5, 4},  // é: two bytes, one unit
       {"Caf\xC3\xA9!", 6, 5},
-      {"Caf\xE9!", 5, 5},              // a Latin-1 é: one byte, one unit
-      {"\xE2\x82\xAC=", 4, 2},         // € : three bytes
-      {"\xF0\x9F\x98\x80x", 5, 3},     // above U+FFFF: two units
-      {"\xC0\x80", 2, 2},              // overlong: two stray bytes
-      {"\xED\xA0\x80", 3, 3},          // a surrogate written out: three stray bytes
-      {"\xE2\x82", 2, 2},              // cut short
-      {"\x80\xBF", 2, 2},              // continuation bytes alone
-      {"\xF4\x90\x80\x80", 4, 4},      // beyond U+10FFFF
-      {"ab", 9, 2},                    // past the end: the line's length
+      {"Caf\xE9!", 5, 5},           // a Latin-1 é: one byte, one unit
+      {"\xE2\x82\xAC=", 4, 2},      // € : three bytes
+      {"\xF0\x9F\x98\x80x", 5, 3},  // above U+FFFF: two units
+      {"\xC0\x80", 2, 2},           // overlong: two stray bytes
+      {"\xED\xA0\x80", 3, 3},       // a surrogate written out: three stray bytes
+      {"\xE2\x82", 2, 2},           // cut short
+      {"\x80\xBF", 2, 2},           // continuation bytes alone
+      {"\xF4\x90\x80\x80", 4, 4},   // beyond U+10FFFF
+      {"ab", 9, 2},                 // past the end: the line's length
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UnitsOf(c.line, c.bytes, PositionEncoding::kUtf16), c.units) << c.line;

@@ -26,7 +26,8 @@ TEST(HoverText, TheUnitLinesAPlaceBecomesUnderTheirRoutineAndTheGuideOnANameTher
       "<p>Hi, it's <% Outputstream.write(IntToStr(i)); %></p>\n</COMPONENT>\n\n";
   const UnitLinesIndex index = IndexOf("shop", raw);
   const Document doc(raw);
-  const std::string execute = "Becomes, in `QVR_WCshop.pas`:\n\n```pascal\n31   procedure TShop.Execute;\n    ...\n";
+  const std::string execute =
+      "Becomes, in `QVR_WCshop.pas`:\n\n```pascal\n31   procedure TShop.Execute;\n    ...\n";
   struct Case {
     std::size_t line, byte;
     std::string want;
@@ -67,7 +68,7 @@ TEST(NameHelp, TagsAndTheAttributesTheirTagReads) {
       {"<WEBCOMPONENT NAME=\"a\" FILE=\"cart\"/>", 24, "`FILE` of `WEBCOMPONENT`: The base name"},
       {"<EVENT\n  RETURN = \"Boolean\"/>", 10, "`RETURN` of `EVENT`: The result type"},
       {"<COMPONENT CLASS=\"T\" PROPERTIES=\"a:b\">", 25, "`PROPERTIES` of `COMPONENT`"},
-      {"<COMPONENT FILE=\"x\">", 12, ""},         // an attribute COMPONENT does not read
+      {"<COMPONENT FILE=\"x\">", 12, ""},          // an attribute COMPONENT does not read
       {"<p CLASS=\"x\">", 4, ""},                  // markup's own attribute
       {"<COMPONENT CLASS=\"T\">CLASS=1", 23, ""},  // after the tag's end
       {"<method>", 2, ""},                         // not the generator's tag

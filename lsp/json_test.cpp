@@ -11,10 +11,29 @@ namespace {
 // A JSON string token of random text: plain runs, every escape, UTF-8 of every length,
 // written raw or escaped.
 std::string RandomToken(std::mt19937& random, std::size_t pieces) {
-  const std::string parts[] = {"plain text ", "\\\"", "\\\\", "\\/", "\\b", "\\f", "\\n",
-                               "\\r", "\\t", "\\u0041", "\\u00e9", "\\u20AC", "\\ud83d\\ude00",
-                               "\\u0000", "Caf\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "<%",
-                               "%>", ":", ",", "{", "]"};
+  const std::string parts[] = {"plain text ",
+                               "\\\"",
+                               "\\\\",
+                               "\\/",
+                               "\\b",
+                               "\\f",
+                               "\\n",
+                               "\\r",
+                               "\\t",
+                               "\\u0041",
+                               "\\u00e9",
+                               "\\u20AC",
+                               "\\ud83d\\ude00",
+                               "\\u0000",
+                               "Caf\xC3\xA9",
+                               "\xE2\x82\xAC",
+                               "\xF0\x9F\x98\x80",
+                               "<%",
+                               "%>",
+                               ":",
+                               ",",
+                               "{",
+                               "]"};
   std::string token = "\"";
   for (std::size_t i = 0; i < pieces; ++i) token += parts[random() % std::size(parts)];
   return token + "\"";
@@ -23,11 +42,11 @@ std::string RandomToken(std::mt19937& random, std::size_t pieces) {
 TEST(ParseBody, LongAndHighStringsDecodeAsTheJsonLibraryDecodesThem) {
   std::mt19937 random(5);
   for (int round = 0; round < 300; ++round) {
-    const std::string body = "{\"jsonrpc\":\"2.0\",\"params\":{\"text\":" +
-                             RandomToken(random, random() % 80) + ",\"list\":[" +
-                             RandomToken(random, random() % 3) + " , " +
-                             RandomToken(random, random() % 40) + "],\"n\":1}, " +
-                             RandomToken(random, 30) + " : " + RandomToken(random, 2) + "}";
+    const std::string body =
+        "{\"jsonrpc\":\"2.0\",\"params\":{\"text\":" + RandomToken(random, random() % 80) +
+        ",\"list\":[" + RandomToken(random, random() % 3) + " , " +
+        RandomToken(random, random() % 40) + "],\"n\":1}, " + RandomToken(random, 30) + " : " +
+        RandomToken(random, 2) + "}";
     const std::optional<Json> got = ParseBody(body);
     ASSERT_TRUE(got.has_value()) << body;
     EXPECT_EQ(*got, Json::parse(body)) << body;
@@ -37,15 +56,15 @@ TEST(ParseBody, LongAndHighStringsDecodeAsTheJsonLibraryDecodesThem) {
 TEST(ParseBody, WhatJsonRefusesIsRefused) {
   const std::string longText(100, 'x');
   const std::string refused[] = {
-      "{\"text\":\"" + longText + "\\q\"}",          // no such escape
-      "{\"text\":\"" + longText + "\\ud800x\"}",     // a lone high surrogate
-      "{\"text\":\"" + longText + "\\udc00\"}",      // a lone low surrogate
-      "{\"text\":\"" + longText + "\\u12\"}",        // too few hex digits
-      "{\"text\":\"" + longText + "\n\"}",           // a control byte unescaped
-      "{\"text\":\"" + longText + "\"",              // unclosed object
-      "{\"text\":\"" + longText,                     // unclosed string
-      "{\"text\":\"" + longText + "\" \"x\"}",       // two values
-      "{\"text\":\"" + longText + "\\",              // a backslash at the end
+      "{\"text\":\"" + longText + "\\q\"}",       // no such escape
+      "{\"text\":\"" + longText + "\\ud800x\"}",  // a lone high surrogate
+      "{\"text\":\"" + longText + "\\udc00\"}",   // a lone low surrogate
+      "{\"text\":\"" + longText + "\\u12\"}",     // too few hex digits
+      "{\"text\":\"" + longText + "\n\"}",        // a control byte unescaped
+      "{\"text\":\"" + longText + "\"",           // unclosed object
+      "{\"text\":\"" + longText,                  // unclosed string
+      "{\"text\":\"" + longText + "\" \"x\"}",    // two values
+      "{\"text\":\"" + longText + "\\",           // a backslash at the end
       "",
   };
   for (const std::string& body : refused) {

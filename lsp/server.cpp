@@ -133,8 +133,8 @@ struct LanguageServer::Open {
   std::string uri, path, directory, name;
   Document doc{""};
   Json version;
-  std::string lost;              // why the editor's edits are no longer followed; "" while they are
-  std::string checked = "[]";     // the checker's diagnostics as last published, as JSON
+  std::string lost;            // why the editor's edits are no longer followed; "" while they are
+  std::string checked = "[]";  // the checker's diagnostics as last published, as JSON
   Json compiled = Json::array();  // the compiler's, from the last save
   std::unique_ptr<UnitLinesIndex> hover;
   bool hoverMade = false;
@@ -522,9 +522,11 @@ void LanguageServer::Check(Open& doc) {
 
 void LanguageServer::Publish(Open& doc) {
   // Written out rather than made a JSON value: the checker's list may be long.
-  std::string body = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
+  std::string body =
+      R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
   body.append(SerializeBody(doc.uri));
-  if (doc.version.is_number_integer()) body.append(",\"version\":").append(SerializeBody(doc.version));
+  if (doc.version.is_number_integer())
+    body.append(",\"version\":").append(SerializeBody(doc.version));
   body.append(",\"diagnostics\":");
   body.append(doc.compiled.empty() ? doc.checked
                                    : JoinedArrays(doc.checked, SerializeBody(doc.compiled)));

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/lspclient.h"
@@ -124,8 +125,8 @@ TEST(LanguageServer, LifeCycleAndErrorRepliesOverPipes) {
         {Request(3, "textDocument/hover", hoverNowhere), ErrorReply(3, -32600)},
         {Notification("exit"), nullptr}},
        0},
-      {"the end of the input after shutdown is 0 too", {{Initialize(1), {{"id", 1}}},
-        {Request(2, "shutdown", nullptr), {{"id", 2}}}},
+      {"the end of the input after shutdown is 0 too",
+       {{Initialize(1), {{"id", 1}}}, {Request(2, "shutdown", nullptr), {{"id", 2}}}},
        0},
   };
   for (const Conversation& c : conversations) {
@@ -211,8 +212,11 @@ TEST(LanguageServer, PublishesWhatQVRCheckPrintsForTheSameText) {
   std::vector<std::string> names;
   // The protocol's JSON is UTF-8: a byte of the template quoted in a message that is none is
   // sent as U+FFFD.
-  const auto asSent = [](const std::string& text) { return Json::parse(SerializeBody(text)).get<std::string>(); };
-  for (const fs::path& dir : {root / "fuzz/seeds", root / "generator/testdata", root / "examples"}) {
+  const auto asSent = [](const std::string& text) {
+    return Json::parse(SerializeBody(text)).get<std::string>();
+  };
+  for (const fs::path& dir :
+       {root / "fuzz/seeds", root / "generator/testdata", root / "examples"}) {
     for (const auto& e : fs::directory_iterator(dir)) {
       if (e.path().extension() != ".tpl" || fs::exists(s.dir / e.path().filename())) continue;
       fs::copy_file(e.path(), s.dir / e.path().filename());
@@ -264,8 +268,8 @@ TEST(LanguageServer, AnEditPastTheEndIsRefusedAndPositionsAreClamped) {
   EXPECT_TRUE(s.Hover(2, "page.tpl", 99, 99).is_null());  // clamped to the end: nothing there
   EXPECT_FALSE(s.Hover(3, "page.tpl", 0, 99).is_null());  // clamped to the end of the line
   s.Edit("page.tpl", 2, Range(5, 0, 5, 0), "<METHD/>");
-  const std::optional<Json> shown = s.client.WaitFor(
-      [](const Json& m) { return m.value("method", "") == "window/showMessage"; });
+  const std::optional<Json> shown =
+      s.client.WaitFor([](const Json& m) { return m.value("method", "") == "window/showMessage"; });
   ASSERT_TRUE(shown.has_value());
   EXPECT_EQ((*shown)["params"]["type"], 1);
   const Json lost = s.client.Diagnostics(s.Uri("page.tpl")).value();
@@ -313,12 +317,14 @@ TEST(LanguageServer, ABufferIsReadBesideBeforeTheFileOnDisk) {
   LanguageServer server([&](std::string_view m) { sent.append(m); });
   const auto send = [&](const Json& m) { server.Receive(FramedMessage(SerializeBody(m))); };
   send(Initialize(1));
-  send(Notification("textDocument/didOpen",
-                    {{"textDocument",
-                      {{"uri", FileUri((dir / "cart.tpl").string())}, {"version", 1}, {"text", "in the editor"}}}}));
-  send(Notification("textDocument/didOpen",
-                    {{"textDocument",
-                      {{"uri", FileUri((dir / "new.tpl").string())}, {"version", 1}, {"text", "unsaved"}}}}));
+  send(Notification("textDocument/didOpen", {{"textDocument",
+                                              {{"uri", FileUri((dir / "cart.tpl").string())},
+                                               {"version", 1},
+                                               {"text", "in the editor"}}}}));
+  send(Notification(
+      "textDocument/didOpen",
+      {{"textDocument",
+        {{"uri", FileUri((dir / "new.tpl").string())}, {"version", 1}, {"text", "unsaved"}}}}));
   const FilesBeside* beside = server.Beside((dir / "shop.tpl").string());
   ASSERT_NE(beside, nullptr);
   EXPECT_EQ(beside->Read("cart.tpl"), "in the editor");
@@ -342,9 +348,9 @@ TEST(LanguageServer, OutOfMemoryOnOneDocumentIsSaidOnItAndTheServerGoesOn) {
   ASSERT_TRUE(big.has_value());
   ASSERT_EQ(big->size(), 1u);
   EXPECT_NE((*big)[0]["message"].get<std::string>().find("out of memory"), std::string::npos);
-  client.Notify("textDocument/didOpen", {{"textDocument", {{"uri", "file:///small.tpl"},
-                                                           {"version", 1},
-                                                           {"text", "<METHD>\n"}}}});
+  client.Notify(
+      "textDocument/didOpen",
+      {{"textDocument", {{"uri", "file:///small.tpl"}, {"version", 1}, {"text", "<METHD>\n"}}}});
   const std::optional<Json> small = client.Diagnostics("file:///small.tpl");
   ASSERT_TRUE(small.has_value());
   EXPECT_EQ(small->size(), 1u);
@@ -352,6 +358,130 @@ TEST(LanguageServer, OutOfMemoryOnOneDocumentIsSaidOnItAndTheServerGoesOn) {
   EXPECT_TRUE(client.Reply(2).has_value());
   client.Notify("exit", Json::object());
   EXPECT_EQ(client.Wait(), 0);
+}
+
+}  // namespace
+}  // namespace qvr
+
+namespace qvr {
+namespace {
+
+// A stand-in for the compiler: it logs where it ran and on what, finds the typo in the unit it
+// is given and reports it as fpc does, numbering its runs; a delay file makes it slow.
+struct FakeCompiler {
+  ScratchDir logs;
+  std::string program = (logs / "fakefpc").string();
+  FakeCompiler() {
+    const std::string d = logs.path.string();
+    WriteFile(logs / "fakefpc",
+              "#!/bin/sh\nexport LC_ALL=C\nn=$(($(cat " + d +
+                  "/count 2>/dev/null || echo 0) + 1))\n"
+                  "echo $n > " +
+                  d + "/count\npwd > " + d + "/cwd\nprintf '%s\\n' \"$@\" > " + d +
+                  "/args\necho $$ > " + d + "/pid$n\nsleep $(cat " + d +
+                  "/delay 2>/dev/null || echo 0) &\n"
+                  "echo $! > " +
+                  d +
+                  "/sleep$n\nwait\nfor u; do :; done\n"
+                  "line=$(grep -n Titel \"$u\" | head -1 | cut -d: -f1)\n"
+                  "col=$(grep Titel \"$u\" | head -1 | awk '{print index($0, \"Titel\")}')\n"
+                  "echo \"Compiling $u\"\necho \"$u($line,$col) Error: Identifier not found "
+                  "\\\"Titel\\\" "
+                  "(run $n)\"\necho \"$u(9999) Fatal: There were 1 errors compiling module, "
+                  "stopping\"\nexit 1\n");
+    fs::permissions(logs / "fakefpc", fs::perms::owner_all);
+  }
+};
+
+const std::string kTypo =
+    "<COMPONENT CLASS=\"TShop\" PROPERTIES=\"Title:string\">\n<h1>Caf\xC3\xA9</h1>\n<%\n"
+    "  Outputstream.write(Titel);\n%>\n</COMPONENT>\n";
+
+// Whether the process runs: it is gone or a zombie (waiting for the machine's first process to
+// reap it) once it was killed.
+bool Running(int pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(") ");
+  return close != std::string::npos && stat[close + 2] != 'Z';
+}
+
+void Save(Session& s, const std::string& name) {
+  s.client.Notify("textDocument/didSave", {{"textDocument", {{"uri", s.Uri(name)}}}});
+}
+
+TEST(LanguageServer, OnSaveTheCompilersErrorsComeAtTheTemplatesLineBesideTheCheckersOwn) {
+  FakeCompiler fpc;
+  Session s("utf-16", {{"compile", {fpc.program, "-Mdelphi"}}});
+  WriteFile(s.dir / "shop.tpl", kTypo);
+  EXPECT_EQ(s.Open("shop.tpl", kTypo), Json::array());
+  Save(s, "shop.tpl");
+  const Json d = s.client.Diagnostics(s.Uri("shop.tpl")).value();
+  ASSERT_EQ(d.size(), 2u) << d;
+  EXPECT_TRUE(Includes(d[0], {{"source", "fpc"},
+                              {"severity", 1},
+                              {"message", "Identifier not found \"Titel\" (run 1)"},
+                              {"range", Range(3, 21, 3, 26)}}))
+      << d;
+  EXPECT_TRUE(Includes(d[1], {{"range", Range(0, 0, 0, 0)},
+                              {"message",
+                               "QVR_WCshop.pas(9999) Fatal: There were 1 errors "
+                               "compiling module, stopping"}}))
+      << d;
+  // Run in a scratch directory on the unit, with the options given; nothing beside the template.
+  const std::string cwd = ReadFile(fpc.logs / "cwd");
+  EXPECT_NE(cwd, s.dir.path.string() + "\n");
+  EXPECT_EQ(ReadFile(fpc.logs / "args"), "-Mdelphi\nQVR_WCshop.pas\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(s.dir.path), fs::directory_iterator()), 1);
+  // An edit that adds a line above moves the compiler's places with it; the checker's change.
+  s.Edit("shop.tpl", 2, Range(0, 0, 0, 0), "<p>a</p>\n");
+  const Json moved = s.client.Diagnostics(s.Uri("shop.tpl")).value();
+  ASSERT_EQ(moved.size(), 2u) << moved;
+  EXPECT_EQ(moved[0]["range"], Range(4, 21, 4, 26));
+}
+
+TEST(LanguageServer, ANewerSaveDropsTheStaleCompile) {
+  FakeCompiler fpc;
+  Session s("utf-8", {{"QVRCheck", {{"compile", {fpc.program}}}}});
+  WriteFile(s.dir / "shop.tpl", kTypo);
+  s.Open("shop.tpl", kTypo);
+  WriteFile(fpc.logs / "delay", "30");
+  Save(s, "shop.tpl");
+  for (int i = 0; i < 100 && !fs::exists(fpc.logs / "sleep1"); ++i) {
+    std::this_thread::sleep_for(50ms);
+  }
+  WriteFile(fpc.logs / "delay", "0");
+  Save(s, "shop.tpl");
+  const Json d = s.client.Diagnostics(s.Uri("shop.tpl")).value();
+  ASSERT_FALSE(d.empty());
+  EXPECT_EQ(d[0]["message"], "Identifier not found \"Titel\" (run 2)");
+  // The first run was stopped, with what it started.
+  for (const char* pid : {"pid1", "sleep1"}) {
+    EXPECT_FALSE(Running(std::stoi(ReadFile(fpc.logs / pid)))) << pid;
+  }
+  EXPECT_EQ(s.client.Diagnostics(s.Uri("shop.tpl"), 1s), std::nullopt);
+}
+
+TEST(LanguageServer, GenerateOnSaveWritesTheGeneratorsUnitAndWithoutOptionsNothingIsWrittenOrRun) {
+  FakeCompiler fpc;
+  {
+    Session s;
+    WriteFile(s.dir / "shop.tpl", kTypo);
+    s.Open("shop.tpl", kTypo);
+    Save(s, "shop.tpl");
+    s.Hover(5, "shop.tpl", 0, 0);  // the save is handled by then
+    EXPECT_FALSE(fs::exists(s.dir / "QVR_WCshop.pas"));
+    // Settings that change later count from then on.
+    s.client.Notify("workspace/didChangeConfiguration",
+                    {{"settings", {{"QVRCheck", {{"generateOnSave", true}}}}}});
+    Save(s, "shop.tpl");
+    s.Hover(6, "shop.tpl", 0, 0);
+    ASSERT_TRUE(fs::exists(s.dir / "QVR_WCshop.pas"));
+    ScratchDir other;
+    WriteFile(other / "shop.tpl", kTypo);
+    ASSERT_EQ(RunGenerator(other, "shop.tpl").exitCode, 0);
+    EXPECT_EQ(ReadFile(s.dir / "QVR_WCshop.pas"), ReadFile(other / "QVR_WCshop.pas"));
+  }
+  EXPECT_FALSE(fs::exists(fpc.logs / "count"));
 }
 
 }  // namespace

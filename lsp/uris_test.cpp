@@ -14,9 +14,9 @@ TEST(Uris, FileUrisGiveTheirDecodedPathOthersNone) {
       {"file:///home/me/my%20shop.tpl", "/home/me/my shop.tpl", "my shop.tpl"},
       {"file:///tmp/caf%C3%A9.tpl", "/tmp/caf\xC3\xA9.tpl", "caf\xC3\xA9.tpl"},
       {"FILE://localhost/a.tpl", "/a.tpl", "a.tpl"},
-      {"file:///a%2.tpl", "/a%2.tpl", "a%2.tpl"},        // no escape: kept
+      {"file:///a%2.tpl", "/a%2.tpl", "a%2.tpl"},  // no escape: kept
       {"file:///a.tpl?x#y", "/a.tpl", "a.tpl"},
-      {"file://server/share/a.tpl", "", "a.tpl"},        // another host
+      {"file://server/share/a.tpl", "", "a.tpl"},  // another host
       {"file:///a%00b.tpl", "", std::string_view("a\0b.tpl", 7)},
       {"untitled:Untitled-1", "", "Untitled-1"},
   };

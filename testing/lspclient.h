@@ -164,8 +164,9 @@ class LspClient {
   }
   // The reply to request id.
   std::optional<Json> Reply(int id, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-    return WaitFor([&](const Json& m) { return m.contains("id") && m["id"] == id && !m.contains("method"); },
-                   timeout);
+    return WaitFor(
+        [&](const Json& m) { return m.contains("id") && m["id"] == id && !m.contains("method"); },
+        timeout);
   }
   // The next diagnostics published for uri.
   std::optional<Json> Diagnostics(const std::string& uri,
