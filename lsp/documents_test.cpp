@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/references.h"
+
 namespace qvr {
 namespace {
 
@@ -61,6 +63,34 @@ TEST(Document, RangeEditsKeepTheLinesOfTheWholeText) {
       for (std::size_t l = 0; l < fresh.LineCount(); ++l) {
         ASSERT_EQ(d.LineStart(l), fresh.LineStart(l));
       }
+    }
+  }
+}
+
+// Positions taken to offsets as the protocol says, in either encoding, against the edit
+// computed from the whole text: the same text, or refused alike.
+TEST(Document, PositionsOfEditsAgreeWithTheLiteralRule) {
+  std::mt19937 random(3);
+  const std::string pieces[] = {
+      "ab", "\r\n", "\n", "\r", "\xC3\xA9", "\xE9", "\xF0\x9F\x98\x80", "\xE2\x82"};
+  for (const PositionEncoding encoding : {PositionEncoding::kUtf8, PositionEncoding::kUtf16}) {
+    for (int round = 0; round < 2000; ++round) {
+      std::string text;
+      for (std::size_t i = random() % 10; i > 0; --i) text += pieces[random() % std::size(pieces)];
+      Document d(text);
+      const TextPosition start{random() % 5, random() % 7}, end{random() % 5, random() % 7};
+      const std::optional<std::string> want =
+          LiteralRangeEdit(text, start.line, start.character, end.line, end.character, "X",
+                           encoding == PositionEncoding::kUtf16);
+      const std::optional<std::size_t> b = d.EditOffsetOf(start, encoding);
+      const std::optional<std::size_t> e = d.EditOffsetOf(end, encoding);
+      if (!b || !e || *e < *b) {
+        EXPECT_EQ(want, std::nullopt) << text;
+        continue;
+      }
+      ASSERT_TRUE(want.has_value()) << text;
+      d.Replace(*b, *e, "X");
+      EXPECT_EQ(d.Text(), *want) << text;
     }
   }
 }
