@@ -59,29 +59,55 @@ Json RangeJson(const Document& doc, PlaceRange range, PositionEncoding encoding)
   return CountedRange(doc, range, begins, ends);
 }
 
+namespace {
+
+void AppendPosition(std::string& out, std::size_t line, std::size_t character) {
+  out.append("{\"line\":").append(std::to_string(line));
+  out.append(",\"character\":").append(std::to_string(character)).append("}");
+}
+
+// A range written out, its ends counted by the counters.
+void AppendRange(std::string& out, const Document& doc, PlaceRange r, UnitCounter& begins,
+                 UnitCounter& ends) {
+  out.append("{\"start\":");
+  AppendPosition(out, r.begin.line,
+                 begins.Count(r.begin.line, doc.Line(r.begin.line), r.begin.byte));
+  out.append(",\"end\":");
+  AppendPosition(out, r.end.line, ends.Count(r.end.line, doc.Line(r.end.line), r.end.byte));
+  out.append("}");
+}
+
+}  // namespace
+
 std::string CheckerDiagnostics(const CheckResult& result, const Document& doc, std::string_view uri,
                                PositionEncoding encoding) {
   std::string out = "[";
   UnitCounter begins(encoding), ends(encoding);
   for (const Finding& f : result.findings) {
-    Json d = {{"range", CountedRange(doc, FindingRange(result, f.offset, doc), begins, ends)},
-              {"severity", f.severity == Severity::kError ? 1 : 2},
-              {"code", f.check},
-              {"source", "QVRCheck"},
-              {"message", f.message}};
-    if (!f.notes.empty()) {
-      Json related = Json::array();
-      for (const Note& n : f.notes) {
-        related.push_back(
-            {{"location",
-              {{"uri", uri},
-               {"range", RangeJson(doc, FindingRange(result, n.offset, doc), encoding)}}},
-             {"message", n.message}});
-      }
-      d["relatedInformation"] = std::move(related);
-    }
     if (out.size() > 1) out.push_back(',');
-    out.append(SerializeBody(d));
+    out.append("{\"range\":");
+    AppendRange(out, doc, FindingRange(result, f.offset, doc), begins, ends);
+    out.append(f.severity == Severity::kError ? ",\"severity\":1" : ",\"severity\":2");
+    out.append(",\"code\":");
+    AppendJsonString(out, f.check);
+    out.append(",\"source\":\"QVRCheck\",\"message\":");
+    AppendJsonString(out, f.message);
+    if (!f.notes.empty()) {
+      out.append(",\"relatedInformation\":[");
+      for (std::size_t i = 0; i < f.notes.size(); ++i) {
+        const Note& n = f.notes[i];
+        UnitCounter noteBegin(encoding), noteEnd(encoding);
+        out.append(i == 0 ? "{\"location\":{\"uri\":" : ",{\"location\":{\"uri\":");
+        AppendJsonString(out, uri);
+        out.append(",\"range\":");
+        AppendRange(out, doc, FindingRange(result, n.offset, doc), noteBegin, noteEnd);
+        out.append("},\"message\":");
+        AppendJsonString(out, n.message);
+        out.append("}");
+      }
+      out.append("]");
+    }
+    out.append("}");
   }
   return out.append("]");
 }

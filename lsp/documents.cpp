@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scanner/search.h"
+
 namespace qvr {
 
 Document::Document(std::string text) { Reset(std::move(text)); }
@@ -9,8 +11,13 @@ Document::Document(std::string text) { Reset(std::move(text)); }
 void Document::Reset(std::string text) {
   text_ = std::move(text);
   starts_.assign(1, 0);
-  for (std::size_t at = 1; at <= text_.size(); ++at) {
-    if (StartsLine(at)) starts_.push_back(at);
+  // The line breaks found sixteen bytes at a time; a NUL is a character of its line here.
+  for (std::size_t at = FindLineBreakOrNul(text_, 0); at < text_.size();
+       at = FindLineBreakOrNul(text_, at)) {
+    const char c = text_[at++];
+    if (c == '\0') continue;
+    if (c == '\r' && at < text_.size() && text_[at] == '\n') ++at;
+    starts_.push_back(at);
   }
 }
 

@@ -6,32 +6,32 @@ namespace qvr {
 
 namespace {
 
-// The length of the valid UTF-8 sequence at text[at], 0 when the bytes there are none (a
-// stray continuation byte, an overlong form, a surrogate, a sequence cut short).
-std::size_t SequenceAt(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-  const unsigned char b = byte(0);
-  if (b < 0x80) return 1;
-  std::size_t size = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (b >= 0xC2 && b <= 0xDF) {
-    size = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    size = 3;
-    if (b == 0xE0) low = 0xA0;
-    if (b == 0xED) high = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    size = 4;
-    if (b == 0xF0) low = 0x90;
-    if (b == 0xF4) high = 0x8F;
-  } else {
-    return 0;
+// The bytes a sequence has by its first byte, and the range its second byte must lie in; size
+// 0 for a byte that begins none.
+struct Lead {
+  std::size_t size;
+  unsigned char low, high;
+};
+Lead LeadOf(unsigned char b) {
+  if (b >= 0xC2 && b <= 0xDF) return {2, 0x80, 0xBF};
+  if (b == 0xE0) return {3, 0xA0, 0xBF};
+  if (b == 0xED) return {3, 0x80, 0x9F};
+  if (b >= 0xE1 && b <= 0xEF) return {3, 0x80, 0xBF};
+  if (b == 0xF0) return {4, 0x90, 0xBF};
+  if (b == 0xF4) return {4, 0x80, 0x8F};
+  if (b >= 0xF1 && b <= 0xF3) return {4, 0x80, 0xBF};
+  return {0, 0, 0};
+}
+
+// How many bytes from text[at] follow the sequence's rules, up to its size.
+std::size_t FittingBytes(std::string_view text, std::size_t at, const Lead& lead) {
+  std::size_t fit = 1;
+  for (; fit < lead.size && at + fit < text.size(); ++fit) {
+    const auto b = static_cast<unsigned char>(text[at + fit]);
+    const bool ok = fit == 1 ? b >= lead.low && b <= lead.high : b >= 0x80 && b <= 0xBF;
+    if (!ok) break;
   }
-  if (text.size() - at < size || byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < size; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return size;
+  return fit;
 }
 
 // One character from text[at]: its bytes and its UTF-16 units.
@@ -39,12 +39,25 @@ struct Step {
   std::size_t bytes, units;
 };
 Step StepAt(std::string_view text, std::size_t at) {
-  const std::size_t size = SequenceAt(text, at);
+  const std::size_t size = Utf8SequenceAt(text, at);
   if (size == 0) return {1, 1};
   return {size, size == 4 ? 2u : 1u};
 }
 
 }  // namespace
+
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
+  const auto b = static_cast<unsigned char>(text[at]);
+  if (b < 0x80) return 1;
+  const Lead lead = LeadOf(b);
+  if (lead.size == 0) return 0;
+  return FittingBytes(text, at, lead) == lead.size ? lead.size : 0;
+}
+
+std::size_t Utf8MisfitAt(std::string_view text, std::size_t at) {
+  const Lead lead = LeadOf(static_cast<unsigned char>(text[at]));
+  return lead.size == 0 ? 1 : FittingBytes(text, at, lead);
+}
 
 std::string_view EncodingName(PositionEncoding encoding) {
   return encoding == PositionEncoding::kUtf8 ? "utf-8" : "utf-16";

@@ -13,6 +13,13 @@ enum class PositionEncoding { kUtf8, kUtf16 };
 // The protocol's name of the encoding: "utf-8" or "utf-16".
 std::string_view EncodingName(PositionEncoding encoding);
 
+// The bytes of the valid UTF-8 sequence at text[at]; 0 when the bytes there are none (a stray
+// continuation byte, an overlong form, a surrogate, a sequence cut short).
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t at);
+// Where there is none, the bytes that one replacement character stands for: the longest start
+// of a sequence there, at least one byte (as JSON writers replace them).
+std::size_t Utf8MisfitAt(std::string_view text, std::size_t at);
+
 // The units the first bytes of line take. In UTF-16 a valid UTF-8 sequence is one code point
 // (one unit, two above U+FFFF) and any other byte is one unit, so a Latin-1 byte counts as one
 // character, as editors show it.

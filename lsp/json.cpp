@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "lsp/encodings.h"
 #include "scanner/lanes.h"
 
 namespace qvr {
@@ -67,62 +68,50 @@ void AppendUtf8(std::string& out, long cp) {
   }
 }
 
-// A string token's text (between its quotes) decoded as JSON decodes it; false where JSON
-// refuses it (an unknown escape, a lone surrogate, a control byte), which is left to the
-// parser to report.
-bool DecodeString(std::string_view token, std::string& out) {
-  out.clear();
-  out.reserve(token.size());
-  std::size_t at = 0;
-  while (at < token.size()) {
-    const std::size_t special = FindSpecial(token, at, true);
-    out.append(token.substr(at, special - at));
-    if (special == token.size()) break;
-    if (token[special] != '\\' || special + 1 == token.size()) return false;
-    at = special + 2;
-    switch (token[special + 1]) {
-      case '"':
-        out.push_back('"');
-        break;
-      case '\\':
-        out.push_back('\\');
-        break;
-      case '/':
-        out.push_back('/');
-        break;
-      case 'b':
-        out.push_back('\b');
-        break;
-      case 'f':
-        out.push_back('\f');
-        break;
-      case 'n':
-        out.push_back('\n');
-        break;
-      case 'r':
-        out.push_back('\r');
-        break;
-      case 't':
-        out.push_back('\t');
-        break;
-      case 'u': {
-        long cp = HexQuad(token, at);
-        if (cp < 0 || (cp >= 0xDC00 && cp <= 0xDFFF)) return false;
-        at += 4;
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
-          const long low = token.substr(at, 2) == "\\u" ? HexQuad(token, at + 2) : -1;
-          if (low < 0xDC00 || low > 0xDFFF) return false;
-          cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-          at += 6;
-        }
-        AppendUtf8(out, cp);
-        break;
-      }
-      default:
-        return false;
-    }
+// The escape at body[at] (a backslash) decoded onto out: the bytes it takes, 0 where JSON
+// refuses it (an unknown escape, a lone surrogate), which is left to the parser to report.
+std::size_t DecodeEscape(std::string_view body, std::size_t at, std::string& out) {
+  if (at + 1 >= body.size()) return 0;
+  switch (body[at + 1]) {
+    case '"':
+      out.push_back('"');
+      return 2;
+    case '\\':
+      out.push_back('\\');
+      return 2;
+    case '/':
+      out.push_back('/');
+      return 2;
+    case 'b':
+      out.push_back('\b');
+      return 2;
+    case 'f':
+      out.push_back('\f');
+      return 2;
+    case 'n':
+      out.push_back('\n');
+      return 2;
+    case 'r':
+      out.push_back('\r');
+      return 2;
+    case 't':
+      out.push_back('\t');
+      return 2;
+    case 'u':
+      break;
+    default:
+      return 0;
   }
-  return true;
+  long cp = HexQuad(body, at + 2);
+  if (cp < 0 || (cp >= 0xDC00 && cp <= 0xDFFF)) return 0;
+  if (cp < 0xD800 || cp > 0xDBFF) {
+    AppendUtf8(out, cp);
+    return 6;
+  }
+  const long low = body.substr(at + 6, 2) == "\\u" ? HexQuad(body, at + 8) : -1;
+  if (low < 0xDC00 || low > 0xDFFF) return 0;
+  AppendUtf8(out, 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00));
+  return 12;
 }
 
 bool HasHighByte(std::string_view token) {
@@ -138,31 +127,65 @@ struct Cut {
   std::string text;
 };
 
+// The first byte from at on that a JSON string cannot hold as it is; text.size() for none.
+std::size_t FindEscapable(std::string_view text, std::size_t at) {
+  using namespace lanes;
+  for (; at + kLanes <= text.size(); at += kLanes) {
+    const Bytes v = Load(text.data() + at);
+    const Bytes hit = Equal(v, '"') | Equal(v, '\\') | reinterpret_cast<Bytes>(v < Splat(0x20)) |
+                      reinterpret_cast<Bytes>(v >= Splat(static_cast<char>(0x80)));
+    const std::size_t lane = FirstSetLane(hit);
+    if (lane != kLanes) return at + lane;
+  }
+  for (; at < text.size(); ++at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) return at;
+  }
+  return text.size();
+}
+
 }  // namespace
 
 std::optional<Json> ParseBody(std::string_view body) {
-  // Every '"' outside a string begins one, so one walk finds every string of the body; those
-  // decoded here are replaced by "" in what the parser reads.
+  // Every '"' outside a string begins one, so one walk finds every string of the body, each
+  // decoded as its end is found; those kept are replaced by "" in what the parser reads.
   std::vector<Cut> cuts;
-  std::string reduced;
+  std::string reduced, text;
   std::size_t copied = 0, ordinal = 0;
   for (std::size_t at = body.find('"'); at != std::string_view::npos;
        at = body.find('"', at), ++ordinal) {
-    std::size_t end = at + 1;
-    for (;;) {
-      end = FindSpecial(body, end, false);
-      if (end >= body.size() || body[end] == '"') break;
-      end += 2;  // a backslash and the byte it escapes
+    text.clear();
+    bool valid = true, reserved = false;
+    std::size_t end = std::string_view::npos;
+    for (std::size_t from = at + 1; from < body.size();) {
+      const std::size_t special = FindSpecial(body, from, true);
+      if (valid) text.append(body.substr(from, special - from));
+      if (special >= body.size()) break;
+      if (body[special] == '"') {
+        end = special;
+        break;
+      }
+      std::size_t taken = 0;
+      if (body[special] == '\\' && valid) taken = DecodeEscape(body, special, text);
+      if (taken == 0) {
+        valid = false;  // still walked to its end, as the parser reads it
+        taken = body[special] == '\\' ? 2 : 1;
+      }
+      from = special + taken;
+      if (valid && !reserved && text.size() >= kLongString) {
+        text.reserve(body.size() - at);  // a long string: mostly the rest of the body
+        reserved = true;
+      }
     }
-    if (end >= body.size()) break;  // no closing quote: the parser says so
-    const std::string_view token = body.substr(at + 1, end - at - 1);
+    if (end == std::string_view::npos) break;  // no closing quote: the parser says so
     const std::size_t next = body.find_first_not_of(" \t\r\n", end + 1);
     const bool key = next != std::string_view::npos && body[next] == ':';
-    std::string text;
-    if (!key && (token.size() >= kLongString || HasHighByte(token)) && DecodeString(token, text)) {
+    const std::size_t size = end - at - 1;
+    if (valid && !key && (size >= kLongString || HasHighByte(body.substr(at + 1, size)))) {
       reduced.append(body.substr(copied, at - copied)).append("\"\"");
       copied = end + 1;
       cuts.push_back({ordinal, std::move(text)});
+      text = std::string();
     }
     at = end + 1;
   }
@@ -187,6 +210,57 @@ std::optional<Json> ParseBody(std::string_view body) {
 
 std::string SerializeBody(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.push_back('"');
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t special = FindEscapable(text, at);
+    out.append(text.substr(at, special - at));
+    if (special == text.size()) break;
+    at = special;
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c >= 0x80) {
+      const std::size_t valid = Utf8SequenceAt(text, at);
+      if (valid != 0) {
+        out.append(text.substr(at, valid));
+        at += valid;
+      } else {
+        out.append("\xEF\xBF\xBD");
+        at += Utf8MisfitAt(text, at);
+      }
+      continue;
+    }
+    ++at;
+    switch (c) {
+      case '"':
+        out.append("\\\"");
+        break;
+      case '\\':
+        out.append("\\\\");
+        break;
+      case '\b':
+        out.append("\\b");
+        break;
+      case '\f':
+        out.append("\\f");
+        break;
+      case '\n':
+        out.append("\\n");
+        break;
+      case '\r':
+        out.append("\\r");
+        break;
+      case '\t':
+        out.append("\\t");
+        break;
+      default:
+        out.append("\\u00").push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 0xF]);
+    }
+  }
+  out.push_back('"');
 }
 
 }  // namespace qvr

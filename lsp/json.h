@@ -19,5 +19,8 @@ std::optional<Json> ParseBody(std::string_view body);
 // The body of a value; bytes that are no UTF-8 (a Latin-1 byte of a template in a message)
 // are sent as U+FFFD, as the protocol's JSON must be UTF-8.
 std::string SerializeBody(const Json& value);
+// text as a JSON string, written as SerializeBody writes it, without making a value: for the
+// long lists the server writes itself.
+void AppendJsonString(std::string& out, std::string_view text);
 
 }  // namespace qvr

@@ -82,5 +82,42 @@ TEST(ParseBody, BytesThatAreNoUtf8StayAsSentAndAreSentBackReplaced) {
   EXPECT_EQ((*ParseBody("[\"" + longText + "\"]"))[0], longText);
 }
 
+// Written without a value, a string comes out as the library writes it, invalid UTF-8 replaced
+// alike (one U+FFFD for each longest start of a sequence).
+TEST(AppendJsonString, WritesAsTheJsonLibraryWrites) {
+  std::mt19937 random(9);
+  const std::string parts[] = {"a",
+                               "\"",
+                               "\\",
+                               "\n",
+                               "\r",
+                               "\t",
+                               "\b",
+                               "\f",
+                               std::string(1, '\0'),
+                               "\x01",
+                               "\x1F",
+                               "\x7F",
+                               "Caf\xC3\xA9",
+                               "\xE9",
+                               "\xF0\x9F\x98\x80",
+                               "\xF0\x9F\x98",
+                               "\xE2\x82",
+                               "\xED\xA0\x80",
+                               "\xC0\x80",
+                               "\xF4\x90",
+                               "\x80",
+                               "\xFF",
+                               "plain text run ",
+                               "/"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (std::size_t i = random() % 12; i > 0; --i) text += parts[random() % std::size(parts)];
+    std::string written;
+    AppendJsonString(written, text);
+    ASSERT_EQ(written, Json(text).dump(-1, ' ', false, Json::error_handler_t::replace)) << text;
+  }
+}
+
 }  // namespace
 }  // namespace qvr

@@ -1,6 +1,7 @@
 #include "lsp/server.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <new>
 
 #include "checker/check.h"
+#include "checker/nearmiss.h"
 #include "checker/positions.h"
 #include "generator/files.h"
 #include "generator/unitmap.h"
@@ -423,39 +425,42 @@ void LanguageServer::DidClose(const Json& params) {
   Open* doc = Find(Member(params, "textDocument"));
   if (doc == nullptr) return;
   const std::string uri = doc->uri;
+  {
+    const std::unique_ptr<Open> closed = std::move(open_[uri]);
+    open_.erase(uri);
+    dirty_.erase(uri);
+    MarkBeside(*closed, true);
+  }
+  // What the document held goes back to the system, not only to the allocator, so that a
+  // server that opened many templates does not keep their memory.
+  ::malloc_trim(0);
   Send(NotificationBody("textDocument/publishDiagnostics",
                         {{"uri", uri}, {"diagnostics", Json::array()}}));
-  const std::unique_ptr<Open> closed = std::move(open_[uri]);
-  open_.erase(uri);
-  dirty_.erase(uri);
-  MarkBeside(*closed, true);
 }
 
-// The open templates beside changed that a check reads it for: all of them when the names
-// beside changed (opened, closed), else those whose FILE names it.
+// The open templates beside changed whose findings it can change: those whose FILE names it,
+// when its text changed; when it was opened or closed, also those with a FILE near its name,
+// which the suggestion for a missing template may now name or no longer name.
 void LanguageServer::MarkBeside(const Open& changed, bool namesChanged) {
   if (changed.path.empty()) return;
   if (namesChanged) {
     const auto listing = listings_.find(changed.directory);
     if (listing != listings_.end()) listing->second->stale = true;
   }
-  const std::string_view base = BaseName(changed.name);
+  const std::string_view base = TemplateBaseOfUnit(changed.name).value_or(BaseName(changed.name));
+  const auto concerns = [&](const std::string& file) {
+    return namesChanged ? EditDistance(file, base, 2) <= 2 : EqualsFolded(file, base);
+  };
   for (auto& [uri, other] : open_) {
     if (other.get() == &changed || other->path.empty() || other->directory != changed.directory ||
         !other->lost.empty()) {
       continue;
     }
-    if (!namesChanged) {
-      if (!other->filesKnown) {
-        other->files = NamedFiles(other->doc.Text());
-        other->filesKnown = true;
-      }
-      if (std::none_of(other->files.begin(), other->files.end(),
-                       [&](const std::string& f) { return EqualsFolded(f, base); })) {
-        continue;
-      }
+    if (!other->filesKnown) {
+      other->files = NamedFiles(other->doc.Text());
+      other->filesKnown = true;
     }
-    dirty_.insert(uri);
+    if (std::any_of(other->files.begin(), other->files.end(), concerns)) dirty_.insert(uri);
   }
 }
 
@@ -644,6 +649,8 @@ int RunLanguageServer(int argc, char** argv) {
   RemoveTemporaryFileOnSignals();
   LanguageServer server([](std::string_view message) { WriteAll(STDOUT_FILENO, message); });
   bool input = true;
+  // Room for a large message at once in the pipes, when they are pipes: fewer reads and writes.
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO}) ::fcntl(fd, F_SETPIPE_SZ, 1 << 20);
   try {
     while (!server.Finished()) {
       std::vector<pollfd> waits;
@@ -663,7 +670,7 @@ int RunLanguageServer(int argc, char** argv) {
           server.CompileOutputReady(w.fd);
           continue;
         }
-        char buffer[1 << 16];
+        static char buffer[1 << 20];
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) {

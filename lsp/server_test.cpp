@@ -295,8 +295,10 @@ TEST(LanguageServer, OpenBuffersAreTemplatesBesideAndTheirChangesRecheckWhoNames
   // cart.tpl, unsaved, is beside shop.tpl for the checker.
   EXPECT_EQ(s.Open("cart.tpl", "<COMPONENT CLASS=\"TCart\"></COMPONENT>\n"), Json::array());
   EXPECT_EQ(s.client.Diagnostics(s.Uri("shop.tpl")), Json::array());
-  s.Open("other.tpl", "<p>x</p>\n");
-  EXPECT_EQ(s.client.Diagnostics(s.Uri("shop.tpl")), Json::array());  // names beside changed
+  s.Open("carts.tpl", "<p>x</p>\n");  // a name near cart: its suggestion may change
+  EXPECT_EQ(s.client.Diagnostics(s.Uri("shop.tpl")), Json::array());
+  s.Open("other.tpl", "<p>x</p>\n");  // far from every name shop.tpl has
+  EXPECT_EQ(s.client.Diagnostics(s.Uri("shop.tpl"), 500ms), std::nullopt);
   s.Edit("cart.tpl", 2, Range(0, 0, 0, 0), " ");
   EXPECT_EQ(s.client.Diagnostics(s.Uri("cart.tpl")), Json::array());
   EXPECT_EQ(s.client.Diagnostics(s.Uri("shop.tpl")), Json::array());  // shop names cart

@@ -87,10 +87,13 @@ class LspClient {
   // didOpen with the text's bytes as they are, also those that are no UTF-8, as an editor sends
   // a file it could not decode (the JSON library would replace them).
   bool Open(const std::string& uri, std::string_view text, int version = 1) {
-    return SendRaw(FramedMessage(
+    return SendRaw(OpenMessage(uri, text, version));
+  }
+  static std::string OpenMessage(const std::string& uri, std::string_view text, int version = 1) {
+    return FramedMessage(
         R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":)" +
         SerializeBody(uri) + R"(,"languageId":"qvr","version":)" + std::to_string(version) +
-        R"(,"text":)" + RawJsonString(text) + "}}}"));
+        R"(,"text":)" + RawJsonString(text) + "}}}");
   }
   // A JSON string of text's bytes: quotes, backslashes and control bytes escaped, the rest as it
   // is.
@@ -120,9 +123,20 @@ class LspClient {
     }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-      while (std::optional<Frame> frame = reader_.Next()) {
-        if (std::optional<Json> m = ParseBody(frame->body)) return m;
-      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      std::optional<std::string> body = NextBody(std::max(left, std::chrono::milliseconds(0)));
+      if (!body) return std::nullopt;
+      if (std::optional<Json> m = ParseBody(*body)) return m;
+    }
+  }
+
+  // The body of the next message as it came, unparsed (for timings, where parsing a long list
+  // of diagnostics would count against the server).
+  std::optional<std::string> NextBody(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      if (std::optional<Frame> frame = reader_.Next()) return std::move(frame->body);
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0 || from_ < 0) return std::nullopt;
