@@ -41,7 +41,8 @@ constexpr std::string_view kUsage =
     "Usage: QVRCheck [--werror] TEMPLATE...\n"
     "       QVRCheck --fpc [TEMPLATE...]\n"
     "       QVRCheck --where UNIT:LINE[:COLUMN] [TEMPLATE]\n"
-    "       QVRCheck --up-to-date TEMPLATE...\n";
+    "       QVRCheck --up-to-date TEMPLATE...\n"
+    "       QVRCheck --lsp\n";
 
 constexpr std::string_view kHelp =
     "Checks each template for the mistakes that QVRPreprocessor silently turns into a unit\n"
@@ -58,6 +59,8 @@ constexpr std::string_view kHelp =
     "  --where    print the template position (PATH:LINE:COLUMN) of one line of a unit\n"
     "  --up-to-date  name every template whose unit is missing or not what QVRPreprocessor\n"
     "             would write now; writes nothing\n"
+    "  --lsp      serve editors as a language server on standard input and output\n"
+    "             (options generateOnSave and compile: man QVRCheck)\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "  --         end of the options: every argument after it is a template\n"

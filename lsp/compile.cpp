@@ -180,8 +180,8 @@ bool CompileRun::ReadOutput() {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-    return false;  // its end, or an error that ends it alike
+    // Nothing more for now; else its end, or an error that ends it alike.
+    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
   }
 }
 

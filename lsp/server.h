@@ -68,7 +68,7 @@ class LanguageServer {
   void DidChange(Json& params);
   void DidClose(const Json& params);
   void DidSave(const Json& params);
-  void Configure(const Json& settings);
+  void Configure(const Json& given);
 
   Open* Find(const Json& textDocument);
   void Check(Open& doc);
