@@ -60,5 +60,7 @@ set(QVR_SOURCES
 set(QVR_TESTING_SOURCES
   testing/references.cpp
   testing/builders.cpp
+  testing/extractions.cpp
   testing/randommarkup.cpp
+  testing/mutants.cpp
 )

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "scanner/linebreaks.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -93,11 +94,17 @@ class TemporaryFile {
  public:
   // Not created (fd() < 0) when the directory refuses it or the path is too long.
   explicit TemporaryFile(const std::string& directory) {
-    static constexpr char kName[] = "/.QVR_WC-tmp-XXXXXX";
-    if (directory.size() + sizeof kName > sizeof pendingPath) return;
+    static constexpr std::string_view kUnique = "XXXXXX";  // what mkostemp makes unique
+    const std::size_t size = directory.size() + 1 + kTemporaryUnitPrefix.size() + kUnique.size();
+    if (size + 1 > sizeof pendingPath) return;
     const SignalsHeld held;
-    std::memcpy(pendingPath, directory.data(), directory.size());
-    std::memcpy(pendingPath + directory.size(), kName, sizeof kName);
+    char* at = pendingPath;
+    for (const std::string_view part :
+         {std::string_view(directory), std::string_view("/"), kTemporaryUnitPrefix, kUnique}) {
+      std::memcpy(at, part.data(), part.size());
+      at += part.size();
+    }
+    *at = '\0';
     fd_.fd = ::mkostemp(pendingPath, O_CLOEXEC);
     pendingArmed = fd_.fd >= 0;
   }
@@ -142,6 +149,14 @@ mode_t ModeFor(const struct stat* existing) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
+}
+
+// The unit keeps the owner and group of the regular file it replaces, as far as the process
+// may give them away: root keeps both (a unit of another user's stays theirs), another user
+// the group when a member of it; what is refused stays the process's own, as a new file's.
+void KeepOwnerOf(int fd, const struct stat& existing) {
+  if (::fchown(fd, existing.st_uid, existing.st_gid) == 0) return;
+  static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), existing.st_gid));
 }
 
 }  // namespace
@@ -213,7 +228,10 @@ void SaveToFile(const std::string& path, const std::function<void(TextSink&)>& w
   const mode_t mode = ModeFor(exists ? &st : nullptr);
 
   TemporaryFile temp(DirectoryOf(path));
-  if (temp.fd() < 0 || ::fchmod(temp.fd(), mode) != 0) Fail("EFCreateError", createError);
+  if (temp.fd() < 0) Fail("EFCreateError", createError);
+  // The owner before the mode: a change of owner may clear mode bits.
+  if (exists && S_ISREG(st.st_mode)) KeepOwnerOf(temp.fd(), st);
+  if (::fchmod(temp.fd(), mode) != 0) Fail("EFCreateError", createError);
   int fd = temp.fd();
   TextSink sink(kWriteBuffer, WriteOrFail, &fd);
   write(sink);

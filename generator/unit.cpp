@@ -5,6 +5,7 @@
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 #include "scanner/templateindex.h"
+#include "scanner/vocabulary.h"
 #include "sections/events.h"
 #include "sections/typeconst.h"
 #include "sections/uses.h"
@@ -13,13 +14,14 @@ namespace qvr {
 
 namespace {
 
-constexpr std::string_view kMainClass = "_QVRMain";
-
-// The element the implicit main component's text is dressed in: the class name between the
-// first two pieces, the text between the last two.
-constexpr std::string_view kMainOpening = "<COMPONENT CLASS=\"";
-constexpr std::string_view kMainProperties = "\" PROPERTIES=\"\">";
-constexpr std::string_view kMainClosing = "</COMPONENT>";
+// The opening tag the implicit main component's text is dressed in, which its closing tag ends:
+// the element names the class and no properties.
+std::string MainComponentOpening() {
+  std::string tag(kComponentTag.marker);
+  tag.append(" ").append(kClassAttribute).append("=\"").append(kMainClass).append("\" ");
+  tag.append(kPropertiesAttribute).append("=\"\">");
+  return tag;
+}
 
 // Calls each(i, className, componentText, whole) for every class of the unit, in order: the
 // component elements, then the implicit main component; whole for an element that stands in
@@ -32,23 +34,17 @@ void ForEachComponent(std::string_view text, const TemplateIndex& index, std::st
     const std::string_view component = index.components.Text(text, i);
     const bool whole =
         component.data() >= text.data() && component.data() < text.data() + text.size();
-    each(i, AttributeView(OpeningTag(component, "COMPONENT"), "CLASS"), component, whole);
+    each(i, AttributeView(OpeningTag(component, kComponentTag.name), kClassAttribute), component,
+         whole);
   }
-  if (!main.empty())
-    each(count, AttributeView(OpeningTag(main, "COMPONENT"), "CLASS"), main, false);
+  if (!main.empty()) {
+    each(count, AttributeView(OpeningTag(main, kComponentTag.name), kClassAttribute), main, false);
+  }
 }
 
 }  // namespace
 
 bool HasMainComponent(std::string_view outside) { return HasMainComponent(outside, EntryList{}); }
-
-std::string WrapMainComponent(std::string_view className, std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + className.size() + 48);
-  out.append(kMainOpening).append(className).append(kMainProperties);
-  out.append(text).append(kMainClosing);
-  return out;
-}
 
 // Each part goes to the sink as it is made. The template is walked once for what the unit
 // takes from all of it, then each component once, for its part of the interface; its part of
@@ -56,12 +52,14 @@ std::string WrapMainComponent(std::string_view className, std::string_view text)
 // components costs no more than their places.
 void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templateText) {
   const TemplateIndex index = IndexTemplate(templateText);
-  out.append("unit QVR_WC").AppendValue(baseName).append(" ;").append(CRLF);
+  out.append(kUnitHeadingStart).append(kUnitPrefix).AppendValue(baseName);
+  out.append(kUnitHeadingEnd).append(CRLF);
   out.append("interface").append(CRLF);
   const std::string_view uses =
       index.componentTag == std::string_view::npos
           ? std::string_view()
-          : AttributeView(OpeningTag(templateText.substr(index.componentTag), "COMPONENT"), "USES");
+          : AttributeView(OpeningTag(templateText.substr(index.componentTag), kComponentTag.name),
+                          kUsesAttribute);
   AppendUsesClause(out, uses, {templateText, index.subcomponents});
   out.append(CRLF);
   AppendConstSection(out, {templateText, index.consts});
@@ -72,16 +70,17 @@ void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templa
   std::string main;
   TracedCopy mainTrace(out.Trace());
   if (HasMainComponent(templateText, index.components)) {
-    std::size_t size = kMainOpening.size() + kMainClass.size() + kMainProperties.size();
+    const std::string opening = MainComponentOpening();
+    std::size_t size = opening.size() + kComponentTag.closing.size();
     ForEachOutsidePiece(templateText, index.components,
                         [&](std::string_view piece) { size += piece.size(); });
-    main.reserve(size + kMainClosing.size());
-    main.append(kMainOpening).append(kMainClass).append(kMainProperties);
+    main.reserve(size);
+    main.append(opening);
     ForEachOutsidePiece(templateText, index.components, [&](std::string_view piece) {
       mainTrace.Copied(main.size(), piece);
       main.append(piece);
     });
-    main.append(kMainClosing);
+    main.append(kComponentTag.closing);
     mainTrace.Place(main);
   }
 
@@ -91,7 +90,7 @@ void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templa
   ForEachComponent(
       templateText, index, main,
       [&](std::size_t, std::string_view name, std::string_view text, bool whole) {
-        IndexComponent(text, Section::interface, component);
+        IndexComponent(text, Section::kInterface, component);
         kept.Keep(component, whole);
         out.append("{Events: ").AppendValue(name).append("}").append(CRLF);
         AppendEventTypes(out, {text, component.events});
@@ -109,13 +108,7 @@ void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templa
         AppendClassImplementation(out, name, component);
         out.append(CRLF);
       });
-  out.append(CRLF).append("end.").append(CRLF);
-}
-
-std::string BuildUnit(std::string_view baseName, std::string_view templateText) {
-  TextSink out;
-  BuildUnit(out, baseName, templateText);
-  return out.Take();
+  out.append(CRLF).append(kUnitLastLine).append(CRLF);
 }
 
 }  // namespace qvr

@@ -10,9 +10,6 @@ namespace qvr {
 
 // The unit, appended piece by piece as it is made: every line ends with CR LF.
 void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templateText);
-// The same unit as one string.
-std::string BuildUnit(std::string_view baseName, std::string_view templateText);
-std::string WrapMainComponent(std::string_view className, std::string_view text);
 // True when the text outside the component elements makes the implicit main component: it
 // holds more than spaces and line breaks.
 bool HasMainComponent(std::string_view outside);

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "scanner/linebreaks.h"
+#include "testing/builders.h"
+#include "testing/references.h"
 
 namespace qvr {
 namespace {
@@ -122,8 +123,8 @@ TEST(Unit, ValuesThatBeginWithALineBreakGiveCrLfLines) {
   };
   for (const std::string& t : templates) {
     const std::string unit = BuildUnit("t", t);
-    EXPECT_TRUE(IsNormalized(unit)) << t;
-    TextSink plain(TextSink::Values::asWritten);
+    EXPECT_EQ(NormalizeLineBreaks(unit), unit) << t;
+    TextSink plain(TextSink::Values::kAsWritten);
     BuildUnit(plain, "t", t);
     EXPECT_NE(plain.Text(), unit) << t;
     EXPECT_EQ(NormalizeLineBreaks(plain.Text()), unit) << t;

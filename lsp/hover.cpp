@@ -4,7 +4,7 @@
 #include <array>
 
 #include "checker/positions.h"
-#include "checker/tags.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -16,76 +16,79 @@ constexpr std::size_t kMostLines = 40;
 // How far back from an attribute name its tag's "<" is looked for.
 constexpr std::size_t kLongestTag = 4096;
 
+// What the guide says of each tag, by its name.
 struct TagHelp {
-  Tag tag;
-  std::string_view text;
+  std::string_view tag, text;
 };
 constexpr std::array<TagHelp, 7> kTagHelp = {{
-    {Tag::kComponent,
+    {kComponentTag.name,
      "A class derived from `TQVRObject`, named by `CLASS`: its body's markup and code blocks "
      "become `Execute`, and the tags in it declare the class's members."},
-    {Tag::kWebComponent,
+    {kWebComponentTag.name,
      "A sub-component of class `CLASS`: a field and property `NAME`, created and started in the "
      "constructor, run where the tag stands, paused, stopped and freed in the destructor; the "
      "unit `QVR_WC` + `FILE` joins the uses clause. The tag must end with `/>`."},
-    {Tag::kEvent,
+    {kEventTag.name,
      "An event of the component: a method-pointer type `T` + `NAME` ahead of the class, a field "
      "and a published property; a function with `RETURN`. The tag must end with `/>` and writes "
      "nothing to the page."},
-    {Tag::kMethod,
+    {kMethodTag.name,
      "A public method of the component; its body is translated like `Execute`, and the seven "
      "life-cycle names (`OnCreate`, `OnExecute`, ...) override `TQVRObject`'s."},
-    {Tag::kVar,
+    {kVarTag.name,
      "The local variables of the body it stands in, `Execute` or its method: each declaration "
      "gets a line of its own in the var section. Only a body's first `VAR` element counts."},
-    {Tag::kType,
+    {kTypeTag.name,
      "Declarations copied unchanged into the unit's type section, after its const section; "
      "every `TYPE` element of the template counts."},
-    {Tag::kConst,
+    {kConstTag.name,
      "Declarations copied unchanged into the unit's const section, which comes before the type "
      "section; every `CONST` element of the template counts."},
 }};
 
+// What the guide says of an attribute, for the tags that read it (tag "" for every one).
 struct AttributeHelp {
-  Tag tag;
-  std::string_view name, text;
+  std::string_view tag, name, text;
 };
-constexpr std::string_view kParametersHelp =
-    "The parameter list, without parentheses; `PARAMS` is appended to it directly.";
-constexpr std::string_view kParamsHelp = "Appended to `PARAMETERS` directly, with nothing between.";
-constexpr std::string_view kReturnHelp = "The result type: with it, a function.";
-constexpr std::array<AttributeHelp, 14> kAttributeHelp = {{
-    {Tag::kComponent, "CLASS", "The class name, as written."},
-    {Tag::kComponent, "USES",
+constexpr std::array<AttributeHelp, 11> kAttributeHelp = {{
+    {kComponentTag.name, kClassAttribute, "The class name, as written."},
+    {kComponentTag.name, kUsesAttribute,
      "Units for the uses clause, comma-separated; read from the template's first `COMPONENT` "
      "tag only."},
-    {Tag::kComponent, "PROPERTIES",
+    {kComponentTag.name, kPropertiesAttribute,
      "Entries `Name:Type` separated by `;`: each a storage field `f` + name and a published "
      "property."},
-    {Tag::kWebComponent, "NAME", "The sub-component's field `f` + `NAME` and property `NAME`."},
-    {Tag::kWebComponent, "CLASS", "The sub-component's class."},
-    {Tag::kWebComponent, "FILE",
+    {kWebComponentTag.name, kNameAttribute,
+     "The sub-component's field `f` + `NAME` and property `NAME`."},
+    {kWebComponentTag.name, kClassAttribute, "The sub-component's class."},
+    {kWebComponentTag.name, kFileAttribute,
      "The base name of the template that defines the class: its unit `QVR_WC` + `FILE` joins "
      "the uses clause."},
-    {Tag::kEvent, "NAME", "The event's name: its type is `T` + `NAME`, its field `f` + `NAME`."},
-    {Tag::kEvent, "PARAMETERS", kParametersHelp},
-    {Tag::kEvent, "PARAMS", kParamsHelp},
-    {Tag::kEvent, "RETURN", kReturnHelp},
-    {Tag::kMethod, "NAME", "The method's name; a life-cycle name makes it an override."},
-    {Tag::kMethod, "PARAMETERS", kParametersHelp},
-    {Tag::kMethod, "PARAMS", kParamsHelp},
-    {Tag::kMethod, "RETURN", kReturnHelp},
+    {kEventTag.name, kNameAttribute,
+     "The event's name: its type is `T` + `NAME`, its field `f` + `NAME`."},
+    {kMethodTag.name, kNameAttribute, "The method's name; a life-cycle name makes it an override."},
+    {"", kParametersAttribute,
+     "The parameter list, without parentheses; `PARAMS` is appended to it directly."},
+    {"", kParamsAttribute, "Appended to `PARAMETERS` directly, with nothing between."},
+    {"", kReturnAttribute, "The result type: with it, a function."},
 }};
 
 bool IsNameByte(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-std::optional<Tag> TagNamed(std::string_view name) {
-  for (std::size_t t = 0; t < kTagNames.size(); ++t) {
-    if (kTagNames[t] == name) return static_cast<Tag>(t);
+const TagWords* TagNamed(std::string_view name) {
+  for (const TagWords& t : kTags) {
+    if (t.name == name) return &t;
   }
-  return std::nullopt;
+  return nullptr;
+}
+
+std::string_view TagHelpOf(std::string_view tag) {
+  for (const TagHelp& h : kTagHelp) {
+    if (h.tag == tag) return h.text;
+  }
+  return "";
 }
 
 bool StartsRoutine(std::string_view line) {
@@ -191,10 +194,8 @@ std::string NameHelp(std::string_view text, std::size_t offset) {
   const std::string_view word = text.substr(begin, end - begin);
   const std::size_t slash = begin > 0 && text[begin - 1] == '/' ? 1 : 0;
   if (begin > slash && text[begin - 1 - slash] == '<') {
-    const std::optional<Tag> tag = TagNamed(word);
-    if (!tag) return "";
-    return "`" + std::string(word) +
-           "`: " + std::string(kTagHelp[static_cast<std::size_t>(*tag)].text);
+    if (TagNamed(word) == nullptr) return "";
+    return "`" + std::string(word) + "`: " + std::string(TagHelpOf(word));
   }
   const std::size_t after = text.find_first_not_of(" \t", end);
   if (after == std::string_view::npos || text[after] != '=') return "";
@@ -204,11 +205,17 @@ std::string NameHelp(std::string_view text, std::size_t offset) {
   const std::size_t nameBegin = from + lt + 1;
   std::size_t nameEnd = nameBegin;
   while (nameEnd < begin && IsNameByte(text[nameEnd])) ++nameEnd;
-  const std::optional<Tag> tag = TagNamed(text.substr(nameBegin, nameEnd - nameBegin));
-  if (!tag || text.substr(nameEnd, begin - nameEnd).find('>') != std::string_view::npos) return "";
+  const TagWords* tag = TagNamed(text.substr(nameBegin, nameEnd - nameBegin));
+  if (tag == nullptr || text.substr(nameEnd, begin - nameEnd).find('>') != std::string_view::npos) {
+    return "";
+  }
+  // Only an attribute the generator reads of this tag.
+  if (std::find(tag->attributes.begin(), tag->attributes.end(), word) == tag->attributes.end()) {
+    return "";
+  }
   for (const AttributeHelp& a : kAttributeHelp) {
-    if (a.tag == *tag && a.name == word) {
-      return "`" + std::string(word) + "` of `" + std::string(NameOf(*tag)) +
+    if ((a.tag.empty() || a.tag == tag->name) && a.name == word) {
+      return "`" + std::string(word) + "` of `" + std::string(tag->name) +
              "`: " + std::string(a.text);
     }
   }

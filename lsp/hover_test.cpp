@@ -7,8 +7,8 @@
 
 #include "checker/positions.h"
 #include "generator/unitpath.h"
-#include "scanner/linebreaks.h"
 #include "testing/programs.h"
+#include "testing/references.h"
 
 namespace qvr {
 namespace {

@@ -24,6 +24,7 @@
 #include "scanner/linebreaks.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 
 #ifndef QVR_VERSION
 #define QVR_VERSION "unknown"
@@ -100,10 +101,10 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
 // The FILE values of a template's WEBCOMPONENT tags: the templates beside it that it names.
 std::vector<std::string> NamedFiles(std::string_view text) {
   std::vector<std::string> files;
-  const EntryList tags = ListEntries(text, "WEBCOMPONENT", TagForm::emptyTag);
+  const EntryList tags = ListEntries(text, kWebComponentTag.name, TagForm::kEmptyTag);
   for (std::size_t i = 0; i < tags.size(); ++i) {
     const std::string_view file =
-        AttributeView(OpeningTag(tags.Text(text, i), "WEBCOMPONENT"), "FILE");
+        AttributeView(OpeningTag(tags.Text(text, i), kWebComponentTag.name), kFileAttribute);
     if (!TrimView(file).empty()) files.emplace_back(file);
   }
   return files;
@@ -569,8 +570,8 @@ Json LanguageServer::Hover(const Json& params) {
       doc->hover.reset();  // the guide's lines can still be shown
     }
   }
-  const std::optional<std::string> text =
-      HoverText(doc->doc, line, byte, doc->hover.get(), "QVR_WC" + base + ".pas", markdown_);
+  const std::optional<std::string> text = HoverText(doc->doc, line, byte, doc->hover.get(),
+                                                    FileNamePart(OutputPath(doc->name)), markdown_);
   if (!text) return nullptr;
   return {{"contents", {{"kind", markdown_ ? "markdown" : "plaintext"}, {"value", *text}}}};
 }

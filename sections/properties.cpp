@@ -2,6 +2,7 @@
 
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -71,7 +72,7 @@ void AppendType(TextSink& out, std::string_view type) {
     out.append(type.substr(0, colon)).append("=");
     type.remove_prefix(colon + 1);
   }
-  out.append(type);
+  out.AppendValue(type);
 }
 
 }  // namespace
@@ -81,7 +82,8 @@ PropertyEntry SplitPropertyEntry(std::string_view entry) {
     if (entry[at] == ':' || entry[at] == '=')
       return {entry.substr(0, at), entry.substr(at + 1), true};
   }
-  return {{}, {}, false};
+  // No name and no type, but the entry's place, for the map of the unit's lines.
+  return {entry.substr(0, 0), entry.substr(0, 0), false};
 }
 
 // Lists up to kDirect entries keep them and are searched directly for each name; longer ones
@@ -112,7 +114,7 @@ std::string_view PropertyTable::TypeFor(std::string_view name) const {
 
 void AppendPropertyFields(TextSink& out, const PropertyTable& table) {
   table.ForEachEntry([&](std::string_view name, std::string_view type) {
-    out.append("  f").append(name).append(" : ");
+    out.append("  ").append(kFieldPrefix).AppendValue(name).append(" : ");
     AppendType(out, type);
     out.append(";").append(CRLF);
   });
@@ -120,9 +122,10 @@ void AppendPropertyFields(TextSink& out, const PropertyTable& table) {
 
 void AppendPropertyDeclarations(TextSink& out, const PropertyTable& table) {
   table.ForEachEntry([&](std::string_view name, std::string_view type) {
-    out.append(" property ").append(name).append(" : ");
+    out.append(" property ").AppendValue(name).append(" : ");
     AppendType(out, type);
-    out.append(" read f").append(name).append(" write f").append(name).append(";").append(CRLF);
+    out.append(" read ").append(kFieldPrefix).append(name);
+    out.append(" write ").append(kFieldPrefix).append(name).append(";").append(CRLF);
   });
 }
 
@@ -132,9 +135,9 @@ std::string ListSubcomponentsOf(EntryTexts webComponentTags, TracedCopy* trace) 
   for (const std::string_view tag : webComponentTags) {
     if (!first) out.append(";");
     first = false;
-    static constexpr std::array<std::string_view, 2> kNames = {"NAME", "CLASS"};
+    static constexpr std::array<std::string_view, 2> kNames = {kNameAttribute, kClassAttribute};
     std::array<std::string_view, 2> values;
-    ReadAttributes(OpeningTag(tag, "WEBCOMPONENT"), kNames, values);
+    ReadAttributes(OpeningTag(tag, kWebComponentTag.name), kNames, values);
     if (trace != nullptr) trace->Copied(out.size(), values[0]);
     out.append(values[0]).append(":");
     if (trace != nullptr) trace->Copied(out.size(), values[1]);
