@@ -15,6 +15,7 @@
 #include "lsp/diagnostics.h"
 #include "lsp/server.h"
 #include "lsp/uris.h"
+#include "testing/lspclient.h"
 #include "testing/references.h"
 
 using qvr::Json;
@@ -68,24 +69,6 @@ std::string RandomText(FuzzedDataProvider& in) {
 Json Position(FuzzedDataProvider& in) {
   return {{"line", in.ConsumeIntegralInRange(0, 6)},
           {"character", in.ConsumeIntegralInRange(0, 12)}};
-}
-
-// A JSON string of the bytes as they are, as an editor sends a file it could not decode.
-std::string RawString(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out.push_back('\\');
-      out.push_back(c);
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out.append("\\u00").push_back(kHex[(c >> 4) & 0xF]);
-      out.push_back(kHex[c & 0xF]);
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out + "\"";
 }
 
 std::string Framed(const std::string& body) { return qvr::FramedMessage(body); }
@@ -155,9 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!model.shutdown) model.initialized = true;
     } else if (op == 1) {
       const std::string text = RandomText(in);
-      message =
-          Message("textDocument/didOpen", R"({"textDocument":{"uri":")" + uri +
-                                              R"(","version":1,"text":)" + RawString(text) + "}}");
+      message = Message("textDocument/didOpen", R"({"textDocument":{"uri":")" + uri +
+                                                    R"(","version":1,"text":)" +
+                                                    qvr::testing::RawJsonString(text) + "}}");
       if (live) {
         model.texts[uri] = text;
         model.lost.erase(uri);
@@ -171,14 +154,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string inserted = RandomText(in);
         if (!changes.empty()) changes += ",";
         if (in.ConsumeIntegralInRange(0, 7) == 0) {
-          changes += R"({"text":)" + RawString(inserted) + "}";
+          changes += R"({"text":)" + qvr::testing::RawJsonString(inserted) + "}";
           text = inserted;
           lost = false;
           continue;
         }
         const Json start = Position(in), end = Position(in);
         changes += R"({"range":{"start":)" + start.dump() + R"(,"end":)" + end.dump() +
-                   R"(},"text":)" + RawString(inserted) + "}";
+                   R"(},"text":)" + qvr::testing::RawJsonString(inserted) + "}";
         if (lost) continue;
         const std::optional<std::string> edited =
             qvr::LiteralRangeEdit(text, start["line"], start["character"], end["line"],

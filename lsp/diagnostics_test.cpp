@@ -5,30 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "testing/lspclient.h"
 #include "testing/programs.h"
 
 namespace qvr {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Diagnostics written back in the checker's format (lines and characters from 1), so that they
-// can be held against what QVRCheck prints.
-std::string AsCheckerLines(const Json& diagnostics, std::string_view path) {
-  std::string out;
-  const auto place = [&](const Json& range) {
-    return std::string(path) + ":" + std::to_string(range["start"]["line"].get<int>() + 1) + ":" +
-           std::to_string(range["start"]["character"].get<int>() + 1) + ": ";
-  };
-  for (const Json& d : diagnostics) {
-    out += place(d["range"]) + (d["severity"] == 1 ? "error: " : "warning: ") +
-           d["message"].get<std::string>() + " [" + d["code"].get<std::string>() + "]\n";
-    for (const Json& r : d.value("relatedInformation", Json::array())) {
-      out += place(r["location"]["range"]) + "note: " + r["message"].get<std::string>() + "\n";
-    }
-  }
-  return out;
-}
 
 TEST(CheckerDiagnostics, AreTheFindingsQVRCheckPrints) {
   const fs::path root = QVR_SOURCE_DIR;
@@ -46,7 +29,7 @@ TEST(CheckerDiagnostics, AreTheFindingsQVRCheckPrints) {
         CheckerDiagnostics(result, Document(text), "file:///x/" + name, PositionEncoding::kUtf8));
     // The protocol's JSON is UTF-8: a quoted byte that is none goes as U+FFFD.
     const std::string printed = FormatFindings(name, result);
-    EXPECT_EQ(AsCheckerLines(diagnostics, name), Json::parse(SerializeBody(printed))) << p;
+    EXPECT_EQ(testing::AsCheckerLines(diagnostics, name), Json::parse(SerializeBody(printed))) << p;
     for (const Json& d : diagnostics) EXPECT_EQ(d["source"], "QVRCheck");
   }
 }

@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // More lines than this make a hover too long to read; the rest is counted.
 constexpr std::size_t kMostLines = 40;
+// A unit line is shown up to this many bytes.
+constexpr std::size_t kLongestLine = 200;
 // How far back from an attribute name its tag's "<" is looked for.
 constexpr std::size_t kLongestTag = 4096;
 
@@ -102,7 +104,14 @@ bool StartsRoutine(std::string_view line) {
 std::string NumberedLine(const UnitLinesIndex& index, std::size_t line, std::size_t width) {
   std::string number = std::to_string(line + 1);
   std::string out(width > number.size() ? width - number.size() : 0, ' ');
-  return out.append(number).append("  ").append(index.UnitLine(line)).append("\n");
+  std::string_view text = index.UnitLine(line);
+  // A markup line of many kilobytes is one write statement: its start says what it is.
+  if (text.size() > kLongestLine) {
+    std::size_t cut = kLongestLine;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return out.append(number).append("  ").append(text.substr(0, cut)).append(" ...\n");
+  }
+  return out.append(number).append("  ").append(text).append("\n");
 }
 
 // The unit lines as a block: each group of lines under its heading, numbered as in the unit.

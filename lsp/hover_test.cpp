@@ -51,6 +51,15 @@ TEST(HoverText, TheUnitLinesAPlaceBecomesUnderTheirRoutineAndTheGuideOnANameTher
         HoverText(doc, c.line, c.byte, &index, "QVR_WCshop.pas", true);
     EXPECT_EQ(got.value_or(""), c.want) << c.line << ":" << c.byte;
   }
+  // A long line is shown by its start.
+  const std::string wide =
+      "<COMPONENT CLASS=\"TWide\">\n<p>" + std::string(500, 'w') + "</p>\n</COMPONENT>\n";
+  const UnitLinesIndex wideIndex = IndexOf("wide", wide);
+  const std::string shown =
+      HoverText(Document(wide), 1, 10, &wideIndex, "QVR_WCwide.pas", true).value_or("");
+  EXPECT_NE(shown.find("  Outputstream.write('<p>" + std::string(176, 'w') + " ...\n"),
+            std::string::npos)
+      << shown;
   // Plain text for a client without Markdown: no fence, no backquotes.
   EXPECT_EQ(HoverText(doc, 2, 15, &index, "QVR_WCshop.pas", false).value(),
             "Becomes, in QVR_WCshop.pas:\n\n31   procedure TShop.Execute;\n    ...\n"

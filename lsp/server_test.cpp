@@ -189,23 +189,6 @@ Json Range(int line, int character, int endLine, int endCharacter) {
           {"end", {{"line", endLine}, {"character", endCharacter}}}};
 }
 
-// The diagnostics in the checker's format, lines and characters counted from 1.
-std::string AsCheckerLines(const Json& diagnostics, const std::string& path) {
-  std::string out;
-  const auto place = [&](const Json& range) {
-    return path + ":" + std::to_string(range["start"]["line"].get<int>() + 1) + ":" +
-           std::to_string(range["start"]["character"].get<int>() + 1) + ": ";
-  };
-  for (const Json& d : diagnostics) {
-    out += place(d["range"]) + (d["severity"] == 1 ? "error: " : "warning: ") +
-           d["message"].get<std::string>() + " [" + d["code"].get<std::string>() + "]\n";
-    for (const Json& r : d.value("relatedInformation", Json::array())) {
-      out += place(r["location"]["range"]) + "note: " + r["message"].get<std::string>() + "\n";
-    }
-  }
-  return out;
-}
-
 TEST(LanguageServer, PublishesWhatQVRCheckPrintsForTheSameText) {
   const fs::path root = QVR_SOURCE_DIR;
   Session s;

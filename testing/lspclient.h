@@ -24,6 +24,43 @@
 
 namespace qvr::testing {
 
+// A JSON string of text's bytes: quotes, backslashes and control bytes escaped, the rest as it
+// is, as an editor sends a file it could not decode (the JSON library would replace them).
+inline std::string RawJsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out.append("\\u00").push_back(kHex[(c >> 4) & 0xF]);
+      out.push_back(kHex[c & 0xF]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out + "\"";
+}
+
+// Diagnostics written back in the checker's format (lines and characters counted from 1, notes
+// from the related information), to hold them against what QVRCheck prints.
+inline std::string AsCheckerLines(const Json& diagnostics, std::string_view path) {
+  std::string out;
+  const auto place = [&](const Json& range) {
+    return std::string(path) + ":" + std::to_string(range["start"]["line"].get<int>() + 1) + ":" +
+           std::to_string(range["start"]["character"].get<int>() + 1) + ": ";
+  };
+  for (const Json& d : diagnostics) {
+    out += place(d["range"]) + (d["severity"] == 1 ? "error: " : "warning: ") +
+           d["message"].get<std::string>() + " [" + d["code"].get<std::string>() + "]\n";
+    for (const Json& r : d.value("relatedInformation", Json::array())) {
+      out += place(r["location"]["range"]) + "note: " + r["message"].get<std::string>() + "\n";
+    }
+  }
+  return out;
+}
+
 class LspClient {
  public:
   // Starts program with args; memoryLimit, when not 0, is the server's address-space limit.
@@ -94,24 +131,6 @@ class LspClient {
         R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":)" +
         SerializeBody(uri) + R"(,"languageId":"qvr","version":)" + std::to_string(version) +
         R"(,"text":)" + RawJsonString(text) + "}}}");
-  }
-  // A JSON string of text's bytes: quotes, backslashes and control bytes escaped, the rest as it
-  // is.
-  static std::string RawJsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-      if (c == '"' || c == '\\') {
-        out.push_back('\\');
-        out.push_back(c);
-      } else if (static_cast<unsigned char>(c) < 0x20) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        out.append("\\u00").push_back(kHex[(c >> 4) & 0xF]);
-        out.push_back(kHex[c & 0xF]);
-      } else {
-        out.push_back(c);
-      }
-    }
-    return out + "\"";
   }
 
   // The next message of the server, within timeout; nothing when none came or it ended.
