@@ -43,6 +43,10 @@ set(QVR_SOURCES
   checker/check.cpp
   checker/fpcmessages.cpp
   checker/unitmaps.cpp
+  checker/streams.cpp
+  checker/commandline.cpp
+  checker/checkmode.cpp
+  checker/mapmodes.cpp
   lsp/encodings.cpp
   lsp/documents.cpp
   lsp/uris.cpp

@@ -1,6 +1,7 @@
 // The unit's own name, the units its uses clause names, and the bytes the generator drops.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,13 +28,17 @@ using ReadBeside = std::function<std::optional<std::string>(std::string_view nam
 // disk, the language server its open documents first, then the disk.
 class FilesBeside {
  public:
-  explicit FilesBeside(std::vector<std::string> names, ReadBeside read = {});
+  // longestName: the longest file name the directory takes (pathconf's NAME_MAX), 0 when it
+  // is not known; read, how to read a file by name.
+  explicit FilesBeside(std::vector<std::string> names, std::size_t longestName = 0,
+                       ReadBeside read = {});
   FilesBeside(const FilesBeside&) = delete;
   FilesBeside& operator=(const FilesBeside&) = delete;
 
   // "" when file names a template or unit here; else what to tell, with the near miss when
   // there is one other than self, the template's own file name.
   std::string Missing(std::string_view file, std::string_view self) const;
+  std::size_t LongestName() const { return longestName_; }
   // The bytes of the file of that name here, as the caller reads them; nothing without a
   // reader, or when it cannot be read.
   std::optional<std::string> Read(std::string_view name) const;
@@ -47,11 +52,16 @@ class FilesBeside {
   const Look& LookFor(std::string_view file) const;
 
   std::vector<std::string> names_;
+  std::size_t longestName_;
   ReadBeside read_;
   std::vector<std::string_view> units_;  // base names of the units QVR_WC + base + ".pas"
   std::vector<std::pair<std::string_view, std::string_view>> templates_;  // base, file name
   mutable std::unordered_map<std::string, Look> looked_;
 };
+
+// The unit's file name must fit in the template's directory, or the generator cannot create
+// the unit; beside is nullptr when the directory is not known.
+void CheckUnitFileName(std::string_view path, const FilesBeside* beside, Findings& findings);
 
 // The USES of the first COMPONENT tag, USES elsewhere, and every WEBCOMPONENT's FILE; beside
 // is nullptr when the files beside the template are not known.

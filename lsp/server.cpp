@@ -494,8 +494,10 @@ const FilesBeside* LanguageServer::Beside(const std::string& path) {
         names.push_back(doc->name);
       }
     }
+    const long longest = ::pathconf(listed.c_str(), _PC_NAME_MAX);
     l->beside = std::make_unique<FilesBeside>(
-        std::move(names), [this, directory](std::string_view name) -> std::optional<std::string> {
+        std::move(names), longest > 0 ? static_cast<std::size_t>(longest) : 0,
+        [this, directory](std::string_view name) -> std::optional<std::string> {
           for (const auto& [uri, doc] : open_) {
             if (doc->directory == directory && doc->name == name && doc->lost.empty()) {
               return std::string(doc->doc.Text());
@@ -636,11 +638,11 @@ void LanguageServer::CompileDone(Open& doc) {
   Publish(doc);
 }
 
-int RunLanguageServer(int argc, char** argv) {
-  for (int i = 2; i < argc; ++i) {
+int RunLanguageServer(const std::vector<std::string>& args) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
     // Some editors' clients add "--stdio", which is what the server speaks anyway.
-    if (std::string_view(argv[i]) == "--stdio") continue;
-    const std::string message = "QVRCheck: --lsp takes no argument " + std::string(argv[i]) + "\n";
+    if (args[i] == "--stdio") continue;
+    const std::string message = "QVRCheck: --lsp takes no argument " + args[i] + "\n";
     static_cast<void>(::write(STDERR_FILENO, message.data(), message.size()));
     return 2;
   }

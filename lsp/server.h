@@ -90,8 +90,8 @@ class LanguageServer {
   std::set<std::string> dirty_;                               // URIs to check
 };
 
-// Runs the server on standard input and output until exit or the end of the input; argv
-// holds "--lsp" and the options after it. The exit code.
-int RunLanguageServer(int argc, char** argv);
+// Runs the server on standard input and output until exit or the end of the input; args are
+// "--lsp" and what follows it. The exit code.
+int RunLanguageServer(const std::vector<std::string>& args);
 
 }  // namespace qvr
