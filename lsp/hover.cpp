@@ -204,7 +204,8 @@ std::string NameHelp(std::string_view text, std::size_t offset) {
   const std::size_t slash = begin > 0 && text[begin - 1] == '/' ? 1 : 0;
   if (begin > slash && text[begin - 1 - slash] == '<') {
     if (TagNamed(word) == nullptr) return "";
-    return "`" + std::string(word) + "`: " + std::string(TagHelpOf(word));
+    std::string help = "`";
+    return help.append(word).append("`: ").append(TagHelpOf(word));
   }
   const std::size_t after = text.find_first_not_of(" \t", end);
   if (after == std::string_view::npos || text[after] != '=') return "";
@@ -224,8 +225,8 @@ std::string NameHelp(std::string_view text, std::size_t offset) {
   }
   for (const AttributeHelp& a : kAttributeHelp) {
     if ((a.tag.empty() || a.tag == tag->name) && a.name == word) {
-      return "`" + std::string(word) + "` of `" + std::string(tag->name) +
-             "`: " + std::string(a.text);
+      std::string help = "`";
+      return help.append(word).append("` of `").append(tag->name).append("`: ").append(a.text);
     }
   }
   return "";
