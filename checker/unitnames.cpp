@@ -102,8 +102,8 @@ void CheckUnitFileName(std::string_view path, const FilesBeside* beside, Finding
                  {size, beside->LongestName()});
 }
 
-FilesBeside::FilesBeside(std::vector<std::string> names, std::size_t longestName)
-    : names_(std::move(names)), longestName_(longestName) {
+FilesBeside::FilesBeside(std::vector<std::string> names, std::size_t longestName, ReadBeside read)
+    : names_(std::move(names)), longestName_(longestName), read_(std::move(read)) {
   for (const std::string& n : names_) {
     if (const std::optional<std::string_view> unit = TemplateBaseOfUnit(n)) {
       units_.push_back(*unit);
@@ -116,6 +116,11 @@ FilesBeside::FilesBeside(std::vector<std::string> names, std::size_t longestName
   for (std::size_t i = 0; i < templates_.size(); ++i) {
     byFolded_.try_emplace(UpperCase(templates_[i].first), i);
   }
+}
+
+std::optional<std::string> FilesBeside::Read(std::string_view name) const {
+  if (!read_) return std::nullopt;
+  return read_(name);
 }
 
 const FilesBeside::Look& FilesBeside::LookFor(std::string_view file) const {

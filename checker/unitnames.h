@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,19 +19,28 @@ namespace qvr {
 // findings (the result keeps a copy).
 void CheckUnitName(std::string_view path, Findings& findings);
 
+// The bytes of the file of a name beside the template; nothing when it cannot be read.
+using ReadBeside = std::function<std::optional<std::string>(std::string_view name)>;
+
 // The files of one directory, for the FILE values of the templates in it: a FILE is expected
 // to name a template there (of any extension) or its unit. Made once for all templates of the
 // directory; what it tells of a FILE value is kept for the next template that names it. The
-// findings it gives view its names, so it must outlive them.
+// caller supplies the names and how to read a file by name: the command line the directory on
+// disk, the language server its open documents first, then the disk. The findings it gives
+// view its names, so it must outlive them.
 class FilesBeside {
  public:
   // longestName: the longest file name the directory takes (pathconf's NAME_MAX), 0 when it
-  // is not known.
-  explicit FilesBeside(std::vector<std::string> names, std::size_t longestName = 0);
+  // is not known; read, how to read a file by name.
+  explicit FilesBeside(std::vector<std::string> names, std::size_t longestName = 0,
+                       ReadBeside read = {});
   FilesBeside(const FilesBeside&) = delete;
   FilesBeside& operator=(const FilesBeside&) = delete;
 
   std::size_t LongestName() const { return longestName_; }
+  // The bytes of the file of that name here, as the caller reads them; nothing without a
+  // reader, or when it cannot be read.
+  std::optional<std::string> Read(std::string_view name) const;
 
   // What it holds of a FILE value: a template or unit of that name, or else the template
   // whose name is nearest (a slip of the name or another letter case), when there is one.
@@ -43,6 +54,7 @@ class FilesBeside {
  private:
   std::vector<std::string> names_;
   std::size_t longestName_;
+  ReadBeside read_;
   std::vector<std::string_view> units_;  // base names of the units QVR_WC + base + ".pas"
   std::vector<std::pair<std::string_view, std::string_view>> templates_;  // base, file name
   std::unordered_map<std::string, std::size_t> byFolded_;  // the first template of each base
