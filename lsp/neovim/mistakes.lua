@@ -22,7 +22,7 @@ t.run(function()
   if #d == 2 then
     t.expect_eq(d[1].lnum, 1, "closing-tag-case line")
     t.expect_eq(d[1].col, 52, "closing-tag-case column")
-    t.expect_eq(d[1].end_col, 60, "closing-tag-case end")
+    t.expect_eq(d[1].end_col, 61, "closing-tag-case end")
     t.expect_eq(d[1].severity, vim.diagnostic.severity.ERROR, "closing-tag-case severity")
     t.expect_find(d[1].message, 'does not close the METHOD element', "closing-tag-case message")
     t.expect_eq(d[1].source, "QVRCheck", "source")

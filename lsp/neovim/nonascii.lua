@@ -11,7 +11,7 @@ t.run(function()
   if #d == 1 then
     t.expect_eq(d[1].lnum, 0, "line")
     t.expect_eq(d[1].col, 14, "byte column in the buffer")
-    t.expect_eq(d[1].end_col, 16, "end")
+    t.expect_eq(d[1].end_col, 17, "end")
     t.expect_find(d[1].message, '"<%=" is not part of the template language', "message")
   end
 
@@ -21,7 +21,7 @@ t.run(function()
   d = t.wait(latin, function(d) return #d == 1 end, "the mistake after Latin-1 text")
   if #d == 1 then
     t.expect_eq(d[1].col, 9, "byte column in the buffer")
-    t.expect_eq(vim.api.nvim_buf_get_text(latin, 0, d[1].col, 0, d[1].end_col, {})[1], "<%",
+    t.expect_eq(vim.api.nvim_buf_get_text(latin, 0, d[1].col, 0, d[1].end_col, {})[1], "<%=",
       "the text under the diagnostic")
   end
 end)
