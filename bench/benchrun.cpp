@@ -3,7 +3,8 @@
 // always runs on a cache the other just warmed), WARMUP rounds first and unmeasured. Prints
 // one line per program: median, minimum and maximum wall-clock seconds, and the largest peak
 // resident set in KiB over the measured runs. A program that fails ends the run with exit 1;
-// one written "?PROGRAM" may also exit with 1, as a checker does when it finds errors. What
+// one written "?PROGRAM" may also exit with 1, as a checker does when it finds errors. A
+// program's own arguments, which go before the files, follow it each written "+ARG". What
 // the programs print goes to /dev/null.
 #include <fcntl.h>
 #include <spawn.h>
@@ -34,12 +35,14 @@ double Now() {
 
 struct Program {
   std::string path;
-  bool findings = false;  // exit code 1 counts as success too
+  bool findings = false;           // exit code 1 counts as success too
+  std::vector<std::string> args;  // before the files
 };
 
 bool RunOnce(const Program& program, const std::vector<std::string>& files, Sample& sample) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.path.c_str()));
+  for (const std::string& a : program.args) argv.push_back(const_cast<char*>(a.c_str()));
   for (const std::string& f : files) argv.push_back(const_cast<char*>(f.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -72,7 +75,7 @@ bool RunOnce(const Program& program, const std::vector<std::string>& files, Samp
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fprintf(stderr, "usage: qvr_benchrun RUNS WARMUP PROGRAM... -- FILE...\n");
+    std::fprintf(stderr, "usage: qvr_benchrun RUNS WARMUP PROGRAM [+ARG...]... -- FILE...\n");
     return 2;
   }
   const int runs = std::max(1, std::atoi(argv[1]));
@@ -81,7 +84,11 @@ int main(int argc, char** argv) {
   int i = 3;
   for (; i < argc && std::string(argv[i]) != "--"; ++i) {
     const std::string arg = argv[i];
-    programs.push_back(arg.starts_with("?") ? Program{arg.substr(1), true} : Program{arg});
+    if (arg.starts_with("+") && !programs.empty()) {
+      programs.back().args.push_back(arg.substr(1));
+    } else {
+      programs.push_back(arg.starts_with("?") ? Program{arg.substr(1), true, {}} : Program{arg, false, {}});
+    }
   }
   const std::vector<std::string> files(argv + std::min(i + 1, argc), argv + argc);
   if (programs.empty() || i >= argc) {
