@@ -35,7 +35,7 @@ double Now() {
 
 struct Program {
   std::string path;
-  bool findings = false;           // exit code 1 counts as success too
+  bool findings = false;          // exit code 1 counts as success too
   std::vector<std::string> args;  // before the files
 };
 
@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     if (arg.starts_with("+") && !programs.empty()) {
       programs.back().args.push_back(arg.substr(1));
     } else {
-      programs.push_back(arg.starts_with("?") ? Program{arg.substr(1), true, {}} : Program{arg, false, {}});
+      programs.push_back(arg.starts_with("?") ? Program{arg.substr(1), true, {}}
+                                              : Program{arg, false, {}});
     }
   }
   const std::vector<std::string> files(argv + std::min(i + 1, argc), argv + argc);

@@ -327,7 +327,8 @@ std::string WebComponentRun(std::size_t count) {
 // scanner stops at most often), repeated, inside the frame that gives it its meaning.
 std::string Dense(std::string_view head, std::string_view piece, std::string_view tail,
                   std::size_t bytes) {
-  const std::size_t room = bytes > head.size() + tail.size() ? bytes - head.size() - tail.size() : 0;
+  const std::size_t room =
+      bytes > head.size() + tail.size() ? bytes - head.size() - tail.size() : 0;
   std::string out;
   out.reserve(bytes);
   out.append(head).append(Repeat(piece, room / piece.size())).append(tail);
@@ -415,18 +416,18 @@ Corpus MakeCorpus(const std::string& name, bool quick) {
     c.files.push_back(One("webcomponents.tpl", WebComponentRun(100000 / div)));
   } else if (name == "dense-components") {
     c.what = SizeText(32 * MB / div) + " of empty components, one a line";
-    c.files.push_back(
-        One("components.tpl", Dense({}, "<COMPONENT CLASS=\"T\"></COMPONENT>\r\n", {}, 32 * MB / div)));
+    c.files.push_back(One("components.tpl",
+                          Dense({}, "<COMPONENT CLASS=\"T\"></COMPONENT>\r\n", {}, 32 * MB / div)));
   } else if (name == "dense-events") {
     c.what = "one component with " + SizeText(32 * MB / div) + " of EVENT tags of one name";
-    c.files.push_back(One("events.tpl", Dense("<COMPONENT CLASS=\"TEvents\">\r\n",
-                                              "<EVENT NAME=\"OnE\"/>\r\n", "</COMPONENT>\r\n",
-                                              32 * MB / div)));
+    c.files.push_back(
+        One("events.tpl", Dense("<COMPONENT CLASS=\"TEvents\">\r\n", "<EVENT NAME=\"OnE\"/>\r\n",
+                                "</COMPONENT>\r\n", 32 * MB / div)));
   } else if (name == "dense-properties") {
     c.what = "one component with a PROPERTIES list of " + SizeText(32 * MB / div) + " of one entry";
-    c.files.push_back(One("properties.tpl",
-                          Dense("<COMPONENT CLASS=\"TProperties\" PROPERTIES=\"", "P:Integer;",
-                                "\"><p>x</p></COMPONENT>\r\n", 32 * MB / div)));
+    c.files.push_back(
+        One("properties.tpl", Dense("<COMPONENT CLASS=\"TProperties\" PROPERTIES=\"", "P:Integer;",
+                                    "\"><p>x</p></COMPONENT>\r\n", 32 * MB / div)));
   } else if (name == "dense-cr") {
     c.what = SizeText(32 * MB / div) + " of lines \"x\" ended by a lone CR";
     c.files.push_back(One("cr.tpl", Dense({}, "x\r", {}, 32 * MB / div)));

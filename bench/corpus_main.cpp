@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
       return Write(args[1], quick, names);
     }
     if (args.size() == 2 && args[0] == "check") return Check(args[1]);
-    if (args.size() >= 2 && args[0] == "unit-sizes") return UnitSizes({args.begin() + 1, args.end()});
+    if (args.size() >= 2 && args[0] == "unit-sizes")
+      return UnitSizes({args.begin() + 1, args.end()});
     if (args.size() >= 5 && args[0] == "damage") {
       return Damage(args[1], std::stoul(args[2]), std::stoull(args[3]),
                     {args.begin() + 4, args.end()});
