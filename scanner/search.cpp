@@ -123,10 +123,7 @@ std::size_t CountLoneLineBreaks(std::string_view text) {
     const Bytes here = Load(text.data() + i);
     const Bytes next = Load(text.data() + i + 1);
     const Bytes lone = reinterpret_cast<Bytes>((here == Splat('\r')) ^ (next == Splat('\n')));
-    if (!AnySet(lone)) continue;
-    std::uint64_t half[2];
-    Halves(lone, half);
-    count += static_cast<std::size_t>(std::popcount(half[0]) + std::popcount(half[1])) / 8;
+    count += static_cast<std::size_t>(std::popcount(Mask(lone)));
   }
   for (; i < n; ++i) {
     const bool lfNext = i + 1 < n && text[i + 1] == '\n';

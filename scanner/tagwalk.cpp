@@ -265,23 +265,21 @@ class Walker {
     // Blocks while eight characters follow each lane, so the patterns' heads can be read
     // there; the last few positions go through a copy padded with NULs.
     std::size_t i = 0;
-    for (; i + kLanes + 8 <= n; i += kLanes) {
-      const Bytes v = Load(text_.data() + i);
-      Bytes hits = Equal(v, '<');
-      if (slashes_) hits |= Equal(v, '/') & Equal(Load(text_.data() + i + 1), '>');
-      if (!AnySet(hits)) continue;
-      std::uint64_t half[2];
-      Halves(hits, half);
-      for (std::size_t h = 0; h < 2; ++h) {
-        for (std::uint64_t bits = half[h]; bits != 0;) {
-          const auto lane = static_cast<std::size_t>(std::countr_zero(bits)) / 8;
-          At(text_, i + h * 8 + lane, 0);
-          bits &= ~(std::uint64_t{0xFF} << (lane * 8));
-        }
+    // Two blocks a round: the places of "<" (and of the "/" of "/>") as the bits of a word.
+    const auto places = [&](std::size_t at) {
+      const Bytes v = Load(text_.data() + at);
+      std::uint32_t hits = Mask(Equal(v, '<'));
+      if (slashes_) hits |= Mask(Equal(v, '/') & Equal(Load(text_.data() + at + 1), '>'));
+      return hits;
+    };
+    for (; i + 2 * kLanes + 8 <= n; i += 2 * kLanes) {
+      for (std::uint32_t hits = places(i) | places(i + kLanes) << kLanes; hits != 0;
+           hits &= hits - 1) {
+        At(text_, i + static_cast<std::size_t>(std::countr_zero(hits)), 0);
       }
     }
     if (i < n) {
-      char padded[kLanes + 16] = {};
+      char padded[2 * kLanes + 16] = {};
       const std::size_t rest = n - i;
       std::memcpy(padded, text_.data() + i, rest);
       for (std::size_t k = 0; k < rest; ++k) {
