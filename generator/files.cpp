@@ -47,7 +47,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // The unit goes to its file in pieces of this size, as it is made.
-constexpr std::size_t kWriteBuffer = 64 * 1024;
+constexpr std::size_t kWriteBuffer = 256 * 1024;
 
 // The sink's drain: what cannot be written whole ends the unit.
 void WriteOrFail(void* fd, std::string_view bytes) {

@@ -123,7 +123,8 @@ std::size_t CountLoneLineBreaks(std::string_view text) {
     const Bytes here = Load(text.data() + i);
     const Bytes next = Load(text.data() + i + 1);
     const Bytes lone = reinterpret_cast<Bytes>((here == Splat('\r')) ^ (next == Splat('\n')));
-    count += static_cast<std::size_t>(std::popcount(Mask(lone)));
+    const std::uint32_t mask = Mask(lone);
+    if (mask != 0) count += static_cast<std::size_t>(std::popcount(mask));  // seldom
   }
   for (; i < n; ++i) {
     const bool lfNext = i + 1 < n && text[i + 1] == '\n';

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -64,11 +65,15 @@ class TextSink {
   std::string Take();
 
  private:
-  std::size_t Used() const { return static_cast<std::size_t>(next_ - buffer_.data()); }
+  std::size_t Used() const { return static_cast<std::size_t>(next_ - begin_); }
   TextSink& AppendOutOfRoom(std::string_view text);
   TextSink& AppendBrokenValue(std::string_view value);
 
-  std::string buffer_;  // its bytes up to next_ are the text; the rest is room
+  std::string buffer_;  // collecting: its bytes up to next_ are the text; the rest is room
+  // Handing on: the buffer, left uninitialised, so a small unit touches only the pages it
+  // fills.
+  std::unique_ptr<char[]> room_;
+  char* begin_ = nullptr;  // of the buffer in use
   char* next_ = nullptr;
   char* end_ = nullptr;
   Drain drain_ = nullptr;
