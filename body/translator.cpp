@@ -43,6 +43,45 @@ void AppendQuoted(TextSink& out, std::string_view piece) {
   out.append(piece.substr(from));
 }
 
+// AppendQuoted written straight into room for twice the piece and a block more: a block
+// without an apostrophe is stored whole; the last few characters of a piece of a block or more
+// go as its last block, stored over what the block before wrote when that one held none.
+char* CopyQuoted(char* w, std::string_view piece) {
+  using namespace lanes;
+  const char* p = piece.data();
+  std::size_t n = piece.size();
+  const auto byChar = [&](std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+      const char c = p[k];
+      *w++ = c;
+      if (c == '\'') *w++ = '\'';
+    }
+  };
+  if (n < kLanes) {
+    byChar(n);
+    return w;
+  }
+  bool plain = false;  // the block before went out as it was
+  for (; n >= kLanes; p += kLanes, n -= kLanes) {
+    const Bytes v = Load(p);
+    plain = !AnySet(Equal(v, '\''));
+    if (plain) {
+      std::memcpy(w, p, kLanes);
+      w += kLanes;
+    } else {
+      byChar(kLanes);
+    }
+  }
+  if (n == 0) return w;
+  const std::size_t back = kLanes - n;
+  if (plain && !AnySet(Equal(Load(p - back), '\''))) {
+    std::memcpy(w - back, p - back, kLanes);
+    return w + n;
+  }
+  byChar(n);
+  return w;
+}
+
 // The line pass: a line that is only a marker switches the state, a blank line writes
 // nothing, a markup line becomes a write statement and a code line is copied. A line comes in
 // pieces where declarations were cut out of it.
@@ -119,8 +158,23 @@ class LinePass {
     } else if (trimmed == kCodeBlockClose) {
       inCode_ = false;
     } else if (inCode_) {
+      if (char* w = out_.Room(line.size() + CRLF.size())) {
+        std::memcpy(w, line.data(), line.size());
+        std::memcpy(w + line.size(), CRLF.data(), CRLF.size());
+        out_.Took(w + line.size() + CRLF.size());
+        return;
+      }
       out_.append(line).append(CRLF);
     } else {
+      // Most lines are short: written in place, in one piece with the statement around them.
+      if (char* w =
+              out_.Room(kWriteOpen.size() + 2 * line.size() + kWriteClose.size() + lanes::kLanes)) {
+        std::memcpy(w, kWriteOpen.data(), kWriteOpen.size());
+        w = CopyQuoted(w + kWriteOpen.size(), line);
+        std::memcpy(w, kWriteClose.data(), kWriteClose.size());
+        out_.Took(w + kWriteClose.size());
+        return;
+      }
       out_.append(kWriteOpen);
       AppendQuoted(out_, line);
       out_.append(kWriteClose);

@@ -46,6 +46,31 @@ TEST(TranslateBody, MarkupLinesWrittenCodeLinesCopied) {
   for (const auto& c : cases) EXPECT_EQ(TranslateBody(c.body), c.expected) << c.what;
 }
 
+// Lines are written a block of sixteen at a time, their last characters as a block that
+// overlaps the one before: an apostrophe anywhere, in a line of any length around the blocks,
+// is doubled once.
+TEST(TranslateBody, ApostrophesDoubledAtEveryPlaceOfALine) {
+  for (const std::size_t size : {1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 39u, 48u, 50u}) {
+    for (std::size_t at = 0; at < size; ++at) {
+      std::string line(size, 'x');
+      line[at] = '\'';
+      std::string doubled = line;
+      doubled.insert(at, "'");
+      EXPECT_EQ(TranslateBody(line), Write(doubled)) << size << " " << at;
+      // Followed by a second one at every later place.
+      for (std::size_t second = at + 1; second < size; ++second) {
+        std::string two = line;
+        two[second] = '\'';
+        std::string both = two;
+        both.insert(second, "'").insert(at, "'");
+        ASSERT_EQ(TranslateBody(two), Write(both)) << size << " " << at << " " << second;
+      }
+    }
+    const std::string quotes(size, '\'');
+    EXPECT_EQ(TranslateBody("a" + quotes), Write("a" + quotes + quotes)) << size;
+  }
+}
+
 TEST(TranslateBody, BlankAndMarkerOnlyLinesInBothStates) {
   // Blank lines are dropped in either state; a "%>" line in markup and a "<%" line in code
   // (neither of which the layout touches) change nothing.

@@ -46,6 +46,21 @@ TextSink& TextSink::AppendOutOfRoom(std::string_view text) {
   return append(text);
 }
 
+char* TextSink::MakeRoom(std::size_t size) {
+  if (trace_ != nullptr) return nullptr;
+  if (drain_ == nullptr) {
+    const std::size_t used = Used();
+    buffer_.resize(std::max(2 * buffer_.size(), used + size));
+    begin_ = buffer_.data();
+    next_ = begin_ + used;
+    end_ = begin_ + buffer_.size();
+    return next_;
+  }
+  if (size > static_cast<std::size_t>(end_ - begin_)) return nullptr;
+  Flush();
+  return next_;
+}
+
 TextSink& TextSink::AppendBrokenValue(std::string_view value) {
   if (!normalize_) return append(value);
   std::size_t from = 0;

@@ -53,6 +53,15 @@ class TextSink {
     return append(value);
   }
 
+  // Room for up to size bytes at the end of the text, for a builder that writes a piece
+  // itself and then says where it ends with Took; null when the sink traces (every piece must
+  // be appended, so its origin is seen) or the piece could not fit its buffer: then append.
+  char* Room(std::size_t size) {
+    if (size <= static_cast<std::size_t>(end_ - next_)) return next_;
+    return MakeRoom(size);
+  }
+  void Took(char* end) { next_ = end; }
+
   // Hands on what the buffer holds (nothing when collecting).
   void Flush();
   // The text collected so far; only when collecting.
@@ -67,6 +76,7 @@ class TextSink {
  private:
   std::size_t Used() const { return static_cast<std::size_t>(next_ - begin_); }
   TextSink& AppendOutOfRoom(std::string_view text);
+  char* MakeRoom(std::size_t size);
   TextSink& AppendBrokenValue(std::string_view value);
 
   std::string buffer_;  // collecting: its bytes up to next_ are the text; the rest is room
