@@ -342,7 +342,9 @@ class Declarations {
            !InPieces(t_[entry.end]);
   }
 
-  // The deletions so far and this kind's, as one sorted list of disjoint stretches.
+  // The deletions so far and this kind's, as one sorted list of stretches that do not
+  // overlap. Stretches that only touch stay apart: the layout may have put a line break
+  // between them, which deleting both leaves standing.
   void Merge(std::vector<Span>& taken) {
     if (taken.empty()) return;
     if (deleted_.empty()) {
@@ -358,7 +360,7 @@ class Declarations {
           b == taken.size() || (a < deleted_.size() && deleted_[a].begin < taken[b].begin)
               ? deleted_[a++]
               : taken[b++];
-      if (!merged.empty() && next.begin <= merged.back().end) {
+      if (!merged.empty() && next.begin < merged.back().end) {
         merged.back().end = std::max(merged.back().end, next.end);
       } else {
         merged.push_back(next);

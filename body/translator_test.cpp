@@ -96,6 +96,11 @@ TEST(TranslateBody, DeclarationsCutOutWhereverTheyStand) {
        "<METHOD NAME=\"m\">a<VAR>x</METHOD>y</VAR>b</METHOD>c", Write("c")},
       {"EVENT before METHOD", "<METHOD NAME=\"m\"><EVENT NAME=\"</METHOD>\"/>x</METHOD>y",
        Write("y")},
+      // The markup cut falls where a VAR element ends and an EVENT tag begins: deleting both
+      // leaves the line break the cut put between them.
+      {"a line break between two deletions stays",
+       "ab<VAR>" + std::string(26, 'v') + "</VAR><EVENT NAME=\"e\"/>xy<% a %>",
+       Write("ab") + Write("xy") + Code(" a ")},
   };
   for (const auto& c : cases) EXPECT_EQ(TranslateBody(c.body), c.expected) << c.what;
 }
