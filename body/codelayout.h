@@ -21,9 +21,12 @@ std::string LayoutCodeBlocks(std::string_view text);
 // target.Text(from, to) for each stretch of t's characters and target.Break(at, chars) for
 // line break characters put in before t[at] (a CR LF, or its CR or LF alone where the markup
 // cut falls between them), in order. LayoutCodeBlocks is what these make when written out.
-// Where the places of every "<%" in t are known already (in order), they can be given.
+// Where the places of every "<%" in t are known already, nextOpen(i) can give the first at or
+// after i (t.size() when there is none); asked with i increasing.
+template <typename Out, typename NextOpen>
+void WalkLayout(std::string_view t, Out& target, NextOpen nextOpen);
 template <typename Out>
-void WalkLayout(std::string_view t, Out& target, const std::vector<std::size_t>* opens = nullptr);
+void WalkLayout(std::string_view t, Out& target);
 
 namespace layout {
 
@@ -138,19 +141,18 @@ inline void AddText(std::vector<Piece>& run, std::size_t from, std::size_t to) {
 // are never changed and go straight out; a markup run waits to learn whether a code block
 // follows it, which has it wrapped.
 template <typename Out>
-void WalkLayout(std::string_view t, Out& target, const std::vector<std::size_t>* opens) {
+void WalkLayout(std::string_view t, Out& target) {
+  WalkLayout(t, target, [&](std::size_t i) { return layout::NextWindow(t, i, kCodeBlockOpen); });
+}
+
+template <typename Out, typename NextOpen>
+void WalkLayout(std::string_view t, Out& target, NextOpen nextOpen) {
   using layout::AddText;
   layout::Joined<Out> out(target);
   std::vector<layout::Piece> markup;
   bool inCode = false;
   bool prevCode = false;
   bool prev2Code = false;
-  std::size_t open = 0;  // the next of the given "<%" places
-  const auto nextOpen = [&](std::size_t i) {
-    if (opens == nullptr) return layout::NextWindow(t, i, kCodeBlockOpen);
-    while (open < opens->size() && (*opens)[open] < i) ++open;
-    return open < opens->size() ? (*opens)[open] : t.size();
-  };
   for (std::size_t i = 0; i < t.size(); ++i) {
     if (inCode == prevCode && prevCode == prev2Code) {
       const std::size_t end = inCode ? layout::NextWindow(t, i, kCodeBlockClose) : nextOpen(i);

@@ -244,14 +244,12 @@ class Declarations {
                                                              {"</CONST>", true},
                                                              {"<%", false}}};
     // Nothing is deleted while no marker stands in exact case (a deletion alone could join
-    // one, and there is none). Places take room: a body dense in markers is left to the rule.
+    // one, and there is none). The places are kept a byte or two each, so a body dense in
+    // markers costs no more room than its text.
     static const WalkPlan kPlan({}, {}, kTexts);
     Collected& found = found_;
-    found.limit = t.size() / 8 + 64;
     CollectTags(t, kPlan, found);
-    if (found.overflowed) return false;
-    for (std::size_t& open : found.places[9]) open /= 2;
-    const auto anyExact = [](const std::vector<std::size_t>& places) {
+    const auto anyExact = [](const PlaceList& places) {
       return std::any_of(places.begin(), places.end(), [](std::size_t p) { return p % 2 == 1; });
     };
     if (!anyExact(found.places[0]) && found.places[2].empty() && !anyExact(found.places[3]) &&
@@ -264,39 +262,39 @@ class Declarations {
            Element(found.places[7], found.places[8], 8);
   }
 
-  const std::vector<Span>& Deleted() const { return deleted_; }
-  // Every "<%" of the body, in order.
-  const std::vector<std::size_t>& Opens() const { return found_.places[9]; }
+  const SpanList& Deleted() const { return deleted_; }
+  // Every "<%" of the body, in order, each as 2 * place + 1.
+  const PlaceList& Opens() const { return found_.places[9]; }
 
  private:
   // Whether the text at [at, at + size) survives the earlier kinds' deletions; asked in
-  // increasing order of at through the cursor.
-  bool Alive(std::size_t at, std::size_t size, std::size_t& cursor) const {
-    while (cursor < deleted_.size() && deleted_[cursor].end <= at) ++cursor;
-    return cursor == deleted_.size() || deleted_[cursor].begin >= at + size;
+  // increasing order of at through the reader.
+  static bool Alive(std::size_t at, std::size_t size, SpanList::Reader& deleted) {
+    while (!deleted.Done() && deleted.Span().end <= at) deleted.Next();
+    return deleted.Done() || deleted.Span().begin >= at + size;
   }
 
   // An element kind's list loop over the places of its markers and closing tags (each 2 *
   // place, + 1 in exact case; a closing tag's size), which it takes from a marker in any case
   // while one in exact case follows.
-  bool Element(const std::vector<std::size_t>& starts, const std::vector<std::size_t>& ends,
-               std::size_t endSize) {
-    std::size_t e = 0, cursor = 0;
+  bool Element(const PlaceList& starts, const PlaceList& ends, std::size_t endSize) {
+    PlaceList::Iterator e = ends.begin();
+    SpanList::Reader deleted(deleted_);
     return Kind(starts, endSize - 2, endSize, true, [&](std::size_t s) {
-      while (e < ends.size() && (ends[e] / 2 < s || !Alive(ends[e] / 2, endSize, cursor))) ++e;
-      return e == ends.size() ? npos : ends[e] / 2;
+      while (e != ends.end() && (*e / 2 < s || !Alive(*e / 2, endSize, deleted))) ++e;
+      return e == ends.end() ? npos : *e / 2;
     });
   }
 
   // The EVENT tags' list loop: each from its marker to the first "/>" after it that an earlier
   // kind has not deleted, found as it is needed.
-  bool Events(const std::vector<std::size_t>& starts) {
-    std::size_t cursor = 0;
+  bool Events(const PlaceList& starts) {
+    SpanList::Reader deleted(deleted_);
     return Kind(starts, 6, 2, false, [&](std::size_t from) {
       for (;;) {
         const std::size_t at = qvr::Find(t_, "/>", from);
-        if (at == npos || Alive(at, 2, cursor)) return at;
-        from = std::max(at + 1, deleted_[cursor].end);
+        if (at == npos || Alive(at, 2, deleted)) return at;
+        from = std::max(at + 1, deleted.Span().end);
       }
     });
   }
@@ -304,29 +302,39 @@ class Declarations {
   // One kind's list loop: the places of its markers, their size and the size of an end, and
   // nextEnd(s), the first end at or after s that the earlier kinds left.
   template <typename NextEnd>
-  bool Kind(const std::vector<std::size_t>& starts, std::size_t markerSize, std::size_t endSize,
-            bool element, NextEnd nextEnd) {
+  bool Kind(const PlaceList& starts, std::size_t markerSize, std::size_t endSize, bool element,
+            NextEnd nextEnd) {
     std::size_t lastExact = npos;
-    std::size_t cursor = 0;
-    for (const std::size_t s : starts) {
-      if (s % 2 == 1 && Alive(s / 2, markerSize, cursor)) lastExact = s / 2;
+    {
+      SpanList::Reader deleted(deleted_);
+      for (const std::size_t s : starts) {
+        if (s % 2 == 1 && Alive(s / 2, markerSize, deleted)) lastExact = s / 2;
+      }
     }
-    std::vector<Span>& taken = taken_;
+    SpanList& taken = taken_;
     taken.clear();
-    std::size_t startCursor = 0, next = 0;
+    SpanList::Reader deleted(deleted_);
+    std::size_t next = 0;
+    Span chain{npos, npos};  // entries that touch one another, seen as one deletion
     for (const std::size_t s2 : starts) {
       const std::size_t s = s2 / 2;
-      if (s < next || !Alive(s, markerSize, startCursor)) continue;
+      if (s < next || !Alive(s, markerSize, deleted)) continue;
       if (lastExact == npos || s > lastExact) break;  // the loop test fails: no more entries
       const std::size_t end = nextEnd(s);
       if (end == npos) break;  // no end: the loop stops
       const Span entry{s, end + endSize};
-      if (!SafeSeam(entry)) return false;
       if (!element && std::memchr(t_.data() + s, '>', entry.end - 2 - s) != nullptr) return false;
       if (!element && std::memchr(t_.data() + s, '%', entry.end - 2 - s) != nullptr) return false;
+      if (chain.end == entry.begin) {
+        chain.end = entry.end;
+      } else {
+        if (chain.begin != npos && !SafeSeam(chain)) return false;
+        chain = entry;
+      }
       taken.push_back(entry);
       next = entry.end;
     }
+    if (chain.begin != npos && !SafeSeam(chain)) return false;
     Merge(taken);
     return true;
   }
@@ -337,42 +345,46 @@ class Declarations {
     return kChars.find(c) != npos;
   }
 
-  bool SafeSeam(Span entry) const {
-    return entry.begin == 0 || entry.end == t_.size() || !InPieces(t_[entry.begin - 1]) ||
-           !InPieces(t_[entry.end]);
+  // Entries of a kind that touch are deleted left to right: while the next one stands, the text
+  // before the first meets a "<", which only begins what a deletion could join, so only the
+  // characters around the whole run can join anything.
+  bool SafeSeam(Span run) const {
+    return run.begin == 0 || run.end == t_.size() || !InPieces(t_[run.begin - 1]) ||
+           !InPieces(t_[run.end]);
   }
 
   // The deletions so far and this kind's, as one sorted list of stretches that do not
   // overlap. Stretches that only touch stay apart: the layout may have put a line break
   // between them, which deleting both leaves standing.
-  void Merge(std::vector<Span>& taken) {
+  void Merge(SpanList& taken) {
     if (taken.empty()) return;
     if (deleted_.empty()) {
       deleted_.swap(taken);
       return;
     }
-    std::vector<Span>& merged = merged_;
+    SpanList& merged = merged_;
     merged.clear();
-    merged.reserve(deleted_.size() + taken.size());
-    std::size_t a = 0, b = 0;
-    while (a < deleted_.size() || b < taken.size()) {
-      const Span next =
-          b == taken.size() || (a < deleted_.size() && deleted_[a].begin < taken[b].begin)
-              ? deleted_[a++]
-              : taken[b++];
-      if (!merged.empty() && next.begin < merged.back().end) {
-        merged.back().end = std::max(merged.back().end, next.end);
+    SpanList::Reader a(deleted_), b(taken);
+    Span current{npos, npos};
+    while (!a.Done() || !b.Done()) {
+      SpanList::Reader& from = b.Done() || (!a.Done() && a.Span().begin < b.Span().begin) ? a : b;
+      const Span next = from.Span();
+      from.Next();
+      if (current.begin != npos && next.begin < current.end) {
+        current.end = std::max(current.end, next.end);
       } else {
-        merged.push_back(next);
+        if (current.begin != npos) merged.push_back(current);
+        current = next;
       }
     }
+    merged.push_back(current);
     deleted_.swap(merged);
   }
 
   std::string_view t_;
   Collected found_;
-  std::vector<Span> deleted_;
-  std::vector<Span> taken_, merged_;  // room kept from one kind and one body to the next
+  SpanList deleted_;
+  SpanList taken_, merged_;  // room kept from one kind and one body to the next
 };
 
 // The laid-out body with the declarations cut out, split into lines for the line pass: the
@@ -381,7 +393,7 @@ class Declarations {
 // it ends the rule's line list.
 class BodyLines {
  public:
-  BodyLines(std::string_view t, const std::vector<Span>& deleted, LinePass& pass,
+  BodyLines(std::string_view t, const SpanList& deleted, LinePass& pass,
             std::vector<std::string_view>& line)
       : t_(t), deleted_(deleted), pass_(pass), line_(line), nextBreak_(FindLineBreakOrNul(t, 0)) {
     line_.clear();
@@ -389,13 +401,12 @@ class BodyLines {
 
   void Text(std::size_t from, std::size_t to) {
     while (from < to && !ended_) {
-      while (cursor_ < deleted_.size() && deleted_[cursor_].end <= from) ++cursor_;
-      if (cursor_ < deleted_.size() && deleted_[cursor_].begin <= from) {
-        from = deleted_[cursor_].end;
+      while (!deleted_.Done() && deleted_.Span().end <= from) deleted_.Next();
+      if (!deleted_.Done() && deleted_.Span().begin <= from) {
+        from = deleted_.Span().end;
         continue;
       }
-      const std::size_t stop =
-          cursor_ < deleted_.size() ? std::min(to, deleted_[cursor_].begin) : to;
+      const std::size_t stop = deleted_.Done() ? to : std::min(to, deleted_.Span().begin);
       Split(from, stop);
       from = stop;
     }
@@ -403,10 +414,8 @@ class BodyLines {
 
   void Break(std::size_t at, std::string_view) {
     if (ended_) return;
-    while (cursor_ < deleted_.size() && deleted_[cursor_].end < at) ++cursor_;
-    if (cursor_ < deleted_.size() && deleted_[cursor_].begin < at && at < deleted_[cursor_].end) {
-      return;
-    }
+    while (!deleted_.Done() && deleted_.Span().end < at) deleted_.Next();
+    if (!deleted_.Done() && deleted_.Span().begin < at && at < deleted_.Span().end) return;
     EndLine();
   }
 
@@ -458,11 +467,10 @@ class BodyLines {
   }
 
   std::string_view t_;
-  const std::vector<Span>& deleted_;
+  SpanList::Reader deleted_;  // the deletions not yet passed
   LinePass& pass_;
   std::vector<std::string_view>& line_;      // the stretches before the last one
   std::size_t pieceFrom_ = 0, pieceTo_ = 0;  // the last stretch of the current line
-  std::size_t cursor_ = 0;
   std::size_t nextBreak_;  // the first CR, LF or NUL at or after where it was last looked for
   bool ended_ = false;
 };
@@ -484,7 +492,12 @@ void AppendTranslatedBody(TextSink& out, std::string_view body) {
   }
   LinePass pass(out);
   BodyLines lines(t, declarations.Deleted(), pass, scratch.line);
-  WalkLayout(t, lines, &declarations.Opens());
+  const PlaceList& opens = declarations.Opens();
+  PlaceList::Iterator open = opens.begin();
+  WalkLayout(t, lines, [&](std::size_t i) {
+    while (open != opens.end() && *open / 2 < i) ++open;
+    return open != opens.end() ? *open / 2 : t.size();
+  });
   lines.Finish();
 }
 

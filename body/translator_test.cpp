@@ -122,5 +122,30 @@ TEST(TranslateBody, AgreesWithTheLiteralRuleOnRandomBodies) {
   }
 }
 
+// Declarations back to back are deleted as one run: what stands around the run decides whether
+// a deletion can join new text; dense runs of one kind (thousands of empty VAR elements) are
+// cut out in one pass too.
+TEST(TranslateBody, RunsOfTouchingDeclarationsAgreeWithTheLiteralRule) {
+  static constexpr std::string_view kDeclarations[] = {
+      "<VAR></VAR>",          "<var>i: Byte</var>",  "<EVENT NAME=\"e\"/>", "<METHOD>m</METHOD>",
+      "<TYPE>T=Byte;</TYPE>", "<CONST>k=1;</CONST>", "<VAR>x</VAR>"};
+  std::mt19937 rng(20261227);
+  for (int round = 0; round < 20000; ++round) {
+    std::string body;
+    for (int part = static_cast<int>(rng() % 4); part >= 0; --part) {
+      body += RandomMarkup(rng).substr(0, rng() % 12);
+      const std::string_view first = kDeclarations[rng() % std::size(kDeclarations)];
+      for (int n = 1 + static_cast<int>(rng() % 5); n > 0; --n) {
+        body += rng() % 2 == 0 ? first : kDeclarations[rng() % std::size(kDeclarations)];
+      }
+    }
+    body += RandomMarkup(rng).substr(0, rng() % 12);
+    ASSERT_EQ(TranslateBody(body), LiteralTranslateBody(body)) << body;
+  }
+  std::string dense;
+  for (int i = 0; i < 20000; ++i) dense += "<VAR></VAR>";
+  EXPECT_EQ(TranslateBody("a\r\n" + dense + "b<% c %>"), Write("a") + Write("b") + Code(" c "));
+}
+
 }  // namespace
 }  // namespace qvr

@@ -247,9 +247,7 @@ class Walker {
     }
     if (collected != nullptr) {
       collected->places.resize(plan.collects);
-      for (std::vector<std::size_t>& places : collected->places) places.clear();
-      collected->overflowed = false;
-      left_ = collected->limit;
+      for (PlaceList& places : collected->places) places.clear();
     }
   }
 
@@ -320,11 +318,6 @@ class Walker {
           if (walk_->firsts[pattern.index] == npos) walk_->firsts[pattern.index] = at;
           break;
         case Pattern::Role::collect:
-          if (left_ == 0) {
-            collected_->overflowed = true;
-            break;
-          }
-          --left_;
           collected_->places[pattern.index].push_back(2 * at + (exact ? 1 : 0));
           break;
       }
@@ -337,7 +330,6 @@ class Walker {
   const WalkPlan::Patterns& plan_;
   TagWalk* walk_;
   Collected* collected_;
-  std::size_t left_ = 0;  // places still to keep
   std::array<Loop, kMaxLoops> loops_;
   bool slashes_;
 };
