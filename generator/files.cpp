@@ -179,10 +179,11 @@ TemplateText LoadFromFile(const std::string& path) {
   struct stat st {};
   if (::fstat(in.fd, &st) != 0 || S_ISDIR(st.st_mode)) Fail("EFOpenError", openError);
   TemplateText text;
-  // Room for the whole file and a final line break; what else the file turns out to hold or
-  // to need grows the block.
+  // Room for the whole file, a final line break and the main component's dress; what else the
+  // file turns out to hold or to need grows the block.
   const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
-  text.Reserve(sized ? static_cast<std::size_t>(st.st_size) + 2 : std::size_t{1} << 16);
+  text.Reserve(sized ? static_cast<std::size_t>(st.st_size) + 2 + kMainComponentDress
+                     : std::size_t{1} << 16);
   for (;;) {
     if (text.size_ == text.capacity_) text.Reserve(2 * text.capacity_);
     const ssize_t n = ::read(in.fd, text.data_.get() + text.size_, text.capacity_ - text.size_);
@@ -192,7 +193,9 @@ TemplateText LoadFromFile(const std::string& path) {
     text.size_ += static_cast<std::size_t>(n);
   }
   const std::size_t normalized = NormalizedSize(text.Text());
-  if (normalized > text.capacity_) text.Reserve(normalized);
+  if (normalized + kMainComponentDress > text.capacity_) {
+    text.Reserve(normalized + kMainComponentDress);
+  }
   NormalizeInPlace(text.data_.get(), text.size_, normalized);
   text.size_ = normalized;
   return text;
