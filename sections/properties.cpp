@@ -27,27 +27,42 @@ std::string_view EntryAt(std::string_view list, std::size_t offset) {
 }
 
 // Puts the first typed entry of each name into the table: a slot holds 1 + its offset (0 for a
-// free slot) and the upper half of its name's hash, which spares most comparisons of names.
+// free slot) and the upper half of its name's hash, which spares most comparisons of names. The
+// table grows with the names it holds, not with the entries, of which a list may repeat a few
+// many times over.
 template <typename Slot>
-void IndexEntries(std::string_view list, std::size_t count, std::vector<Slot>& slots) {
-  std::size_t size = 16;
-  while (size < 2 * count) size *= 2;
+void IndexEntries(std::string_view list, std::vector<Slot>& slots) {
+  std::size_t size = 16, names = 0;
   slots.assign(size, Slot{});
+  const auto place = [&](std::uint64_t hash, Slot slot) {
+    std::size_t k = hash & (size - 1);
+    while (slots[k].at != 0) k = (k + 1) & (size - 1);
+    slots[k] = slot;
+  };
+  const auto grow = [&] {
+    std::vector<Slot> old(2 * size, Slot{});
+    old.swap(slots);
+    size *= 2;
+    for (const Slot& slot : old) {
+      if (slot.at != 0)
+        place(FoldedHash(SplitPropertyEntry(EntryAt(list, slot.at - 1)).name), slot);
+    }
+  };
   ForEachPropertyEntry(list, [&](std::string_view entry) {
     const PropertyEntry e = SplitPropertyEntry(entry);
     if (!e.typed) return;
     const std::uint64_t hash = FoldedHash(e.name);
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t k = hash & (size - 1);; k = (k + 1) & (size - 1)) {
-      if (slots[k].at == 0) {
-        slots[k] = {static_cast<decltype(Slot::at)>(entry.data() - list.data() + 1), tag};
-        return;
-      }
+      if (slots[k].at == 0) break;
       if (slots[k].tag == tag &&
           EqualsFolded(SplitPropertyEntry(EntryAt(list, slots[k].at - 1)).name, e.name)) {
         return;
       }
     }
+    if (2 * (names + 1) > size) grow();
+    place(hash, {static_cast<decltype(Slot::at)>(entry.data() - list.data() + 1), tag});
+    ++names;
   });
 }
 
@@ -95,9 +110,9 @@ PropertyTable::PropertyTable(std::string_view list) : list_(list) {
   count_ = count;
   if (count <= kDirect) return;
   if (list.size() < UINT32_MAX) {
-    IndexEntries(list, count, slots_);
+    IndexEntries(list, slots_);
   } else {
-    IndexEntries(list, count, wideSlots_);
+    IndexEntries(list, wideSlots_);
   }
 }
 
