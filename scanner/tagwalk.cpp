@@ -140,9 +140,10 @@ struct Pattern {
   bool folded;
   Role role;
   std::size_t index;       // the loop, or the exact text
-  std::uint64_t head = 0;  // the first characters, lower case where folded
-  std::uint64_t fold = 0;  // 0x20 in each folded letter's byte
-  std::uint64_t keep = 0;  // 0xFF in each byte the head covers
+  std::uint64_t head = 0;   // the first characters, lower case where folded
+  std::uint64_t fold = 0;   // 0x20 in each folded letter's byte
+  std::uint64_t keep = 0;   // 0xFF in each byte the head covers
+  std::uint64_t exactHead = 0;  // the first characters as written
 
   Pattern(std::string t, bool f, Role r, std::size_t i)
       : text(std::move(t)), folded(f), role(r), index(i) {
@@ -158,18 +159,25 @@ struct Pattern {
     std::memcpy(&head, bytes, 8);
     std::memcpy(&fold, folds, 8);
     std::memcpy(&keep, keeps, 8);
+    std::memcpy(&exactHead, text.data(), std::min<std::size_t>(8, text.size()));
   }
 
   // Whether the pattern stands at p in where, which holds at least eight characters from p on
   // (NULs after the end of a padded copy, which no pattern holds); and whether in exact case.
+  // The first eight characters are compared as a word (a letter's two cases differ in one bit,
+  // which the fold sets in both), so a short pattern needs nothing more.
   [[gnu::always_inline]] bool At(std::string_view where, std::size_t p, bool& exact) const {
     std::uint64_t word;
     std::memcpy(&word, where.data() + p, 8);
     if (((word | fold) & keep) != head) return false;
-    const std::string_view here = where.substr(p, text.size());
-    if (here.size() < text.size()) return false;
-    exact = here == text;
-    return exact || (folded && EqualsFolded(here, text));
+    exact = (word & keep) == exactHead;
+    if (text.size() <= 8) return true;
+    const std::string_view here = where.substr(p + 8, text.size() - 8);
+    const std::string_view rest = std::string_view(text).substr(8);
+    if (here.size() < rest.size()) return false;
+    if (exact && here == rest) return true;
+    exact = false;
+    return folded && EqualsFolded(here, rest);
   }
 };
 
