@@ -79,21 +79,23 @@ void WrapRun(std::string_view t, std::size_t close, std::size_t from, std::size_
 
 }  // namespace layout
 
-template <typename Out>
-void WalkLayout(std::string_view t, Out& target) {
-  WalkLayout(t, target, [&](std::size_t i) { return layout::NextWindow(t, i, kCodeBlockOpen); });
-}
-
+// The runs of the laid-out text, for a walker that takes a run as a whole: runs.Wrapped(close,
+// from, to) for a markup run a block follows, which is cut (WrapRun); runs.Open(open, size) for
+// a block's marker, which stands on a line of its own (size 2, "<%"; size 1, the "<" of a
+// "<%>", which closes at its own "%"); runs.Code(from, to) for its code; runs.Last(close, from,
+// to) for the markup run no block follows, which goes out as it is. close is the "%>" the
+// markup run begins with, npos for the first one. nextOpen(i) gives the first "<%" at or after
+// i, t.size() when there is none.
+//
 // The rule takes one step per character, with a window of two, and the CR LF pairs that
 // isolate the markers come from the states of the two steps before: the first character of a
 // run gets a break in front of it, and the second character of a run (the "%" of "<%", the ">"
 // of "%>") a break behind it. So a code block "<%" ... "%>" is laid out as a break, "<%", a
-// break, its code, and the next markup run begins with a break, "%>" and a break; a "<%>"
-// closes at its own "%", so its "<" alone is code. Code runs go straight out, unchanged; a
-// markup run waits to learn whether a code block follows it, which has it wrapped, and the
-// last one, markup or a block never closed, goes out as it is.
-template <typename Out, typename NextOpen>
-void WalkLayout(std::string_view t, Out& out, NextOpen nextOpen) {
+// break, its code, and the next markup run begins with a break, "%>" and a break. Code runs go
+// straight out, unchanged; a markup run waits to learn whether a code block follows it, which
+// has it wrapped; the last one, markup or a block never closed, goes out as it is.
+template <typename Runs, typename NextOpen>
+void WalkRuns(std::string_view t, Runs& runs, NextOpen nextOpen) {
   constexpr auto npos = std::string_view::npos;
   const std::size_t n = t.size();
   std::size_t pos = 0;       // where the markup run's text begins
@@ -101,34 +103,69 @@ void WalkLayout(std::string_view t, Out& out, NextOpen nextOpen) {
   for (;;) {
     const std::size_t open = pos < n ? nextOpen(pos) : n;
     if (open >= n) {
-      if (close != npos) {
-        out.Break(close, "\r\n");
-        out.Text(close, close + kCodeBlockClose.size());
-        out.Break(close + kCodeBlockClose.size(), "\r\n");
-      }
-      if (pos < n) out.Text(pos, n);
+      runs.Last(close, pos, n);
       return;
     }
-    layout::WrapRun(t, close, pos, open, out);
-    out.Break(open, "\r\n");
+    runs.Wrapped(close, pos, open);
     if (open + 2 < n && t[open + 2] == '>') {
-      out.Text(open, open + 1);
+      runs.Open(open, 1);
       close = open + 1;
       pos = open + 3;
       continue;
     }
-    out.Text(open, open + kCodeBlockOpen.size());
-    out.Break(open + kCodeBlockOpen.size(), "\r\n");
+    runs.Open(open, kCodeBlockOpen.size());
     const std::size_t code = open + kCodeBlockOpen.size();
     const std::size_t end = layout::NextWindow(t, code, kCodeBlockClose);
     if (end >= n) {
-      if (code < n) out.Text(code, n);
+      runs.Code(code, n);
       return;
     }
-    if (end > code) out.Text(code, end);
+    runs.Code(code, end);
     close = end;
     pos = end + kCodeBlockClose.size();
   }
+}
+
+namespace layout {
+
+// The runs as stretches of t and the line breaks put in, for WalkLayout.
+template <typename Out>
+struct Stretches {
+  std::string_view t;
+  Out& out;
+
+  void Wrapped(std::size_t close, std::size_t from, std::size_t to) {
+    WrapRun(t, close, from, to, out);
+  }
+  void Open(std::size_t open, std::size_t size) {
+    out.Break(open, "\r\n");
+    out.Text(open, open + size);
+    if (size == kCodeBlockOpen.size()) out.Break(open + size, "\r\n");
+  }
+  void Code(std::size_t from, std::size_t to) {
+    if (from < to) out.Text(from, to);
+  }
+  void Last(std::size_t close, std::size_t from, std::size_t to) {
+    if (close != std::string_view::npos) {
+      out.Break(close, "\r\n");
+      out.Text(close, close + kCodeBlockClose.size());
+      out.Break(close + kCodeBlockClose.size(), "\r\n");
+    }
+    if (from < to) out.Text(from, to);
+  }
+};
+
+}  // namespace layout
+
+template <typename Out, typename NextOpen>
+void WalkLayout(std::string_view t, Out& out, NextOpen nextOpen) {
+  layout::Stretches<Out> stretches{t, out};
+  WalkRuns(t, stretches, nextOpen);
+}
+
+template <typename Out>
+void WalkLayout(std::string_view t, Out& target) {
+  WalkLayout(t, target, [&](std::size_t i) { return layout::NextWindow(t, i, kCodeBlockOpen); });
 }
 
 }  // namespace qvr

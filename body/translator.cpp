@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -475,6 +477,143 @@ class BodyLines {
   bool ended_ = false;
 };
 
+// The layout's runs written as lines, each by the quickest way that gives what the rule gives:
+// a run no deletion comes near, in a body without a NUL, goes from the body straight to the line
+// pass, split at its line breaks and cut where the layout cuts it; any other goes through
+// BodyLines as the stretches and breaks of the layout. A run begins where the layout puts a
+// break, so BodyLines has no line pending when a run goes the quick way.
+class BodyRuns {
+ public:
+  BodyRuns(std::string_view t, const SpanList& deleted, BodyLines& lines, LinePass& pass)
+      : t_(t),
+        deleted_(deleted),
+        quick_(std::memchr(t.data(), '\0', t.size()) == nullptr),
+        lines_(lines),
+        pass_(pass),
+        stretches_{t, lines} {}
+
+  void Wrapped(std::size_t close, std::size_t from, std::size_t to) {
+    if (!Clear(close != npos ? close : from, to)) {
+      stretches_.Wrapped(close, from, to);
+      return;
+    }
+    lines_.Break(close != npos ? close : from, {});
+    Cut(close, from, to);
+  }
+  void Open(std::size_t open, std::size_t size) {
+    if (!Clear(open, open + size)) {
+      stretches_.Open(open, size);
+      return;
+    }
+    lines_.Break(open, {});
+    pass_.Line(t_.substr(open, size));
+  }
+  void Code(std::size_t from, std::size_t to) {
+    if (!Clear(from, to)) {
+      stretches_.Code(from, to);
+      return;
+    }
+    lines_.Break(from, {});
+    Lines(from, to);
+  }
+  void Last(std::size_t close, std::size_t from, std::size_t to) {
+    if (!Clear(close != npos ? close : from, to)) {
+      stretches_.Last(close, from, to);
+      return;
+    }
+    lines_.Break(close != npos ? close : from, {});
+    if (close != npos) pass_.Line(t_.substr(close, kCodeBlockClose.size()));
+    Lines(from, to);
+  }
+
+ private:
+  // No deletion touches [a, b) or the places just around it; asked with a increasing.
+  bool Clear(std::size_t a, std::size_t b) {
+    if (!quick_) return false;
+    while (!deleted_.Done() && deleted_.Span().end < a) deleted_.Next();
+    return deleted_.Done() || deleted_.Span().begin > b;
+  }
+
+  void Line(std::size_t from, std::size_t to) { pass_.Line(t_.substr(from, to - from)); }
+
+  // The lines of [from, to), at its line breaks.
+  void Lines(std::size_t from, std::size_t to) {
+    const std::string_view run = t_.substr(0, to);
+    while (from < to) {
+      const std::size_t brk = FindLineBreakOrNul(run, from);
+      if (brk > from) Line(from, brk);
+      from = brk + 1;
+    }
+  }
+
+  // The characters of [p, p + size) (size < 64) that are line breaks, and those that are "<" or
+  // ">", as bits.
+  struct Marks {
+    std::uint64_t breaks = 0, tags = 0;
+  };
+  Marks MarksOf(std::size_t p, std::size_t size) const {
+    using namespace lanes;
+    constexpr std::size_t kBlocks = 3;
+    char padded[kBlocks * kLanes] = {};
+    const char* at = t_.data() + p;
+    if (p + sizeof padded > t_.size()) {
+      std::memcpy(padded, at, std::min(sizeof padded, t_.size() - p));
+      at = padded;
+    }
+    Marks m;
+    for (std::size_t b = 0; b < kBlocks && b * kLanes < size; ++b) {
+      const Bytes v = Load(at + b * kLanes);
+      m.breaks |= std::uint64_t{Mask(Equal(v, '\r') | Equal(v, '\n'))} << (b * kLanes);
+      m.tags |= std::uint64_t{Mask(Equal(v, '<') | Equal(v, '>'))} << (b * kLanes);
+    }
+    const std::uint64_t keep = (std::uint64_t{1} << size) - 1;
+    m.breaks &= keep;
+    m.tags &= keep;
+    return m;
+  }
+
+  // layout::WrapRun, as lines: cut every 39 characters (the breaks put in around a "%>" count
+  // as two), where the last "<" or ">" before is no "<".
+  void Cut(std::size_t close, std::size_t from, std::size_t to) {
+    constexpr std::size_t kPeriod = 39;
+    std::size_t used = 0;
+    bool inTag = false;
+    if (close != npos) {
+      pass_.Line(t_.substr(close, kCodeBlockClose.size()));
+      used = 2 + kCodeBlockClose.size() + 2;
+    }
+    std::size_t start = from;  // of the current line
+    for (std::size_t p = from; p < to;) {
+      const std::size_t e = std::min(to, p + (kPeriod - used));
+      const Marks m = MarksOf(p, e - p);
+      for (std::uint64_t b = m.breaks; b != 0; b &= b - 1) {
+        const std::size_t k = p + static_cast<std::size_t>(std::countr_zero(b));
+        if (k > start) Line(start, k);
+        start = k + 1;
+      }
+      if (m.tags != 0)
+        inTag = t_[p + 63 - static_cast<std::size_t>(std::countl_zero(m.tags))] == '<';
+      used += e - p;
+      p = e;
+      if (used == kPeriod) {
+        if (!inTag) {
+          if (p > start) Line(start, p);
+          start = p;
+        }
+        used = 0;
+      }
+    }
+    if (to > start) Line(start, to);
+  }
+
+  std::string_view t_;
+  SpanList::Reader deleted_;
+  bool quick_;
+  BodyLines& lines_;
+  LinePass& pass_;
+  layout::Stretches<BodyLines> stretches_;
+};
+
 }  // namespace
 
 void AppendTranslatedBody(TextSink& out, std::string_view body) {
@@ -492,9 +631,10 @@ void AppendTranslatedBody(TextSink& out, std::string_view body) {
   }
   LinePass pass(out);
   BodyLines lines(t, declarations.Deleted(), pass, scratch.line);
+  BodyRuns runs(t, declarations.Deleted(), lines, pass);
   const PlaceList& opens = declarations.Opens();
   PlaceList::Iterator open = opens.begin();
-  WalkLayout(t, lines, [&](std::size_t i) {
+  WalkRuns(t, runs, [&](std::size_t i) {
     while (open != opens.end() && *open / 2 < i) ++open;
     return open != opens.end() ? *open / 2 : t.size();
   });

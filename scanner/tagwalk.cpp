@@ -139,10 +139,10 @@ struct Pattern {
   std::string text;  // upper case where folded
   bool folded;
   Role role;
-  std::size_t index;       // the loop, or the exact text
-  std::uint64_t head = 0;   // the first characters, lower case where folded
-  std::uint64_t fold = 0;   // 0x20 in each folded letter's byte
-  std::uint64_t keep = 0;   // 0xFF in each byte the head covers
+  std::size_t index;            // the loop, or the exact text
+  std::uint64_t head = 0;       // the first characters, lower case where folded
+  std::uint64_t fold = 0;       // 0x20 in each folded letter's byte
+  std::uint64_t keep = 0;       // 0xFF in each byte the head covers
   std::uint64_t exactHead = 0;  // the first characters as written
 
   Pattern(std::string t, bool f, Role r, std::size_t i)
@@ -278,10 +278,23 @@ class Walker {
       if (slashes_) hits |= Mask(Equal(v, '/') & Equal(Load(text_.data() + at + 1), '>'));
       return hits;
     };
+    // Most "<" begin nothing the walk looks for, which the character after them tells: that
+    // test stays in the loop, the rest goes out of it.
+    const char* data = text_.data();
+    const std::uint32_t* bySecond = plan_.bySecond.data();
+    const std::uint32_t* byThird = plan_.byThirdAfterSlash.data();
     for (; i + 2 * kLanes + 8 <= n; i += 2 * kLanes) {
       for (std::uint32_t hits = places(i) | places(i + kLanes) << kLanes; hits != 0;
            hits &= hits - 1) {
-        At(text_, i + static_cast<std::size_t>(std::countr_zero(hits)), 0);
+        const std::size_t q = i + static_cast<std::size_t>(std::countr_zero(hits));
+        const char* c = data + q;
+        if (c[0] == '/') {
+          Ends(q);
+          continue;
+        }
+        const std::uint32_t candidates = c[1] == '/' ? byThird[static_cast<unsigned char>(c[2])]
+                                                     : bySecond[static_cast<unsigned char>(c[1])];
+        if (candidates != 0) Match(text_, q, 0, candidates);
       }
     }
     if (i < n) {
@@ -297,18 +310,29 @@ class Walker {
     }
   }
 
+  // The "/" of a "/>" at at ends the self-closing tags.
+  [[gnu::noinline]] void Ends(std::size_t at) {
+    for (const std::size_t loop : plan_.selfClosing) loops_[loop].End(at);
+  }
+
   // What stands at p in where, a "<" or the "/" of a "/>", eight characters or more before
   // where's end; where is the text from offset on (the padded copy of its last positions).
-  [[gnu::always_inline]] void At(std::string_view where, std::size_t p, std::size_t offset) {
-    const std::size_t at = offset + p;
+  void At(std::string_view where, std::size_t p, std::size_t offset) {
     if (where[p] == '/') {
-      for (const std::size_t loop : plan_.selfClosing) loops_[loop].End(at);
+      Ends(offset + p);
       return;
     }
     const char second = where[p + 1];
-    std::uint32_t candidates =
+    const std::uint32_t candidates =
         second == '/' ? plan_.byThirdAfterSlash[static_cast<unsigned char>(where[p + 2])]
                       : plan_.bySecond[static_cast<unsigned char>(second)];
+    if (candidates != 0) Match(where, p, offset, candidates);
+  }
+
+  // The patterns among the candidates that stand at the "<" at p.
+  [[gnu::noinline]] void Match(std::string_view where, std::size_t p, std::size_t offset,
+                               std::uint32_t candidates) {
+    const std::size_t at = offset + p;
     while (candidates != 0) {
       const auto k = static_cast<std::size_t>(std::countr_zero(candidates));
       candidates &= candidates - 1;
