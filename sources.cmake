@@ -50,5 +50,6 @@ set(QVR_SOURCES
 set(QVR_TESTING_SOURCES
   testing/references.cpp
   testing/builders.cpp
+  testing/extractions.cpp
   testing/randommarkup.cpp
 )

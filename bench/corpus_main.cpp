@@ -1,7 +1,7 @@
 // qvr_corpus write DIR [--quick] [NAME...]: writes each corpus (all of them by default) into
 //   DIR/NAME/ and lists them in DIR/corpora.tsv: name, files, bytes, largest file, description.
 // qvr_corpus check DIR/NAME: every template there has its unit beside it, framed as a unit
-//   (first line "unit QVR_WC" + base name + " ;", last line "end."); prints the units' total
+//   (its first line names the unit, its last is "end."); prints the units' total
 //   size. Exit 1 when a unit is missing or malformed.
 // qvr_corpus unit-sizes TEMPLATE...: the size of each template's unit, in order, separated by
 //   commas, as the floors take them. Exit 1 when a unit is missing.
@@ -19,6 +19,7 @@
 
 #include "bench/corpus.h"
 #include "generator/unitpath.h"
+#include "testing/unitframe.h"
 
 namespace fs = std::filesystem;
 
@@ -69,8 +70,7 @@ int Check(const fs::path& dir) {
   for (const fs::path& t : templates) {
     const std::string path = t.string();
     const std::string unit = ReadBytes(qvr::OutputPath(path));
-    const std::string head = "unit QVR_WC" + std::string(qvr::BaseName(path)) + " ;\r\n";
-    if (!unit.starts_with(head) || !unit.ends_with("\r\nend.\r\n")) {
+    if (!qvr::IsFramedAsUnit(unit, qvr::BaseName(path))) {
       std::fprintf(stderr, "qvr_corpus: no unit, or not framed as one, for %s\n", path.c_str());
       return 1;
     }

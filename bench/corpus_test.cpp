@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "generator/unit.h"
-#include "scanner/linebreaks.h"
+#include "testing/builders.h"
+#include "testing/references.h"
 
 namespace qvr {
 namespace {

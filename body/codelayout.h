@@ -7,12 +7,9 @@
 #include <string_view>
 
 #include "scanner/search.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
-
-// The code-block markers; blocks do not nest, so inside a block "<%" is text, in markup "%>".
-inline constexpr std::string_view kCodeBlockOpen = "<%";
-inline constexpr std::string_view kCodeBlockClose = "%>";
 
 std::string LayoutCodeBlocks(std::string_view text);
 

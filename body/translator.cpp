@@ -14,6 +14,7 @@
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 #include "scanner/tagwalk.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -188,14 +189,19 @@ class LinePass {
   bool inCode_ = false;
 };
 
-// Declarations live elsewhere in the unit; the body loses them, each list taken from what
-// the earlier removals left.
+// The declarations a body loses, as they live elsewhere in the unit, in the order they go.
+constexpr std::array<TagWords, 5> kDeclarationTags = {kVarTag, kEventTag, kMethodTag, kTypeTag,
+                                                      kConstTag};
+
+// Each list taken from what the earlier removals left.
 void RemoveDeclarations(std::string& text) {
-  DeleteElements(text, "VAR");
-  DeleteEmptyTags(text, "EVENT");
-  DeleteElements(text, "METHOD");
-  DeleteElements(text, "TYPE");
-  DeleteElements(text, "CONST");
+  for (const TagWords& tag : kDeclarationTags) {
+    if (tag.closing.empty()) {
+      DeleteEmptyTags(text, tag.name);
+    } else {
+      DeleteElements(text, tag.name);
+    }
+  }
 }
 
 // The rule lays the body out, deletes the declarations from the laid-out text one kind after
@@ -235,16 +241,16 @@ class Declarations {
     t_ = t;
     deleted_.clear();
     // With them, every "<%", for the layout.
-    static constexpr std::array<CollectQuery, 10> kTexts = {{{"<VAR", true},
-                                                             {"</VAR>", true},
-                                                             {"<EVENT", false},
-                                                             {"<METHOD", true},
-                                                             {"</METHOD>", true},
-                                                             {"<TYPE", true},
-                                                             {"</TYPE>", true},
-                                                             {"<CONST", true},
-                                                             {"</CONST>", true},
-                                                             {"<%", false}}};
+    static constexpr std::array<CollectQuery, 10> kTexts = {{{kVarTag.marker, true},
+                                                             {kVarTag.closing, true},
+                                                             {kEventTag.marker, false},
+                                                             {kMethodTag.marker, true},
+                                                             {kMethodTag.closing, true},
+                                                             {kTypeTag.marker, true},
+                                                             {kTypeTag.closing, true},
+                                                             {kConstTag.marker, true},
+                                                             {kConstTag.closing, true},
+                                                             {kCodeBlockOpen, false}}};
     // Nothing is deleted while no marker stands in exact case (a deletion alone could join
     // one, and there is none). The places are kept a byte or two each, so a body dense in
     // markers costs no more room than its text.
@@ -258,10 +264,10 @@ class Declarations {
         !anyExact(found.places[5]) && !anyExact(found.places[7])) {
       return true;
     }
-    return Element(found.places[0], found.places[1], 6) && Events(found.places[2]) &&
-           Element(found.places[3], found.places[4], 9) &&
-           Element(found.places[5], found.places[6], 7) &&
-           Element(found.places[7], found.places[8], 8);
+    return Element(found.places[0], found.places[1], kVarTag) && Events(found.places[2]) &&
+           Element(found.places[3], found.places[4], kMethodTag) &&
+           Element(found.places[5], found.places[6], kTypeTag) &&
+           Element(found.places[7], found.places[8], kConstTag);
   }
 
   const SpanList& Deleted() const { return deleted_; }
@@ -277,12 +283,13 @@ class Declarations {
   }
 
   // An element kind's list loop over the places of its markers and closing tags (each 2 *
-  // place, + 1 in exact case; a closing tag's size), which it takes from a marker in any case
-  // while one in exact case follows.
-  bool Element(const PlaceList& starts, const PlaceList& ends, std::size_t endSize) {
+  // place, + 1 in exact case), which it takes from a marker in any case while one in exact
+  // case follows.
+  bool Element(const PlaceList& starts, const PlaceList& ends, const TagWords& tag) {
     PlaceList::Iterator e = ends.begin();
     SpanList::Reader deleted(deleted_);
-    return Kind(starts, endSize - 2, endSize, true, [&](std::size_t s) {
+    const std::size_t endSize = tag.closing.size();
+    return Kind(starts, tag.marker.size(), endSize, true, [&](std::size_t s) {
       while (e != ends.end() && (*e / 2 < s || !Alive(*e / 2, endSize, deleted))) ++e;
       return e == ends.end() ? npos : *e / 2;
     });
@@ -292,10 +299,10 @@ class Declarations {
   // kind has not deleted, found as it is needed.
   bool Events(const PlaceList& starts) {
     SpanList::Reader deleted(deleted_);
-    return Kind(starts, 6, 2, false, [&](std::size_t from) {
+    return Kind(starts, kEventTag.marker.size(), kEmptyTagEnd.size(), false, [&](std::size_t from) {
       for (;;) {
-        const std::size_t at = qvr::Find(t_, "/>", from);
-        if (at == npos || Alive(at, 2, deleted)) return at;
+        const std::size_t at = qvr::Find(t_, kEmptyTagEnd, from);
+        if (at == npos || Alive(at, kEmptyTagEnd.size(), deleted)) return at;
         from = std::max(at + 1, deleted.Span().end);
       }
     });
@@ -325,8 +332,9 @@ class Declarations {
       const std::size_t end = nextEnd(s);
       if (end == npos) break;  // no end: the loop stops
       const Span entry{s, end + endSize};
-      if (!element && std::memchr(t_.data() + s, '>', entry.end - 2 - s) != nullptr) return false;
-      if (!element && std::memchr(t_.data() + s, '%', entry.end - 2 - s) != nullptr) return false;
+      const std::size_t before = entry.end - kEmptyTagEnd.size() - s;  // a tag up to its "/>"
+      if (!element && std::memchr(t_.data() + s, '>', before) != nullptr) return false;
+      if (!element && std::memchr(t_.data() + s, '%', before) != nullptr) return false;
       if (chain.end == entry.begin) {
         chain.end = entry.end;
       } else {
@@ -341,10 +349,21 @@ class Declarations {
     return true;
   }
 
-  // Whether a character can be part of a marker, a closing tag or "/>" of the deleted kinds.
+  // Whether a character can be part of a marker, a closing tag or "/>" of the deleted kinds:
+  // "<", ">", "/" or a letter of their names in either case.
   static bool InPieces(char c) {
-    static constexpr std::string_view kChars = "<>/ACDEHMNOPRSTVYacdehmnoprstvy";
-    return kChars.find(c) != npos;
+    static constexpr std::array<bool, 256> kIn = [] {
+      std::array<bool, 256> in{};
+      for (const char p : std::string_view("<>/")) in[static_cast<unsigned char>(p)] = true;
+      for (const TagWords& tag : kDeclarationTags) {
+        for (const char letter : tag.name) {
+          in[static_cast<unsigned char>(letter)] = true;
+          in[static_cast<unsigned char>(letter - 'A' + 'a')] = true;
+        }
+      }
+      return in;
+    }();
+    return kIn[static_cast<unsigned char>(c)];
   }
 
   // Entries of a kind that touch are deleted left to right: while the next one stands, the text

@@ -26,7 +26,7 @@ Bodies::Bodies(const TemplateModel& model) {
     if (component.main) main_ = static_cast<int>(c);
     ComponentBodies bodies;
     // The generator's one walk of the component, for its interface.
-    ComponentIndex walked = IndexComponent(component.text, Section::interface);
+    ComponentIndex walked = IndexComponent(component.text, Section::kInterface);
     bodies.methodSpans = std::move(walked.methods.spans);
     std::vector<Range> ranges;
     std::size_t end = 0;

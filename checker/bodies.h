@@ -16,7 +16,7 @@ struct MethodText {
 };
 
 struct ComponentBodies {
-  std::vector<Span> methodSpans;    // ListElementSpans of the component text
+  std::vector<Span> methodSpans;    // the METHOD list's spans over the component text
   std::vector<MethodText> methods;  // the method elements the text holds whole, in order
   // The EVENT and WEBCOMPONENT tags the class builders list, as spans of the component text,
   // and those the text holds whole as views into it.

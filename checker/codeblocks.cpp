@@ -253,12 +253,12 @@ class BodyWalk {
 BodyLists ListsOf(std::string_view content, const BodyLists* known) {
   BodyLists lists;
   // The lists the content does not have yet, from one walk of it.
-  static constexpr std::array<LoopQuery, 6> kLoops = {{{"VAR", TagForm::element},
-                                                       {"TYPE", TagForm::element},
-                                                       {"CONST", TagForm::element},
-                                                       {"EVENT", TagForm::emptyTag},
-                                                       {"METHOD", TagForm::element},
-                                                       {"WEBCOMPONENT", TagForm::emptyTag}}};
+  static constexpr std::array<LoopQuery, 6> kLoops = {{{"VAR", TagForm::kElement},
+                                                       {"TYPE", TagForm::kElement},
+                                                       {"CONST", TagForm::kElement},
+                                                       {"EVENT", TagForm::kEmptyTag},
+                                                       {"METHOD", TagForm::kElement},
+                                                       {"WEBCOMPONENT", TagForm::kEmptyTag}}};
   static const WalkPlan kAll(kLoops, {});
   static const WalkPlan kSections(std::span<const LoopQuery>(kLoops).first(3), {});
   TagWalk walk = WalkTags(content, known != nullptr ? kSections : kAll);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "testing/programs.h"
+#include "testing/unitframe.h"
 
 namespace qvr {
 namespace {
@@ -142,13 +143,13 @@ TEST_P(GoldenUnit, CompilesWithFreePascal) {
   const std::string name = GetParam();
   for (const std::string& file : SubcomponentFiles(ReadFile(kTestData / (name + ".tpl")))) {
     if (!fs::exists(kTestData / (file + ".tpl")))
-      GTEST_SKIP() << "its sub-component unit QVR_WC" << file << " has no template " << file
-                   << ".tpl in generator/testdata";
+      GTEST_SKIP() << "its sub-component unit " << kUnitPrefix << file << " has no template "
+                   << file << ".tpl in generator/testdata";
   }
   ScratchDir dir;
   GenerateAll(kTestData, dir);
   if (HasFatalFailure()) return;
-  const Outcome compiled = Compile(dir, dir / ("QVR_WC" + name + ".pas"));
+  const Outcome compiled = Compile(dir, dir / UnitFileName(name));
   EXPECT_EQ(compiled.exitCode, 0) << compiled.output;
 }
 
@@ -183,7 +184,7 @@ TEST_P(CheckerError, MeansTheUnitDoesNotCompile) {
   const RunResult generated = RunGenerator(dir, Quote(m.path));
   ASSERT_EQ(generated.exitCode, 0) << generated.err;
   const std::string base = fs::path(m.path).stem().string();
-  const Outcome compiled = Compile(dir, dir / ("QVR_WC" + base + ".pas"));
+  const Outcome compiled = Compile(dir, dir / UnitFileName(base));
   EXPECT_NE(compiled.exitCode, 0) << "the unit compiles:\n" << compiled.output;
 }
 
@@ -266,8 +267,8 @@ TEST_P(FpcMessage, IsPutAtTheTemplatesLine) {
   WriteFile(dir / "t.tpl", text);
   ASSERT_EQ(RunGenerator(dir, "t.tpl").exitCode, 0);
   fs::create_directories(dir / "units");
-  const std::string fpc =
-      "fpc -Mdelphi -l- -vewn -Fu" + Quote(kRuntime.string()) + " -FUunits QVR_WCt.pas 2>&1";
+  const std::string fpc = "fpc -Mdelphi -l- -vewn -Fu" + Quote(kRuntime.string()) + " -FUunits " +
+                          UnitFileName("t") + " 2>&1";
   const Outcome raw = RunIn(dir, fpc);
   const Outcome mapped = RunIn(
       dir, "bash -o pipefail -c " + Quote(fpc + " | " + Quote(QVR_CHECK_BINARY) + " --fpc t.tpl"));
@@ -275,7 +276,7 @@ TEST_P(FpcMessage, IsPutAtTheTemplatesLine) {
   EXPECT_EQ(mapped.exitCode, raw.exitCode) << "pipefail passes fpc's exit code on";
   const std::string unitError = FirstErrorLine(raw.output);
   const std::string templateError = FirstErrorLine(mapped.output);
-  EXPECT_EQ(unitError.rfind("QVR_WCt.pas(", 0), 0u) << unitError;
+  EXPECT_EQ(unitError.rfind(UnitFileName("t") + "(", 0), 0u) << unitError;
   EXPECT_EQ(templateError, c.mapped) << "fpc said: " << unitError;
   // The message itself is fpc's, unchanged.
   EXPECT_EQ(unitError.substr(unitError.find(") ")), templateError.substr(templateError.find(") ")));

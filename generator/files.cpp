@@ -14,6 +14,7 @@
 #include <string>
 
 #include "scanner/linebreaks.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -93,11 +94,17 @@ class TemporaryFile {
  public:
   // Not created (fd() < 0) when the directory refuses it or the path is too long.
   explicit TemporaryFile(const std::string& directory) {
-    static constexpr char kName[] = "/.QVR_WC-tmp-XXXXXX";
-    if (directory.size() + sizeof kName > sizeof pendingPath) return;
+    static constexpr std::string_view kUnique = "XXXXXX";  // what mkostemp makes unique
+    const std::size_t size = directory.size() + 1 + kTemporaryUnitPrefix.size() + kUnique.size();
+    if (size + 1 > sizeof pendingPath) return;
     const SignalsHeld held;
-    std::memcpy(pendingPath, directory.data(), directory.size());
-    std::memcpy(pendingPath + directory.size(), kName, sizeof kName);
+    char* at = pendingPath;
+    for (const std::string_view part :
+         {std::string_view(directory), std::string_view("/"), kTemporaryUnitPrefix, kUnique}) {
+      std::memcpy(at, part.data(), part.size());
+      at += part.size();
+    }
+    *at = '\0';
     fd_.fd = ::mkostemp(pendingPath, O_CLOEXEC);
     pendingArmed = fd_.fd >= 0;
   }

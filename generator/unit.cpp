@@ -8,6 +8,7 @@
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 #include "scanner/templateindex.h"
+#include "scanner/vocabulary.h"
 #include "sections/events.h"
 #include "sections/typeconst.h"
 #include "sections/uses.h"
@@ -16,17 +17,14 @@ namespace qvr {
 
 namespace {
 
-constexpr std::string_view kMainClass = "_QVRMain";
-
-// The element the implicit main component's text is dressed in: the class name between the
-// first two pieces, the text between the last two.
-constexpr std::string_view kMainOpening = "<COMPONENT CLASS=\"";
-constexpr std::string_view kMainProperties = "\" PROPERTIES=\"\">";
-constexpr std::string_view kMainClosing = "</COMPONENT>";
-
-// The dress of the main component, in front of its text and behind it.
-constexpr std::size_t kMainHead = kMainOpening.size() + kMainClass.size() + kMainProperties.size();
-static_assert(kMainHead + kMainClosing.size() <= kMainComponentDress);
+// The opening tag the implicit main component's text is dressed in, which its closing tag ends:
+// the element names the class and no properties.
+std::string MainComponentOpening() {
+  std::string tag(kComponentTag.marker);
+  tag.append(" ").append(kClassAttribute).append("=\"").append(kMainClass).append("\" ");
+  tag.append(kPropertiesAttribute).append("=\"\">");
+  return tag;
+}
 
 // Calls each(i, className, componentText, whole) for every class of the unit, in order: the
 // component elements (as components lists them in text), then the implicit main component;
@@ -39,23 +37,26 @@ void ForEachComponent(std::string_view text, const EntryList& components, std::s
     const std::string_view component = components.Text(text, i);
     const bool whole =
         component.data() >= text.data() && component.data() < text.data() + text.size();
-    each(i, AttributeView(OpeningTag(component, "COMPONENT"), "CLASS"), component, whole);
+    each(i, AttributeView(OpeningTag(component, kComponentTag.name), kClassAttribute), component,
+         whole);
   }
-  if (!main.empty())
-    each(count, AttributeView(OpeningTag(main, "COMPONENT"), "CLASS"), main, false);
+  if (!main.empty()) {
+    each(count, AttributeView(OpeningTag(main, kComponentTag.name), kClassAttribute), main, false);
+  }
 }
 
 // The outside pieces of a template in its block moved together behind the main component's
-// head, with its closing after them, in place. The pieces that move to the right are the first
-// few (until the components before a piece are longer than the head, which two of them are);
-// they go last, from the back, so none is overwritten before it is moved. The block needs room
-// for the dressed text.
-void DressInPlace(TemplateBlock block, const std::vector<Span>& components) {
+// opening tag, with its closing tag after them, in place. The pieces that move to the right are
+// the first few (until the components before a piece are longer than the opening tag, which two
+// of them are); they go last, from the back, so none is overwritten before it is moved. The
+// block needs room for the dressed text.
+void DressInPlace(TemplateBlock block, const std::vector<Span>& components,
+                  std::string_view opening) {
   struct Move {
     std::size_t from, size, to;
   };
   std::vector<Move> rightward;
-  std::size_t from = 0, to = kMainHead;
+  std::size_t from = 0, to = opening.size();
   for (std::size_t k = 0; k <= components.size(); ++k) {
     const std::size_t end = k < components.size() ? components[k].begin : block.size;
     const Move m{from, end - from, to};
@@ -71,12 +72,8 @@ void DressInPlace(TemplateBlock block, const std::vector<Span>& components) {
     const Move& m = rightward[k];
     if (m.size > 0) std::memmove(block.data + m.to, block.data + m.from, m.size);
   }
-  char* head = block.data;
-  for (const std::string_view part : {kMainOpening, kMainClass, kMainProperties}) {
-    std::memcpy(head, part.data(), part.size());
-    head += part.size();
-  }
-  std::memcpy(block.data + to, kMainClosing.data(), kMainClosing.size());
+  std::memcpy(block.data, opening.data(), opening.size());
+  std::memcpy(block.data + to, kComponentTag.closing.data(), kComponentTag.closing.size());
 }
 
 // Each part goes to the sink as it is made. The template is walked once for what the unit
@@ -87,12 +84,14 @@ void DressInPlace(TemplateBlock block, const std::vector<Span>& components) {
 void BuildUnitIn(TextSink& out, std::string_view baseName, std::string_view templateText,
                  const TemplateBlock* block) {
   const TemplateIndex index = IndexTemplate(templateText);
-  out.append("unit QVR_WC").AppendValue(baseName).append(" ;").append(CRLF);
+  out.append(kUnitHeadingStart).append(kUnitPrefix).AppendValue(baseName);
+  out.append(kUnitHeadingEnd).append(CRLF);
   out.append("interface").append(CRLF);
   const std::string_view uses =
       index.componentTag == std::string_view::npos
           ? std::string_view()
-          : AttributeView(OpeningTag(templateText.substr(index.componentTag), "COMPONENT"), "USES");
+          : AttributeView(OpeningTag(templateText.substr(index.componentTag), kComponentTag.name),
+                          kUsesAttribute);
   AppendUsesClause(out, uses, {templateText, index.subcomponents});
   out.append(CRLF);
   AppendConstSection(out, {templateText, index.consts});
@@ -113,27 +112,29 @@ void BuildUnitIn(TextSink& out, std::string_view baseName, std::string_view temp
                         [&](std::string_view piece) { outside += piece.size(); });
     std::size_t inside = 0;
     for (const Span& s : index.components.spans) inside += s.end - s.begin;
-    const std::size_t size = kMainHead + outside + kMainClosing.size();
+    const std::string opening = MainComponentOpening();
+    const std::size_t dress = opening.size() + kComponentTag.closing.size();
+    const std::size_t size = outside + dress;
     if (block != nullptr && !mainTrace.Tracing() && index.components.joined.empty() &&
-        inside < outside && size <= block->capacity) {
+        inside < outside && dress <= kMainComponentDress && size <= block->capacity) {
       copy.reserve(inside);
       moved.spans.reserve(index.components.size());
       for (const Span& s : index.components.spans) {
         moved.spans.push_back({copy.size(), copy.size() + (s.end - s.begin)});
         copy.append(templateText.substr(s.begin, s.end - s.begin));
       }
-      DressInPlace(*block, index.components.spans);
+      DressInPlace(*block, index.components.spans, opening);
       main = std::string_view(block->data, size);
       componentsText = copy;
       components = &moved;
     } else {
       copy.reserve(size);
-      copy.append(kMainOpening).append(kMainClass).append(kMainProperties);
+      copy.append(opening);
       ForEachOutsidePiece(templateText, index.components, [&](std::string_view piece) {
         mainTrace.Copied(copy.size(), piece);
         copy.append(piece);
       });
-      copy.append(kMainClosing);
+      copy.append(kComponentTag.closing);
       mainTrace.Place(copy);
       main = copy;
     }
@@ -145,7 +146,7 @@ void BuildUnitIn(TextSink& out, std::string_view baseName, std::string_view temp
   ForEachComponent(
       componentsText, *components, main,
       [&](std::size_t, std::string_view name, std::string_view text, bool whole) {
-        IndexComponent(text, Section::interface, component);
+        IndexComponent(text, Section::kInterface, component);
         kept.Keep(component, whole);
         out.append("{Events: ").AppendValue(name).append("}").append(CRLF);
         AppendEventTypes(out, {text, component.events});
@@ -163,20 +164,12 @@ void BuildUnitIn(TextSink& out, std::string_view baseName, std::string_view temp
         AppendClassImplementation(out, name, component);
         out.append(CRLF);
       });
-  out.append(CRLF).append("end.").append(CRLF);
+  out.append(CRLF).append(kUnitLastLine).append(CRLF);
 }
 
 }  // namespace
 
 bool HasMainComponent(std::string_view outside) { return HasMainComponent(outside, EntryList{}); }
-
-std::string WrapMainComponent(std::string_view className, std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + className.size() + 48);
-  out.append(kMainOpening).append(className).append(kMainProperties);
-  out.append(text).append(kMainClosing);
-  return out;
-}
 
 void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templateText) {
   BuildUnitIn(out, baseName, templateText, nullptr);
@@ -184,12 +177,6 @@ void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templa
 
 void BuildUnit(TextSink& out, std::string_view baseName, TemplateBlock block) {
   BuildUnitIn(out, baseName, std::string_view(block.data, block.size), &block);
-}
-
-std::string BuildUnit(std::string_view baseName, std::string_view templateText) {
-  TextSink out;
-  BuildUnit(out, baseName, templateText);
-  return out.Take();
 }
 
 }  // namespace qvr

@@ -24,9 +24,6 @@ inline constexpr std::size_t kMainComponentDress = 64;
 // part), so a template of outside text is never held twice. The block no longer holds the
 // template afterwards.
 void BuildUnit(TextSink& out, std::string_view baseName, TemplateBlock block);
-// The same unit as one string.
-std::string BuildUnit(std::string_view baseName, std::string_view templateText);
-std::string WrapMainComponent(std::string_view className, std::string_view text);
 // True when the text outside the component elements makes the implicit main component: it
 // holds more than spaces and line breaks.
 bool HasMainComponent(std::string_view outside);

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "scanner/linebreaks.h"
+#include "testing/builders.h"
+#include "testing/references.h"
 
 namespace qvr {
 namespace {
@@ -124,8 +125,8 @@ TEST(Unit, ValuesThatBeginWithALineBreakGiveCrLfLines) {
   };
   for (const std::string& t : templates) {
     const std::string unit = BuildUnit("t", t);
-    EXPECT_TRUE(IsNormalized(unit)) << t;
-    TextSink plain(TextSink::Values::asWritten);
+    EXPECT_EQ(NormalizeLineBreaks(unit), unit) << t;
+    TextSink plain(TextSink::Values::kAsWritten);
     BuildUnit(plain, "t", t);
     EXPECT_NE(plain.Text(), unit) << t;
     EXPECT_EQ(NormalizeLineBreaks(plain.Text()), unit) << t;

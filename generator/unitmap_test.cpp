@@ -8,9 +8,11 @@
 #include <algorithm>
 
 #include "checker/positions.h"
-#include "generator/unit.h"
 #include "scanner/linebreaks.h"
+#include "scanner/vocabulary.h"
+#include "testing/builders.h"
 #include "testing/programs.h"
+#include "testing/references.h"
 
 namespace qvr {
 namespace {
@@ -60,7 +62,7 @@ TEST(UnitMap, EveryExampleAndFixture) {
       const UnitMap map = MapAndVerify(e.path().stem().string(), ReadFile(e.path()));
       ++templates;
       // A template that declares anything gives the unit more than its frame.
-      if (ReadFile(e.path()).find("<COMPONENT") != std::string::npos) {
+      if (ReadFile(e.path()).find(kComponentTag.marker) != std::string::npos) {
         EXPECT_FALSE(map.origins.empty());
       }
     }

@@ -93,28 +93,8 @@ std::size_t FindLineBreakOrNul(std::string_view text, std::size_t from) {
   return n;
 }
 
-// A CR at p and an LF at p + 1 go together: lane by lane, "CR here" must equal "LF next".
-bool OnlyCrLfPairs(std::string_view text) {
-  const std::size_t n = text.size();
-  if (n > 0 && text[0] == '\n') return false;
-  std::size_t i = 0;
-  for (; i + kLanes + 1 <= n; i += kLanes) {
-    const Bytes here = Load(text.data() + i);
-    const Bytes next = Load(text.data() + i + 1);
-    const Bytes bad = reinterpret_cast<Bytes>((here == Splat('\r')) ^ (next == Splat('\n'))) |
-                      reinterpret_cast<Bytes>(here == Splat('\0'));
-    if (AnySet(bad)) return false;
-  }
-  for (; i < n; ++i) {
-    const char c = text[i];
-    const bool lfNext = i + 1 < n && text[i + 1] == '\n';
-    if (c == '\0' || (c == '\r') != lfNext) return false;
-  }
-  return true;
-}
-
-// Lane by lane as OnlyCrLfPairs: "CR here" differs from "LF next" at a lone CR here or at a
-// lone LF next, so each lone one is counted once, an LF at the very start before the rest.
+// Lane by lane: "CR here" differs from "LF next" at a lone CR here or at a lone LF next, so
+// each lone one is counted once, an LF at the very start before the rest.
 std::size_t CountLoneLineBreaks(std::string_view text) {
   const std::size_t n = text.size();
   std::size_t count = n > 0 && text[0] == '\n' ? 1 : 0;

@@ -37,7 +37,7 @@ class Loop {
     text_ = text;
     query_ = query;
     markerSize_ = query.name.size() + 1;
-    endSize_ = query.form == TagForm::element ? query.name.size() + 3 : 2;
+    endSize_ = query.form == TagForm::kElement ? query.name.size() + 3 : 2;
     out_ = &out;
     out.spans.clear();
     out.joined.clear();
@@ -70,7 +70,7 @@ class Loop {
       *out_ = ListEntries(text_, query_.name, query_.form);
       return;
     }
-    if (query_.form == TagForm::element) {
+    if (query_.form == TagForm::kElement) {
       // No exact marker at or after its start: the loop ends before that entry.
       std::vector<Span>& spans = out_->spans;
       const auto kept = std::find_if(spans.begin(), spans.end(), [&](const Span& s) {
@@ -106,7 +106,7 @@ class Loop {
   // A marker that starts in the kept tail and goes on after the entry just taken.
   bool JoinsAtSeam() const {
     const std::size_t seamSize = tailSize_ + std::min(markerSize_ - 1, text_.size() - untouched_);
-    const bool folded = query_.form == TagForm::element;
+    const bool folded = query_.form == TagForm::kElement;
     for (std::size_t k = 0; k < tailSize_ && k + markerSize_ <= seamSize; ++k) {
       bool match = SeamAt(k) == '<';
       for (std::size_t j = 1; match && j < markerSize_; ++j) {
@@ -135,7 +135,7 @@ class Loop {
 // What a "<" can begin: a loop's marker or closing tag, or an exact text. Its first eight
 // characters are compared as one word, letters of a folded pattern through their lower case.
 struct Pattern {
-  enum class Role { start, end, first, collect };
+  enum class Role { kStart, kEnd, kFirst, kCollect };
   std::string text;  // upper case where folded
   bool folded;
   Role role;
@@ -216,19 +216,19 @@ WalkPlan::WalkPlan(std::span<const LoopQuery> loops, std::span<const std::string
   for (const LoopQuery& q : loops) {
     const std::size_t i = p.loops.size();
     p.loops.push_back(q);
-    const bool element = q.form == TagForm::element;
-    p.Add(Pattern(std::string("<").append(q.name), element, Pattern::Role::start, i));
+    const bool element = q.form == TagForm::kElement;
+    p.Add(Pattern(std::string("<").append(q.name), element, Pattern::Role::kStart, i));
     if (element) {
-      p.Add(Pattern(std::string("</").append(q.name).append(">"), true, Pattern::Role::end, i));
+      p.Add(Pattern(std::string("</").append(q.name).append(">"), true, Pattern::Role::kEnd, i));
     } else {
       p.selfClosing.push_back(i);
     }
   }
   for (std::size_t i = 0; i < firsts.size(); ++i) {
-    p.Add(Pattern(std::string(firsts[i]), false, Pattern::Role::first, i));
+    p.Add(Pattern(std::string(firsts[i]), false, Pattern::Role::kFirst, i));
   }
   for (std::size_t i = 0; i < collects.size(); ++i) {
-    p.Add(Pattern(std::string(collects[i].text), collects[i].folded, Pattern::Role::collect, i));
+    p.Add(Pattern(std::string(collects[i].text), collects[i].folded, Pattern::Role::kCollect, i));
   }
   p.firsts = firsts.size();
   p.collects = collects.size();
@@ -340,16 +340,16 @@ class Walker {
       bool exact = false;
       if (!pattern.At(where, p, exact)) continue;
       switch (pattern.role) {
-        case Pattern::Role::start:
+        case Pattern::Role::kStart:
           loops_[pattern.index].Start(at, exact);
           break;
-        case Pattern::Role::end:
+        case Pattern::Role::kEnd:
           loops_[pattern.index].End(at);
           break;
-        case Pattern::Role::first:
+        case Pattern::Role::kFirst:
           if (walk_->firsts[pattern.index] == npos) walk_->firsts[pattern.index] = at;
           break;
-        case Pattern::Role::collect:
+        case Pattern::Role::kCollect:
           collected_->places[pattern.index].push_back(2 * at + (exact ? 1 : 0));
           break;
       }

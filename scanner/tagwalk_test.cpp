@@ -12,13 +12,13 @@
 namespace qvr {
 namespace {
 
-constexpr std::array<LoopQuery, 7> kLoops = {{{"VAR", TagForm::element},
-                                              {"EVENT", TagForm::emptyTag},
-                                              {"METHOD", TagForm::element},
-                                              {"COMPONENT", TagForm::element},
-                                              {"WEBCOMPONENT", TagForm::emptyTag},
-                                              {"VAR", TagForm::emptyTag},
-                                              {"TYPE", TagForm::element}}};
+constexpr std::array<LoopQuery, 7> kLoops = {{{"VAR", TagForm::kElement},
+                                              {"EVENT", TagForm::kEmptyTag},
+                                              {"METHOD", TagForm::kElement},
+                                              {"COMPONENT", TagForm::kElement},
+                                              {"WEBCOMPONENT", TagForm::kEmptyTag},
+                                              {"VAR", TagForm::kEmptyTag},
+                                              {"TYPE", TagForm::kElement}}};
 constexpr std::array<std::string_view, 4> kFirsts = {"<VAR", "</VAR>", "<COMPONENT",
                                                      "</COMPONENT>"};
 

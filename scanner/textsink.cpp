@@ -6,7 +6,7 @@
 
 namespace qvr {
 
-TextSink::TextSink(Values values) : normalize_(values == Values::normalized) {
+TextSink::TextSink(Values values) : normalize_(values == Values::kNormalized) {
   buffer_.resize(256);
   begin_ = next_ = buffer_.data();
   end_ = next_ + buffer_.size();

@@ -21,10 +21,10 @@ class TextSink {
   // How template values are appended: with every lone CR or LF made CR LF, as units are, or as
   // written (NormalizeLineBreaks of the whole text then gives the same unit: the fuzz target
   // and a test check it that way).
-  enum class Values { normalized, asWritten };
+  enum class Values { kNormalized, kAsWritten };
 
   // Collects the whole text.
-  explicit TextSink(Values values = Values::normalized);
+  explicit TextSink(Values values = Values::kNormalized);
   // Hands the text to drain whenever the buffer holds bufferSize bytes, and an append of that
   // size or more straight through.
   TextSink(std::size_t bufferSize, Drain drain, void* target);

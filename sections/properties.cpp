@@ -2,6 +2,7 @@
 
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -127,7 +128,7 @@ std::string_view PropertyTable::TypeFor(std::string_view name) const {
 
 void AppendPropertyFields(TextSink& out, const PropertyTable& table) {
   table.ForEachEntry([&](std::string_view name, std::string_view type) {
-    out.append("  f").append(name).append(" : ");
+    out.append("  ").append(kFieldPrefix).append(name).append(" : ");
     AppendType(out, type);
     out.append(";").append(CRLF);
   });
@@ -137,7 +138,8 @@ void AppendPropertyDeclarations(TextSink& out, const PropertyTable& table) {
   table.ForEachEntry([&](std::string_view name, std::string_view type) {
     out.append(" property ").append(name).append(" : ");
     AppendType(out, type);
-    out.append(" read f").append(name).append(" write f").append(name).append(";").append(CRLF);
+    out.append(" read ").append(kFieldPrefix).append(name);
+    out.append(" write ").append(kFieldPrefix).append(name).append(";").append(CRLF);
   });
 }
 
@@ -147,9 +149,9 @@ std::string ListSubcomponentsOf(EntryTexts webComponentTags, TracedCopy* trace) 
   for (const std::string_view tag : webComponentTags) {
     if (!first) out.append(";");
     first = false;
-    static constexpr std::array<std::string_view, 2> kNames = {"NAME", "CLASS"};
+    static constexpr std::array<std::string_view, 2> kNames = {kNameAttribute, kClassAttribute};
     std::array<std::string_view, 2> values;
-    ReadAttributes(OpeningTag(tag, "WEBCOMPONENT"), kNames, values);
+    ReadAttributes(OpeningTag(tag, kWebComponentTag.name), kNames, values);
     if (trace != nullptr) trace->Copied(out.size(), values[0]);
     out.append(values[0]).append(":");
     if (trace != nullptr) trace->Copied(out.size(), values[1]);

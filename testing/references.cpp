@@ -1,6 +1,8 @@
 #include "testing/references.h"
 
+#include "scanner/linebreaks.h"
 #include "scanner/strings.h"
+#include "scanner/vocabulary.h"
 #include "sections/subcomponents.h"
 
 namespace qvr {
@@ -51,6 +53,24 @@ std::string ReplaceWhileFound(std::string text, std::string_view pattern,
                               std::string_view replacement) {
   while (Pos(pattern, text) != 0) text = ReplaceFirst(text, pattern, replacement);
   return text;
+}
+
+Lines SetText(std::string_view text) {
+  Lines lines;
+  ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
+  return lines;
+}
+
+std::string NormalizeLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  ForEachLine(text, [&](std::string_view line) { out.append(line).append(CRLF); });
+  return out;
+}
+
+std::string_view NameOfLine(std::string_view line) {
+  const std::size_t eq = line.find('=');
+  return eq == std::string_view::npos ? std::string_view{} : line.substr(0, eq);
 }
 
 std::string GetText(const Lines& lines) {
@@ -108,9 +128,9 @@ std::string GetEmptyTag(std::string_view text, std::string_view name) {
   const std::int64_t p = Pos(Marker(name), text);
   if (p == 0) return {};
   const std::string rest = Copy(text, p, kToTheEnd);
-  const std::int64_t s = Pos("/>", rest);
+  const std::int64_t s = Pos(kEmptyTagEnd, rest);
   if (s == 0) return {};
-  return Copy(rest, 1, s + 1);
+  return Copy(rest, 1, s + Length(kEmptyTagEnd) - 1);
 }
 
 Extraction LiteralListLoop(std::string_view text, std::string_view name, TagForm form) {
@@ -118,7 +138,7 @@ Extraction LiteralListLoop(std::string_view text, std::string_view name, TagForm
   out.rest = std::string(text);
   while (Pos(Marker(name), out.rest) != 0) {
     std::string x =
-        form == TagForm::element ? GetElement(out.rest, name) : GetEmptyTag(out.rest, name);
+        form == TagForm::kElement ? GetElement(out.rest, name) : GetEmptyTag(out.rest, name);
     if (x.empty()) break;
     out.rest = ReplaceFirst(out.rest, x, "");
     out.entries.push_back(std::move(x));
@@ -143,13 +163,14 @@ std::string LiteralPlaceSubcomponentCalls(std::string_view text, const TagTexts&
     }
     if (hit != nullptr) {
       const std::string statement = BuildSubcomponentExecute(*hit);
-      out += inCode ? "\r\n" + statement + "\r\n" : "<%" + statement + "%>";
+      out += inCode ? "\r\n" + statement + "\r\n"
+                    : std::string(kCodeBlockOpen) + statement + std::string(kCodeBlockClose);
       i += hit->size();
       continue;
     }
-    if (!inCode && text.substr(i, 2) == "<%") {
+    if (!inCode && text.substr(i, 2) == kCodeBlockOpen) {
       inCode = true;
-    } else if (inCode && text.substr(i, 2) == "%>") {
+    } else if (inCode && text.substr(i, 2) == kCodeBlockClose) {
       inCode = false;
     }
     out += text[i++];
@@ -181,12 +202,12 @@ std::string LiteralLayoutCodeBlocks(std::string_view text) {
   for (std::size_t i = 0; i < t.size(); ++i) {
     const std::string window = t.substr(i, 2);
     const char ch = t[i];
-    if (!inCode && window == "<%") {
+    if (!inCode && window == kCodeBlockOpen) {
       inCode = true;
       result += LiteralWrapMarkup(markup, 40);
       markup.clear();
     }
-    if (inCode && window == "%>") {
+    if (inCode && window == kCodeBlockClose) {
       inCode = false;
       result += code;
       code.clear();
@@ -203,19 +224,18 @@ std::string LiteralLayoutCodeBlocks(std::string_view text) {
 
 std::string LiteralTranslateBody(std::string_view body) {
   std::string text = LiteralLayoutCodeBlocks(body);
-  for (const auto& [name, form] :
-       {std::pair{"VAR", TagForm::element}, std::pair{"EVENT", TagForm::emptyTag},
-        std::pair{"METHOD", TagForm::element}, std::pair{"TYPE", TagForm::element},
-        std::pair{"CONST", TagForm::element}}) {
-    text = LiteralListLoop(text, name, form).rest;
+  for (const TagWords& tag : {kVarTag, kEventTag, kMethodTag, kTypeTag, kConstTag}) {
+    text = LiteralListLoop(text, tag.name,
+                           tag.closing.empty() ? TagForm::kEmptyTag : TagForm::kElement)
+               .rest;
   }
   std::string out;
   bool inCode = false;
   for (const std::string& line : SetText(text)) {
     const std::string trimmed(TrimView(line));
-    if (trimmed == "<%") {
+    if (trimmed == kCodeBlockOpen) {
       inCode = true;
-    } else if (trimmed == "%>") {
+    } else if (trimmed == kCodeBlockClose) {
       inCode = false;
     } else if (trimmed.empty()) {
       continue;
@@ -236,7 +256,12 @@ std::string LiteralPropertyFields(std::string_view list) {
   std::string out;
   for (const std::string& entry : table) {
     const std::string_view name = NameOfLine(entry);
-    out.append("  f").append(name).append(" : ").append(ValueForName(table, name)).append(";");
+    out.append("  ")
+        .append(kFieldPrefix)
+        .append(name)
+        .append(" : ")
+        .append(ValueForName(table, name))
+        .append(";");
     out.append(CRLF);
   }
   return out;

@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "scanner/linebreaks.h"
 #include "scanner/tagscanner.h"
+#include "testing/extractions.h"
 
 namespace qvr {
 
@@ -28,8 +29,15 @@ std::string ReplaceFirst(std::string_view text, std::string_view pattern,
 std::string ReplaceWhileFound(std::string text, std::string_view pattern,
                               std::string_view replacement);
 
-// Every line followed by CR LF, the last one too.
+// The line list: text split into lines at CR LF, a lone CR or a lone LF, the text ending at its
+// first NUL (as ForEachLine walks them); every line followed by CR LF, the last one too.
+using Lines = std::vector<std::string>;
+Lines SetText(std::string_view text);
 std::string GetText(const Lines& lines);
+// GetText(SetText(text)), as the generator loads a template (NormalizeInPlace in one buffer).
+std::string NormalizeLineBreaks(std::string_view text);
+// The part of the line before its first "="; "" when it holds none.
+std::string_view NameOfLine(std::string_view line);
 // The rest of the first line with "=" whose name equals name, ASCII letters ignoring case;
 // "" without a match.
 std::string ValueForName(const Lines& lines, std::string_view name);
