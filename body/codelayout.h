@@ -155,8 +155,8 @@ struct Stretches {
 }  // namespace layout
 
 template <typename Out, typename NextOpen>
-void WalkLayout(std::string_view t, Out& out, NextOpen nextOpen) {
-  layout::Stretches<Out> stretches{t, out};
+void WalkLayout(std::string_view t, Out& target, NextOpen nextOpen) {
+  layout::Stretches<Out> stretches{t, target};
   WalkRuns(t, stretches, nextOpen);
 }
 

@@ -506,7 +506,7 @@ class BodyRuns {
   BodyRuns(std::string_view t, const SpanList& deleted, BodyLines& lines, LinePass& pass)
       : t_(t),
         deleted_(deleted),
-        quick_(std::memchr(t.data(), '\0', t.size()) == nullptr),
+        quick_(t.find('\0') == std::string_view::npos),
         lines_(lines),
         pass_(pass),
         stretches_{t, lines} {}

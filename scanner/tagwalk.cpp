@@ -245,7 +245,9 @@ class Walker {
         plan_(plan),
         walk_(walk),
         collected_(collected),
-        slashes_(!plan.selfClosing.empty()) {
+        slashes_(!plan.selfClosing.empty()),
+        wanted_(plan.all.size() >= 32 ? ~std::uint32_t{0}
+                                      : (std::uint32_t{1} << plan.all.size()) - 1) {
     if (walk != nullptr) {
       walk->loops.resize(plan.loops.size());
       walk->firsts.assign(plan.firsts, npos);
@@ -272,10 +274,10 @@ class Walker {
     // there; the last few positions go through a copy padded with NULs.
     std::size_t i = 0;
     // Two blocks a round: the places of "<" (and of the "/" of "/>") as the bits of a word.
-    const auto places = [&](std::size_t at) {
-      const Bytes v = Load(text_.data() + at);
+    const auto places = [&](const char* at) {
+      const Bytes v = Load(at);
       std::uint32_t hits = Mask(Equal(v, '<'));
-      if (slashes_) hits |= Mask(Equal(v, '/') & Equal(Load(text_.data() + at + 1), '>'));
+      if (slashes_) hits |= Mask(Equal(v, '/') & Equal(Load(at + 1), '>'));
       return hits;
     };
     // Most "<" begin nothing the walk looks for, which the character after them tells: that
@@ -283,29 +285,37 @@ class Walker {
     const char* data = text_.data();
     const std::uint32_t* bySecond = plan_.bySecond.data();
     const std::uint32_t* byThird = plan_.byThirdAfterSlash.data();
-    for (; i + 2 * kLanes + 8 <= n; i += 2 * kLanes) {
-      for (std::uint32_t hits = places(i) | places(i + kLanes) << kLanes; hits != 0;
-           hits &= hits - 1) {
-        const std::size_t q = i + static_cast<std::size_t>(std::countr_zero(hits));
-        const char* c = data + q;
+    // The hits of the block at base in where, which is the text from offset on.
+    const auto each = [&](std::string_view where, std::size_t base, std::uint32_t hits,
+                          std::size_t offset) {
+      for (; hits != 0; hits &= hits - 1) {
+        const std::size_t p = base + static_cast<std::size_t>(std::countr_zero(hits));
+        const char* c = where.data() + p;
         if (c[0] == '/') {
-          Ends(q);
+          Ends(offset + p);
           continue;
         }
-        const std::uint32_t candidates = c[1] == '/' ? byThird[static_cast<unsigned char>(c[2])]
-                                                     : bySecond[static_cast<unsigned char>(c[1])];
-        if (candidates != 0) Match(text_, q, 0, candidates);
+        const std::uint32_t candidates =
+            wanted_ & (c[1] == '/' ? byThird[static_cast<unsigned char>(c[2])]
+                                   : bySecond[static_cast<unsigned char>(c[1])]);
+        if (candidates != 0) Match(where, p, offset, candidates);
       }
+    };
+    for (; i + 2 * kLanes + 8 <= n; i += 2 * kLanes) {
+      const std::uint32_t hits = places(data + i) | places(data + i + kLanes) << kLanes;
+      if (hits != 0) each(text_, i, hits, 0);
     }
+    // The last few positions (all of a short text) go through a copy padded with NULs, which
+    // no pattern holds, so a pattern's head can be read past the end.
     if (i < n) {
-      char padded[2 * kLanes + 16] = {};
-      const std::size_t rest = n - i;
-      std::memcpy(padded, text_.data() + i, rest);
-      for (std::size_t k = 0; k < rest; ++k) {
-        if (padded[k] == '<' ||
-            (slashes_ && padded[k] == '/' && k + 1 < rest && padded[k + 1] == '>')) {
-          At(std::string_view(padded, rest + 8), k, i);
-        }
+      char padded[4 * kLanes + 16] = {};
+      const std::size_t rest = n - i;  // fewer than 2 * kLanes + 8
+      std::memcpy(padded, data + i, rest);
+      const std::string_view where(padded, rest + 8);
+      for (std::size_t base = 0; base < rest; base += 2 * kLanes) {
+        std::uint32_t hits = places(padded + base) | places(padded + base + kLanes) << kLanes;
+        if (rest - base < 2 * kLanes) hits &= (std::uint32_t{1} << (rest - base)) - 1;
+        each(where, base, hits, i);
       }
     }
   }
@@ -313,20 +323,6 @@ class Walker {
   // The "/" of a "/>" at at ends the self-closing tags.
   [[gnu::noinline]] void Ends(std::size_t at) {
     for (const std::size_t loop : plan_.selfClosing) loops_[loop].End(at);
-  }
-
-  // What stands at p in where, a "<" or the "/" of a "/>", eight characters or more before
-  // where's end; where is the text from offset on (the padded copy of its last positions).
-  void At(std::string_view where, std::size_t p, std::size_t offset) {
-    if (where[p] == '/') {
-      Ends(offset + p);
-      return;
-    }
-    const char second = where[p + 1];
-    const std::uint32_t candidates =
-        second == '/' ? plan_.byThirdAfterSlash[static_cast<unsigned char>(where[p + 2])]
-                      : plan_.bySecond[static_cast<unsigned char>(second)];
-    if (candidates != 0) Match(where, p, offset, candidates);
   }
 
   // The patterns among the candidates that stand at the "<" at p.
@@ -347,7 +343,8 @@ class Walker {
           loops_[pattern.index].End(at);
           break;
         case Pattern::Role::kFirst:
-          if (walk_->firsts[pattern.index] == npos) walk_->firsts[pattern.index] = at;
+          walk_->firsts[pattern.index] = at;
+          wanted_ &= ~(std::uint32_t{1} << k);  // found: no need to look further
           break;
         case Pattern::Role::kCollect:
           collected_->places[pattern.index].push_back(2 * at + (exact ? 1 : 0));
@@ -364,6 +361,7 @@ class Walker {
   Collected* collected_;
   std::array<Loop, kMaxLoops> loops_;
   bool slashes_;
+  std::uint32_t wanted_;  // the patterns still looked for
 };
 
 }  // namespace
