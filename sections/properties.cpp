@@ -1,5 +1,7 @@
 #include "sections/properties.h"
 
+#include <cstring>
+
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 #include "scanner/vocabulary.h"
@@ -19,12 +21,7 @@ std::uint64_t FoldedHash(std::string_view s) {
 
 // The entry that starts at offset in the list.
 std::string_view EntryAt(std::string_view list, std::size_t offset) {
-  std::size_t e = offset;
-  while (e < list.size() && list[e] != ';' && list[e] != '\r' && list[e] != '\n' &&
-         list[e] != '\0') {
-    ++e;
-  }
-  return list.substr(offset, e - offset);
+  return list.substr(offset, PropertyEntryEnd(list, offset) - offset);
 }
 
 // Puts the first typed entry of each name into the table: a slot holds 1 + its offset (0 for a
@@ -126,20 +123,80 @@ std::string_view PropertyTable::TypeFor(std::string_view name) const {
   return {};
 }
 
+namespace {
+
+// Writes the pieces of a line where the sink has room for them (the type with ":" as "="), else
+// appends them, as a traced sink needs.
+class LineWriter {
+ public:
+  LineWriter(TextSink& out, std::size_t size) : out_(out), w_(out.Room(size)) {}
+  ~LineWriter() {
+    if (w_ != nullptr) out_.Took(w_);
+  }
+  LineWriter(const LineWriter&) = delete;
+  LineWriter& operator=(const LineWriter&) = delete;
+
+  LineWriter& Put(std::string_view piece) {
+    if (w_ == nullptr) {
+      out_.append(piece);
+    } else {
+      std::memcpy(w_, piece.data(), piece.size());
+      w_ += piece.size();
+    }
+    return *this;
+  }
+  LineWriter& Type(std::string_view type) {
+    if (w_ == nullptr) {
+      AppendType(out_, type);
+      return *this;
+    }
+    for (const char c : type) *w_++ = c == ':' ? '=' : c;
+    return *this;
+  }
+
+ private:
+  TextSink& out_;
+  char* w_;
+};
+
+constexpr std::string_view kFieldIndent = "  ";
+constexpr std::string_view kFieldColon = " : ";
+constexpr std::string_view kFieldEnd = ";\r\n";
+constexpr std::string_view kProperty = " property ";
+constexpr std::string_view kRead = " read ";
+constexpr std::string_view kWrite = " write ";
+
+}  // namespace
+
 void AppendPropertyFields(TextSink& out, const PropertyTable& table) {
   table.ForEachEntry([&](std::string_view name, std::string_view type) {
-    out.append("  ").append(kFieldPrefix).append(name).append(" : ");
-    AppendType(out, type);
-    out.append(";").append(CRLF);
+    LineWriter(out, kFieldIndent.size() + kFieldPrefix.size() + name.size() + kFieldColon.size() +
+                        type.size() + kFieldEnd.size())
+        .Put(kFieldIndent)
+        .Put(kFieldPrefix)
+        .Put(name)
+        .Put(kFieldColon)
+        .Type(type)
+        .Put(kFieldEnd);
   });
 }
 
 void AppendPropertyDeclarations(TextSink& out, const PropertyTable& table) {
   table.ForEachEntry([&](std::string_view name, std::string_view type) {
-    out.append(" property ").append(name).append(" : ");
-    AppendType(out, type);
-    out.append(" read ").append(kFieldPrefix).append(name);
-    out.append(" write ").append(kFieldPrefix).append(name).append(";").append(CRLF);
+    LineWriter(out, kProperty.size() + name.size() + kFieldColon.size() + type.size() +
+                        kRead.size() + kWrite.size() + 2 * (kFieldPrefix.size() + name.size()) +
+                        kFieldEnd.size())
+        .Put(kProperty)
+        .Put(name)
+        .Put(kFieldColon)
+        .Type(type)
+        .Put(kRead)
+        .Put(kFieldPrefix)
+        .Put(name)
+        .Put(kWrite)
+        .Put(kFieldPrefix)
+        .Put(name)
+        .Put(kFieldEnd);
   });
 }
 
