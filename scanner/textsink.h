@@ -34,11 +34,22 @@ class TextSink {
   TextSink(const TextSink&) = delete;
   TextSink& operator=(const TextSink&) = delete;
 
-  // Most pieces are short and fit: they are copied with no more than a test.
+  // Most pieces are short and fit: they are copied with no more than a test, a short one as
+  // two words that overlap rather than by a call.
   TextSink& append(std::string_view text) {
-    if (text.size() > static_cast<std::size_t>(end_ - next_)) return AppendOutOfRoom(text);
-    if (!text.empty()) std::memcpy(next_, text.data(), text.size());
-    next_ += text.size();
+    const std::size_t n = text.size();
+    if (n > static_cast<std::size_t>(end_ - next_)) return AppendOutOfRoom(text);
+    const char* from = text.data();
+    if (n > 16) {
+      std::memcpy(next_, from, n);
+    } else if (n >= 8) {
+      Move<8>(from, n);
+    } else if (n >= 4) {
+      Move<4>(from, n);
+    } else {
+      for (std::size_t k = 0; k < n; ++k) next_[k] = from[k];
+    }
+    next_ += n;
     return *this;
   }
   TextSink& push_back(char c) { return append(std::string_view(&c, 1)); }
@@ -75,6 +86,15 @@ class TextSink {
 
  private:
   std::size_t Used() const { return static_cast<std::size_t>(next_ - begin_); }
+  // n bytes (from word to 2 * word) to next_, as a word from each end.
+  template <std::size_t word>
+  void Move(const char* from, std::size_t n) {
+    char head[word], tail[word];
+    std::memcpy(head, from, word);
+    std::memcpy(tail, from + n - word, word);
+    std::memcpy(next_, head, word);
+    std::memcpy(next_ + n - word, tail, word);
+  }
   TextSink& AppendOutOfRoom(std::string_view text);
   char* MakeRoom(std::size_t size);
   TextSink& AppendBrokenValue(std::string_view value);
