@@ -52,4 +52,5 @@ set(QVR_TESTING_SOURCES
   testing/builders.cpp
   testing/extractions.cpp
   testing/randommarkup.cpp
+  testing/mutants.cpp
 )

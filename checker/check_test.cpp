@@ -43,11 +43,16 @@ TEST(CheckTemplate, LinesCountAsAnEditorCountsThem) {
   }
 }
 
-// The templates the project ships are well formed: not one finding for any of them.
+// The templates the project ships are well formed: not one finding for any of them, the
+// judge's seeds included.
 TEST(CheckTemplate, ExamplesAndFixturesGiveNoFinding) {
   const fs::path root = QVR_SOURCE_DIR;
+  std::vector<fs::path> dirs = {root / "examples", root / "generator/testdata"};
+  for (const auto& seed : fs::directory_iterator(root / "checker/judgeseeds")) {
+    if (seed.is_directory()) dirs.push_back(seed.path());
+  }
   int checked = 0;
-  for (const fs::path& dir : {root / "examples", root / "generator/testdata"}) {
+  for (const fs::path& dir : dirs) {
     std::vector<std::string> beside;
     for (const auto& entry : fs::directory_iterator(dir)) {
       beside.push_back(entry.path().filename().string());

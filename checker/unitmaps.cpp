@@ -67,6 +67,12 @@ std::optional<Position> MappedUnit::Where(std::size_t line, std::size_t column) 
   return PositionAt(lineStarts, *offset);
 }
 
+std::optional<TemplatePlace> MappedUnit::Place(std::size_t line, std::size_t column) const {
+  if (const std::optional<Position> exact = Where(line, column)) return TemplatePlace{*exact};
+  if (line != map.lines || !map.lastLineCause) return std::nullopt;
+  return TemplatePlace{PositionAt(lineStarts, *map.lastLineCause), true};
+}
+
 std::optional<std::string> TemplateOfUnit(std::string_view unitPath,
                                           const std::vector<std::string>& named) {
   const std::string_view name = FileNamePart(unitPath);

@@ -17,6 +17,14 @@
 
 namespace qvr {
 
+// A unit position put at the template: guessed when the unit's line is the generator's own and
+// the position is where the mistake that fpc reports there is likely made (UnitMap's
+// lastLineCause), so the message keeps the unit's position too.
+struct TemplatePlace {
+  Position position;
+  bool guessed = false;
+};
+
 struct MappedUnit {
   std::string templatePath;  // as the user named it, or as found beside the unit
   TemplateText text;
@@ -26,6 +34,8 @@ struct MappedUnit {
 
   // The template position of a unit line (from 1) and column (from 1, 0 for none).
   std::optional<Position> Where(std::size_t line, std::size_t column) const;
+  // Where, or for the unit's last line the guess at its cause.
+  std::optional<TemplatePlace> Place(std::size_t line, std::size_t column) const;
 };
 
 // The template of the unit at unitPath ("DIR/QVR_WC<base>.pas"): among the named templates,

@@ -14,6 +14,10 @@
 //   ```pascal whole      the whole unit, line for line.
 //   ```checker           what QVRCheck prints for the template above, line for line; such a
 //                        template needs no pascal block.
+//   ```page              the page the template above makes: its unit compiled with fpc against
+//                        the example run-time unit, and its last class created, run (Execute)
+//                        and freed by a program that prints Outputstream.Page; line breaks are
+//                        compared as LF, whether the page writes CR LF or LF.
 // "␣" stands for one blank in both kinds of block; a blank that ends a line must be written so
 // (a plain trailing blank is refused, since editors strip them unseen). A pascal block belongs
 // to the last template above it under the same heading; one without a template fails, and so
@@ -57,6 +61,7 @@ struct Example {
   std::set<std::string> findings;  // the checks QVRCheck reports for it
   std::vector<std::string> beside;
   std::optional<std::vector<std::string>> printed;  // what QVRCheck prints, when shown
+  std::optional<std::vector<std::string>> page;     // what its component writes, when shown
 };
 
 std::vector<std::string> SplitList(std::string_view list) {
@@ -134,7 +139,7 @@ Document ParseDocument(const std::vector<std::string>& lines) {
     }
     i = j;
     const std::string kind = info.empty() ? "" : info[0];
-    if (kind != "template" && kind != "pascal" && kind != "checker") {
+    if (kind != "template" && kind != "pascal" && kind != "checker" && kind != "page") {
       doc.others.push_back({lineNo, kind, body});
       continue;
     }
@@ -169,6 +174,10 @@ Document ParseDocument(const std::vector<std::string>& lines) {
     }
     if (kind == "checker") {
       doc.examples[current].printed = body;
+      continue;
+    }
+    if (kind == "page") {
+      doc.examples[current].page = body;
       continue;
     }
     Check c;
@@ -295,6 +304,54 @@ void CheckFindings(const std::string& docName, const Document& doc) {
     const bool errors = r.out.find(": error: ") != std::string::npos;
     EXPECT_EQ(r.exitCode, errors ? 1 : 0) << r.out << r.err;
   }
+}
+
+// The class a page program runs: the unit's last, which is the main component when there is one.
+std::string LastClass(const std::string& unit) {
+  constexpr std::string_view kDefinition = "{Component Definition: ";
+  const std::size_t at = unit.rfind(kDefinition);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + kDefinition.size();
+  return unit.substr(from, unit.find('}', from) - from);
+}
+
+// Every example that shows its page: generated, compiled with the run-time unit, run.
+void CheckPages(const std::string& docName, const Document& doc) {
+  ASSERT_EQ(std::system("command -v fpc >/dev/null 2>&1"), 0)
+      << "fpc is not on PATH; install the Debian package fp-compiler (Free Pascal 3.2)";
+  for (const Example& e : doc.examples) {
+    if (!e.page) continue;
+    SCOPED_TRACE(docName + ":" + std::to_string(e.line) + " (template " + e.path + ")");
+    ScratchDir dir;
+    WriteExample(dir, e);
+    ASSERT_EQ(RunGenerator(dir, Quote(e.path)).exitCode, 0);
+    const std::optional<fs::path> unitPath = WrittenUnit(dir);
+    ASSERT_TRUE(unitPath);
+    const std::string name = LastClass(ReadFile(*unitPath));
+    WriteFile(dir / "guide_page.pas",
+              "program guide_page;\nuses QVRBase, " + unitPath->stem().string() +
+                  ";\nvar P: " + name + ";\nbegin\n  P := " + name +
+                  ".Create(nil);\n  try\n    P.Execute;\n  finally\n    P.Free;\n  end;\n"
+                  "  Write(Outputstream.Page);\nend.\n");
+    fs::create_directories(dir / "units");
+    const std::string runtime = (fs::path(QVR_SOURCE_DIR) / "examples/runtime").string();
+    const RunResult compiled =
+        RunProgram("fpc", dir,
+                   "-Mdelphi -Sew -l- -vew -Fu" + Quote(runtime) + " -Fu" +
+                       Quote(unitPath->parent_path().string()) + " -FUunits -FE. guide_page.pas");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.out << compiled.err;
+    const RunResult run = RunProgram((dir / "guide_page").string(), dir, "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string page = run.out;
+    for (std::size_t at; (at = page.find("\r\n")) != std::string::npos;) page.erase(at, 1);
+    std::string want = Joined(*e.page);
+    want.pop_back();  // the last line's break is the fence's
+    EXPECT_EQ(page, want) << docName << ": the page differs";
+  }
+}
+
+TEST(DocExamples, GuidePagesAreWhatTheirProgramsPrint) {
+  CheckPages("docs/template-language.md", Load("docs/template-language.md"));
 }
 
 TEST(DocExamples, GuideTemplatesGiveTheFindingsTheyName) {

@@ -255,18 +255,20 @@ std::string StaleNote(const qvr::MappedUnit& unit, std::string_view unitPath) {
 std::string MapFpcLine(std::string_view line, UnitMaps& maps) {
   std::string out, notes;
   std::size_t copied = 0;
+  std::vector<qvr::UnitPosition> guessed;
   for (const qvr::UnitPosition& p : qvr::FindUnitPositions(line)) {
     const qvr::MappedUnit* unit = maps.Find(p.path);
     if (unit == nullptr) continue;
     if (!unit->current && !maps.Noted(unit)) notes += StaleNote(*unit, p.path);
-    const std::optional<qvr::Position> where = unit->Where(p.line, p.column);
+    const std::optional<qvr::TemplatePlace> where = unit->Place(p.line, p.column);
     if (!where) continue;  // a line the generator writes by itself
     out.append(line.substr(copied, p.begin - copied));
-    out.append(
-        qvr::FormatFpcPosition(unit->templatePath, where->line, p.column == 0 ? 0 : where->column));
+    out.append(qvr::FormatMappedPosition(unit->templatePath, p, where->position.line,
+                                         where->position.column));
+    if (where->guessed) guessed.push_back(p);
     copied = p.end;
   }
-  out.append(line.substr(copied));
+  out.append(qvr::WithKeptPositions(line.substr(copied), guessed));
   return notes + out;
 }
 

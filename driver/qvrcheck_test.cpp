@@ -130,6 +130,7 @@ TEST_F(Templates, FileIsLookedForBesideTheTemplate) {
 struct UnitBeside : ::testing::Test {
   ScratchDir dir;
   std::string unitLine;  // the unit's line number of the code line
+  std::string lastLine;  // the unit's last line, "end."
   void SetUp() override {
     WriteFile(dir / "shop.tpl",
               "<COMPONENT CLASS=\"TShop\" PROPERTIES=\"\">\n<p>a</p><%\n  Titel := 1;\n%>\n"
@@ -140,6 +141,7 @@ struct UnitBeside : ::testing::Test {
     ASSERT_NE(at, std::string::npos);
     unitLine =
         std::to_string(std::count(unit.begin(), unit.begin() + static_cast<long>(at), '\n') + 1);
+    lastLine = std::to_string(std::count(unit.begin(), unit.end(), '\n'));
   }
   RunResult Fpc(const std::string& args, const std::string& input) {
     WriteFile(dir / "fpc.log", input);
@@ -157,6 +159,12 @@ TEST_F(UnitBeside, FpcMessagesPutAtTheTemplatesLine) {
       "QVR_WCshop.pas(" +
       unitLine +
       ") Warning: w\n"
+      "QVR_WCshop.pas(" +
+      unitLine +
+      ",0) Warning: column 0\n"
+      "QVR_WCshop.pas(" +
+      lastLine +
+      ",4) Fatal: at the end\r\n"
       "QVR_WCshop.pas(1,6) Fatal: the frame stays\n"
       "QVR_WCother.pas(" +
       unitLine +
@@ -169,6 +177,10 @@ TEST_F(UnitBeside, FpcMessagesPutAtTheTemplatesLine) {
       "Compiling QVR_WCshop.pas\n"
       "TPL(3,3) Error: Identifier not found \"Titel\"\n"
       "TPL(3) Warning: w\n"
+      "TPL(3,1) Warning: column 0\n"
+      "TPL(4,1) Fatal: at the end (QVR_WCshop.pas:" +
+      lastLine +
+      ":4: the unit's last line)\r\n"
       "QVR_WCshop.pas(1,6) Fatal: the frame stays\n"
       "QVR_WCother.pas(" +
       unitLine +

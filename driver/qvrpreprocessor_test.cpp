@@ -1,5 +1,7 @@
 // The program as a build step sees it: arguments, files written, errors and exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -243,6 +245,71 @@ TEST(Driver, UnitModeComesFromWhatItReplaces) {
     if (fs::exists(targetBefore)) {
       EXPECT_EQ(ReadFile(dir / "target"), "target");
       EXPECT_EQ(Octal(fs::status(dir / "target").permissions()), Octal(targetBefore.permissions()));
+    }
+  }
+}
+
+// The unit keeps the owner and group of the regular file it replaces when the process may give
+// them away (root: both; another user: a group it belongs to), as "sed -i" does, so a run as
+// root does not lock a 0600 unit's owner out. Otherwise, and for a symbolic link at the output
+// path, the unit is the process's own. Giving files away takes root.
+TEST(Driver, UnitKeepsTheOwnerOfWhatItReplaces) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give files to another user";
+  using fs::perms;
+  constexpr uid_t kNobody = 65534;
+  constexpr gid_t kNogroup = 65534, kOther = 4242;
+  // A unit there before, of that mode, owner and group.
+  const auto unitOf = [](perms mode, uid_t owner, gid_t group) {
+    return [=](const ScratchDir& d) {
+      WriteFile(d / "QVR_WCb.pas", "previous");
+      fs::permissions(d / "QVR_WCb.pas", mode);
+      ASSERT_EQ(::chown((d / "QVR_WCb.pas").c_str(), owner, group), 0);
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const ScratchDir&)> arrange;
+    std::string runAs;  // in front of the command
+    uid_t owner;
+    gid_t group;
+    perms mode;
+  } cases[] = {
+      {"root keeps another user's 0600 unit theirs", unitOf(perms(0600), kNobody, kNogroup), "",
+       kNobody, kNogroup, perms(0600)},
+      {"root keeps owner and group apart", unitOf(perms(0640), kNobody, kOther), "", kNobody,
+       kOther, perms(0640)},
+      {"a user keeps the group it belongs to, not the owner", unitOf(perms(0666), 0, kOther),
+       "setpriv --reuid=65534 --regid=65534 --groups=4242", kNobody, kOther, perms(0666)},
+      {"a user outside the group gets its own", unitOf(perms(0666), 0, kOther), Unprivileged(),
+       kNobody, kNogroup, perms(0666)},
+      {"a link of another user's is replaced by root's unit, its target left alone",
+       [](const ScratchDir& d) {
+         WriteFile(d / "target", "target");
+         ASSERT_EQ(::chown((d / "target").c_str(), kNobody, kNogroup), 0);
+         fs::create_symlink("target", d / "QVR_WCb.pas");
+         ASSERT_EQ(::lchown((d / "QVR_WCb.pas").c_str(), kNobody, kNogroup), 0);
+       },
+       "", 0, 0, perms(0644)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    WriteFile(dir / "b.tpl", kShop);
+    c.arrange(dir);
+    if (HasFatalFailure()) return;
+    const RunResult r = RunGenerator(dir, "b.tpl", "umask 022; " + c.runAs);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    struct stat unit {};
+    ASSERT_EQ(::lstat((dir / "QVR_WCb.pas").c_str(), &unit), 0);
+    EXPECT_TRUE(S_ISREG(unit.st_mode));
+    EXPECT_EQ(unit.st_uid, c.owner);
+    EXPECT_EQ(unit.st_gid, c.group);
+    EXPECT_EQ(Octal(perms(unit.st_mode & 07777)), Octal(c.mode));
+    EXPECT_EQ(ReadFile(dir / "QVR_WCb.pas").rfind("unit QVR_WCb ;", 0), 0u);
+    struct stat target {};
+    if (::stat((dir / "target").c_str(), &target) == 0) {
+      EXPECT_EQ(target.st_uid, kNobody);
+      EXPECT_EQ(ReadFile(dir / "target"), "target");
     }
   }
 }

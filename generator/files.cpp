@@ -151,6 +151,14 @@ mode_t ModeFor(const struct stat* existing) {
   return 0666 & ~mask;
 }
 
+// The unit keeps the owner and group of the regular file it replaces, as far as the process
+// may give them away: root keeps both (a unit of another user's stays theirs), another user
+// the group when a member of it; what is refused stays the process's own, as a new file's.
+void KeepOwnerOf(int fd, const struct stat& existing) {
+  if (::fchown(fd, existing.st_uid, existing.st_gid) == 0) return;
+  static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), existing.st_gid));
+}
+
 }  // namespace
 
 void RemoveTemporaryFileOnSignals() {
@@ -223,7 +231,10 @@ void SaveToFile(const std::string& path, const std::function<void(TextSink&)>& w
   const mode_t mode = ModeFor(exists ? &st : nullptr);
 
   TemporaryFile temp(DirectoryOf(path));
-  if (temp.fd() < 0 || ::fchmod(temp.fd(), mode) != 0) Fail("EFCreateError", createError);
+  if (temp.fd() < 0) Fail("EFCreateError", createError);
+  // The owner before the mode: a change of owner may clear mode bits.
+  if (exists && S_ISREG(st.st_mode)) KeepOwnerOf(temp.fd(), st);
+  if (::fchmod(temp.fd(), mode) != 0) Fail("EFCreateError", createError);
   int fd = temp.fd();
   TextSink sink(kWriteBuffer, WriteOrFail, &fd);
   write(sink);

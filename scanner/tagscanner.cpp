@@ -83,12 +83,12 @@ std::string_view OpeningTag(std::string_view text, std::string_view tagName) {
 namespace {
 
 // The value whose "=" stands at eq: the character after it is passed over, the value runs to
-// the next double quote; "" without one.
+// the next double quote; "" without one, but where the value would begin, so that the lines
+// made from it can still be placed at the attribute.
 std::string_view ValueAfter(std::string_view head, std::size_t eq) {
-  const std::size_t from = eq + 2;
-  if (from >= head.size()) return {};
+  const std::size_t from = std::min(eq + 2, head.size());
   const std::size_t close = head.find('"', from);
-  if (close == npos) return {};
+  if (close == npos) return head.substr(from, 0);
   return head.substr(from, close - from);
 }
 
@@ -118,6 +118,23 @@ void ReadAttributes(std::string_view openingTag, std::span<const std::string_vie
       values[k] = ValueAfter(openingTag, eq);
       found |= std::uint32_t{1} << k;
       --left;
+    }
+  }
+}
+
+void ReadAttributesOfTag(std::string_view text, std::string_view tagName,
+                         std::span<const std::string_view> names,
+                         std::span<std::string_view> values) {
+  const std::string_view tag = OpeningTag(text, tagName);
+  ReadAttributes(tag, names, values);
+  if (!tag.empty()) return;
+  const std::size_t p = MarkerAt(text, tagName);
+  if (p == npos) return;
+  const std::string_view head = text.substr(p, text.find_first_of("<\r\n", p + 1) - p);
+  for (std::size_t eq = head.find('='); eq != npos; eq = head.find('=', eq + 1)) {
+    for (std::size_t k = 0; k < names.size() && k < values.size(); ++k) {
+      if (values[k].data() == nullptr && NameBefore(head, eq, names[k]))
+        values[k] = head.substr(std::min(eq + 2, head.size()), 0);
     }
   }
 }

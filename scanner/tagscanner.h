@@ -27,6 +27,13 @@ std::string_view AttributeView(std::string_view openingTag, std::string_view att
 // is AttributeView(openingTag, names[k]).
 void ReadAttributes(std::string_view openingTag, std::span<const std::string_view> names,
                     std::span<std::string_view> values);
+// ReadAttributes of the first opening tag of tagName in text. A tag that never ends (a quote
+// left open) has no attributes, but each value is then an empty view where it would begin on
+// the tag's line, up to the next "<": the place that the map of the unit puts the lines made
+// from it at.
+void ReadAttributesOfTag(std::string_view text, std::string_view tagName,
+                         std::span<const std::string_view> names,
+                         std::span<std::string_view> values);
 // The part of text between the first opening tag of name and the first "</NAME>" anywhere in
 // text; empty when either is missing or the closing tag comes first.
 std::string_view ElementContentView(std::string_view text, std::string_view name);

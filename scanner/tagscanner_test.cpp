@@ -94,12 +94,14 @@ TEST(GetAttribute, AgreesWithTheLiteralSearchOnRandomTags) {
     for (int i = static_cast<int>(rng() % 20); i > 0; --i)
       text += pieces[rng() % std::size(pieces)];
     text += rng() % 4 == 0 ? "" : ">";
-    std::array<std::string_view, 5> values;
+    std::array<std::string_view, 5> values, ofTag;
     ReadAttributes(OpeningTag(text, "EVENT"), kNames, values);
+    ReadAttributesOfTag(text, "EVENT", kNames, ofTag);  // only the places of empty values differ
     for (std::size_t k = 0; k < kNames.size(); ++k) {
       const std::string want = LiteralGetAttribute(text, "EVENT", kNames[k]);
       ASSERT_EQ(GetAttribute(text, "EVENT", kNames[k]), want) << kNames[k] << " in " << text;
       ASSERT_EQ(values[k], want) << kNames[k] << " in " << text;
+      ASSERT_EQ(ofTag[k], want) << kNames[k] << " in " << text;
     }
   }
 }

@@ -57,7 +57,10 @@ class TextSink {
   // normalised template only a value that begins with the LF of a line break holds one (the
   // character passed over after "=" being its CR), and no value ends with a lone CR, so this
   // is what normalising the whole unit would make of it.
+  // An empty value leaves no bytes to trace: with a trace, its place is recorded instead, so
+  // that the line it stands on maps to where it was written.
   TextSink& AppendValue(std::string_view value) {
+    if (value.empty()) return Place(value.data());
     for (const char c : value) {
       if (c == '\r' || c == '\n') return AppendBrokenValue(value);
     }
@@ -73,6 +76,12 @@ class TextSink {
   }
   void Took(char* end) { next_ = end; }
 
+  // Says that the text appended next is made from the template text at at, for the map of the
+  // unit; nothing without a trace.
+  TextSink& Place(const char* at) {
+    if (trace_ != nullptr) trace_->RecordPlace(at);
+    return *this;
+  }
   // Hands on what the buffer holds (nothing when collecting).
   void Flush();
   // The text collected so far; only when collecting.

@@ -12,7 +12,10 @@ namespace qvr {
 namespace {
 
 std::string_view EventName(std::string_view tag) {
-  return AttributeView(OpeningTag(tag, kEventTag.name), kNameAttribute);
+  const std::string_view names[] = {kNameAttribute};
+  std::string_view name[1];
+  ReadAttributesOfTag(tag, kEventTag.name, names, name);
+  return name[0];
 }
 
 // " T" + name + " = procedure(params) of object;" or, with a non-blank RETURN,

@@ -84,7 +84,7 @@ void AppendType(TextSink& out, std::string_view type) {
     out.append(type.substr(0, colon)).append("=");
     type.remove_prefix(colon + 1);
   }
-  out.append(type);
+  out.AppendValue(type);
 }
 
 }  // namespace
@@ -94,7 +94,8 @@ PropertyEntry SplitPropertyEntry(std::string_view entry) {
     if (entry[at] == ':' || entry[at] == '=')
       return {entry.substr(0, at), entry.substr(at + 1), true};
   }
-  return {{}, {}, false};
+  // No name and no type, but the entry's place, for the map of the unit's lines.
+  return {entry.substr(0, 0), entry.substr(0, 0), false};
 }
 
 // Lists up to kDirect entries keep them and are searched directly for each name; longer ones
@@ -145,6 +146,14 @@ class LineWriter {
     }
     return *this;
   }
+  // A value of the template: with a trace, an empty one still has its place recorded.
+  LineWriter& Value(std::string_view value) {
+    if (w_ == nullptr) {
+      out_.AppendValue(value);
+      return *this;
+    }
+    return Put(value);
+  }
   LineWriter& Type(std::string_view type) {
     if (w_ == nullptr) {
       AppendType(out_, type);
@@ -174,7 +183,7 @@ void AppendPropertyFields(TextSink& out, const PropertyTable& table) {
                         type.size() + kFieldEnd.size())
         .Put(kFieldIndent)
         .Put(kFieldPrefix)
-        .Put(name)
+        .Value(name)
         .Put(kFieldColon)
         .Type(type)
         .Put(kFieldEnd);
@@ -187,7 +196,7 @@ void AppendPropertyDeclarations(TextSink& out, const PropertyTable& table) {
                         kRead.size() + kWrite.size() + 2 * (kFieldPrefix.size() + name.size()) +
                         kFieldEnd.size())
         .Put(kProperty)
-        .Put(name)
+        .Value(name)
         .Put(kFieldColon)
         .Type(type)
         .Put(kRead)

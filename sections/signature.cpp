@@ -14,7 +14,7 @@ bool IsFunction(const Signature& signature) { return !TrimView(signature.returnT
 
 Signature ReadSignature(std::string_view text, std::string_view tagName) {
   std::array<std::string_view, kSignatureAttributes.size()> values;
-  ReadAttributes(OpeningTag(text, tagName), kSignatureAttributes, values);
+  ReadAttributesOfTag(text, tagName, kSignatureAttributes, values);
   return {values[0], values[1], values[2], values[3]};
 }
 

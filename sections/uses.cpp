@@ -65,12 +65,14 @@ void AppendUsesClause(TextSink& out, std::string_view usesValue, EntryTexts webC
     for (; next < u.tag; ++next) out.append(CRLF);  // the empty lines of tags skipped between
     if (u.tag == units.back().tag) {
       const std::string unit = std::string(kUnitPrefix).append(u.file);
+      // The unit's name is made from FILE: a message about it goes to the attribute.
       TracedCopy trace(out.Trace());
+      trace.MadeFrom(0, kUnitPrefix.size(), u.file.data());
       trace.Copied(kUnitPrefix.size(), u.file);
       trace.Place(unit);
       out.AppendValue(TrimView(unit));
     } else {
-      out.append(kUnitPrefix).AppendValue(u.file).append(",").append(CRLF);
+      out.Place(u.file.data()).append(kUnitPrefix).AppendValue(u.file).append(",").append(CRLF);
     }
     next = u.tag + 1;
   }
