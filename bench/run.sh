@@ -68,7 +68,7 @@ fi
 # on the realistic corpora, not on the adversarial and dense ones, which say nothing of them.
 peer_names=() peer_commands=() peer_missing=()
 if command -v ruby >/dev/null && ruby -e 'require "erubi"' 2>/dev/null; then
-  peer_names+=(erubi) peer_commands+=("$(command -v ruby) +$root/bench/peer_erubi.rb")
+  peer_names+=(erubi) peer_commands+=("?$(command -v ruby) +$root/bench/peer_erubi.rb")
 else
   peer_missing+=("erubi (needs ruby and its erubi library: Debian packages ruby, ruby-erubi)")
 fi
@@ -79,8 +79,10 @@ corpus_args=()
 # shellcheck disable=SC2086
 "$tools/qvr_corpus" write "$work" "${corpus_args[@]}" ${only//,/ }
 
-# One row per corpus, the columns named in the first line; "-" where a program did not run.
-rows="$work/rows.tsv"
+# One row per corpus, the columns named in the first line; "-" where a program did not run or
+# failed (the failures are listed in notes).
+rows="$work/rows.tsv" notes="$work/notes.txt"
+: >"$notes"
 columns=(name files bytes largest unit_bytes what gen_med gen_min gen_peak floor_med floor_min
          cfloor_med cfloor_min check_med check_min check_peak)
 for p in "${peer_names[@]}"; do columns+=("${p}_med" "${p}_min"); done
@@ -101,21 +103,30 @@ while IFS=$'\t' read -r name files bytes largest what; do
   # One line per program, in order: median, minimum, maximum seconds, peak resident KiB.
   mapfile -t timing < <("$tools/qvr_benchrun" "$runs" "$warmup" "${programs[@]}" -- \
                           "${templates[@]}" </dev/null)
+  # A checker or peer that fails (runs out of memory, say) is noted, and the others measured.
+  optional() {  # optional LINE LABEL: the line's figures, or "- - - -" and a note
+    if [[ $1 == failed* ]]; then
+      echo "$2 failed on $name (exit code ${1#failed })" >>"$notes"
+      echo "- - - -"
+    else
+      echo "$1"
+    fi
+  }
   read -r gen_med gen_min _ gen_peak <<<"${timing[0]}"
   read -r floor_med floor_min _ _ <<<"${timing[1]}"
   read -r cfloor_med cfloor_min _ _ <<<"${timing[2]}"
   next=3
   check_med=- check_min=- check_peak=-
   if [ $with_checker = 1 ]; then
-    read -r check_med check_min _ check_peak <<<"${timing[3]}"
+    read -r check_med check_min _ check_peak <<<"$(optional "${timing[3]}" QVRCheck)"
     next=4
   fi
   unit_bytes=$("$tools/qvr_corpus" check "$work/$name")
   row=("$name" "$files" "$bytes" "$largest" "$unit_bytes" "$what" "$gen_med" "$gen_min" "$gen_peak"
        "$floor_med" "$floor_min" "$cfloor_med" "$cfloor_min" "$check_med" "$check_min" "$check_peak")
-  for _ in "${peer_names[@]}"; do
+  for peer in "${peer_names[@]}"; do
     if [ $run_peers = 1 ]; then
-      read -r peer_med peer_min _ _ <<<"${timing[$next]}"
+      read -r peer_med peer_min _ _ <<<"$(optional "${timing[$next]}" "$peer")"
       next=$((next + 1))
       row+=("$peer_med" "$peer_min")
     else
@@ -170,6 +181,10 @@ report="$work/report.md"
     echo "| corpus | generator s | checker s | checker / generator | generator peak RSS MB | checker peak RSS MB | checker peak of 2 × template + 16 MB |"
     echo "|---|---:|---:|---:|---:|---:|---:|"
     table_awk '{
+      if (!has("check_med")) {
+        printf "| %s | %.4f | failed | | %.1f | | |\n", v("name"), v("gen_med"), v("gen_peak") / 1024
+        next
+      }
       printf "| %s | %.4f | %.4f | %.2f | %.1f | %.1f | %.0f%% |\n", v("name"), v("gen_med"),
         v("check_med"), v("check_med") / v("gen_med"), v("gen_peak") / 1024, v("check_peak") / 1024,
         100 * v("check_peak") * 1024 / bound(v("largest"))
@@ -188,15 +203,23 @@ report="$work/report.md"
     echo "$rule"
     table_awk '{
       n = split(peers, names, " ")
-      if (!has(names[1] "_med")) next
+      if (v("name") ~ /^(adv|dense)-/) next
       line = sprintf("| %s | %.4f |", v("name"), v("gen_med"))
       for (k = 1; k <= n; k++) {
         p = names[k]
+        if (!has(p "_med")) {
+          line = line " failed | | |"
+          continue
+        }
         line = line sprintf(" %.4f | %.2f | %.2f |", v(p "_med"), v(p "_med") / v("gen_med"),
                             v(p "_min") / v("gen_min"))
       }
       print line
     }'
+  fi
+  if [ -s "$notes" ]; then
+    echo
+    sed 's/^/Failed: /; s/$/  /' "$notes"
   fi
   echo
   echo "Corpora:"
@@ -209,6 +232,7 @@ report="$work/report.md"
     echo "Targets (against the C floor unless said otherwise):"
     echo
     table_awk '
+      BEGIN { checker = '"$with_checker"' }
       function verdict(ok) { return ok ? "met" : "**missed**" }
       function ratio(c, a, b) { return v2[c, a] / v2[c, b] }
       {
@@ -223,7 +247,7 @@ report="$work/report.md"
             r = ratio("large", "erubi_med", "gen_med")
             printf "- peers: erubi / generator on large = %.2f (target >= 6): %s\n", r, verdict(r >= 6)
           } else {
-            print "- peers: erubi not run (not installed), not judged"
+            print "- peers: erubi not run (not installed, or it failed), not judged"
           }
         }
         if (("many" in seen)) {
@@ -264,14 +288,18 @@ report="$work/report.md"
           m = v2[c, "gen_peak"] * 1024 / bound(v2[c, "largest"])
           printf "- %s: generator / C floor = %.2f (target <= 3): %s; peak %.1f MB, %.0f%% of its bound: %s\n", c, r, verdict(r <= 3), v2[c, "gen_peak"] / 1024, 100 * m, verdict(m <= 1)
         }
-        if (v2[order[1], "check_med"] == "-") exit
-        if (("large" in seen)) {
+        if (!checker) exit
+        if (("large" in seen) && v2["large", "check_med"] != "-") {
           r = ratio("large", "check_med", "gen_med")
           printf "- checker: checker / generator on the large corpus = %.2f (target <= 1): %s\n", r, verdict(r <= 1)
         }
         for (k = 1; k <= count; k++) {
           c = order[k]
           if (c !~ /^dense-/) continue
+          if (v2[c, "check_med"] == "-") {
+            printf "- checker on %s: failed, not judged\n", c
+            continue
+          }
           r = ratio(c, "check_med", "gen_med")
           m = v2[c, "check_peak"] * 1024 / bound(v2[c, "largest"])
           printf "- checker on %s: checker / generator = %.2f (target <= 2): %s; peak %.1f MB, %.0f%% of its bound: %s\n", c, r, verdict(r <= 2), v2[c, "check_peak"] / 1024, 100 * m, verdict(m <= 1)
