@@ -43,6 +43,10 @@ set(QVR_SOURCES
   checker/check.cpp
   checker/fpcmessages.cpp
   checker/unitmaps.cpp
+  checker/streams.cpp
+  checker/commandline.cpp
+  checker/checkmode.cpp
+  checker/mapmodes.cpp
 )
 
 # The test library, linked by the tests, the fuzz targets and the micro-benchmarks: the literal

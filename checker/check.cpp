@@ -24,14 +24,6 @@ struct Range {
   std::size_t begin, end;
 };
 
-// A place on the LF of a line break is shown on the line it ends, at the break's CR: a value
-// can begin there when the character the generator passes over after "=" is the CR.
-std::size_t OnItsLine(std::string_view text, std::size_t offset) {
-  const bool onLf =
-      offset > 0 && offset < text.size() && text[offset] == '\n' && text[offset - 1] == '\r';
-  return onLf ? offset - 1 : offset;
-}
-
 // Where the template's stretches of a component text stand: views into the model's texts.
 Range PlaceOf(const TemplateModel& model, std::string_view inside) {
   return {model.OffsetOf(inside), model.OffsetOf(inside.data() + inside.size() - 1) + 1};
@@ -258,6 +250,7 @@ CheckResult CheckTemplate(std::string_view path, std::string bytes, const FilesB
   const TemplateModel model(std::move(bytes));
   const std::string_view text = model.text;
   CheckUnitName(path, findings);
+  CheckUnitFileName(path, beside, findings);
 
   const std::vector<TagMark> marks = ScanTags(text);
   const Bodies bodies(model);

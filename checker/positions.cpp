@@ -24,4 +24,10 @@ Position PositionAt(const std::vector<std::size_t>& lineStarts, std::size_t offs
   return {line, offset - lineStarts[line - 1] + 1};
 }
 
+std::size_t OnItsLine(std::string_view text, std::size_t offset) {
+  const bool onLf =
+      offset > 0 && offset < text.size() && text[offset] == '\n' && text[offset - 1] == '\r';
+  return onLf ? offset - 1 : offset;
+}
+
 }  // namespace qvr

@@ -18,5 +18,8 @@ struct Position {
 std::vector<std::size_t> LineStarts(std::string_view text);
 // The position of the byte at offset (an offset at the end of the text is the place after it).
 Position PositionAt(const std::vector<std::size_t>& lineStarts, std::size_t offset);
+// A place on the LF of a CR LF is shown on the line that break ends, at its CR: a value can
+// begin there when the character the generator passes over after "=" is the CR.
+std::size_t OnItsLine(std::string_view text, std::size_t offset);
 
 }  // namespace qvr

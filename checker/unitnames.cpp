@@ -62,7 +62,22 @@ void CheckUnitName(std::string_view path, Findings& findings) {
                      mended);
 }
 
-FilesBeside::FilesBeside(std::vector<std::string> names) : names_(std::move(names)) {
+void CheckUnitFileName(std::string_view path, const FilesBeside* beside, Findings& findings) {
+  if (beside == nullptr || beside->LongestName() == 0) return;
+  const std::size_t size = FileNamePart(OutputPath(path)).size();
+  if (size <= beside->LongestName()) return;
+  const std::size_t over = size - beside->LongestName();
+  findings.Error(0, "unit-file-name",
+                 "the unit's file name, " + std::string(kUnitPrefix) + " + the base name + " +
+                     ".pas, is " + std::to_string(size) + " bytes, more than the " +
+                     std::to_string(beside->LongestName()) +
+                     " a file name may have in this directory, so QVRPreprocessor cannot "
+                     "create the unit: shorten the template's name by " +
+                     std::to_string(over) + (over == 1 ? " byte" : " bytes") + " or more");
+}
+
+FilesBeside::FilesBeside(std::vector<std::string> names, std::size_t longestName)
+    : names_(std::move(names)), longestName_(longestName) {
   for (const std::string& n : names_) {
     if (const std::optional<std::string_view> unit = TemplateBaseOfUnit(n)) {
       units_.push_back(*unit);

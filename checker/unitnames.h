@@ -1,6 +1,7 @@
 // The unit's own name, the units its uses clause names, and the bytes the generator drops.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,13 +21,16 @@ void CheckUnitName(std::string_view path, Findings& findings);
 // directory; what it tells of a FILE value is kept for the next template that names it.
 class FilesBeside {
  public:
-  explicit FilesBeside(std::vector<std::string> names);
+  // longestName: the longest file name the directory takes (pathconf's NAME_MAX), 0 when it
+  // is not known.
+  explicit FilesBeside(std::vector<std::string> names, std::size_t longestName = 0);
   FilesBeside(const FilesBeside&) = delete;
   FilesBeside& operator=(const FilesBeside&) = delete;
 
   // "" when file names a template or unit here; else what to tell, with the near miss when
   // there is one other than self, the template's own file name.
   std::string Missing(std::string_view file, std::string_view self) const;
+  std::size_t LongestName() const { return longestName_; }
 
  private:
   struct Look {
@@ -37,10 +41,15 @@ class FilesBeside {
   const Look& LookFor(std::string_view file) const;
 
   std::vector<std::string> names_;
+  std::size_t longestName_;
   std::vector<std::string_view> units_;  // base names of the units QVR_WC + base + ".pas"
   std::vector<std::pair<std::string_view, std::string_view>> templates_;  // base, file name
   mutable std::unordered_map<std::string, Look> looked_;
 };
+
+// The unit's file name must fit in the template's directory, or the generator cannot create
+// the unit; beside is nullptr when the directory is not known.
+void CheckUnitFileName(std::string_view path, const FilesBeside* beside, Findings& findings);
 
 // The USES of the first COMPONENT tag, USES elsewhere, and every WEBCOMPONENT's FILE; beside
 // is nullptr when the files beside the template are not known.

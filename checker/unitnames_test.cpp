@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "checker/check.h"
 #include "testing/checking.h"
 
 namespace qvr {
@@ -27,6 +28,31 @@ TEST(UnitName, Table) {
       {"shop", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CheckOutput("<p>x</p>\n", c.path), c.want) << c.path;
+}
+
+// The unit's file name is the base name and 10 bytes: here the directory takes 20.
+TEST(UnitFileName, LongerThanTheDirectoryTakes) {
+  struct Case {
+    std::string_view path;
+    std::size_t longest;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {"pages/abcdefghij.tpl", 20, ""},
+      {"pages/abcdefghijk.tpl", 20,
+       "pages/abcdefghijk.tpl:1:1: error: the unit's file name, QVR_WC + the base name + .pas, "
+       "is 21 bytes, more than the 20 a file name may have in this directory, so "
+       "QVRPreprocessor cannot create the unit: shorten the template's name by 1 byte or more "
+       "[unit-file-name]\n"},
+      // The extension does not count: the unit's name is made of the base name.
+      {"abcdefghij.a-long-extension", 20, ""},
+      {"abcdefghijklmnopqrstuvwxyz.tpl", 0, ""},  // the limit is not known
+  };
+  for (const Case& c : cases) {
+    const FilesBeside beside({}, c.longest);
+    EXPECT_EQ(FormatFindings(c.path, CheckTemplate(c.path, "<p>x</p>\n", &beside)), c.want)
+        << c.path;
+  }
 }
 
 TEST(FileName, Table) {

@@ -60,9 +60,7 @@ MeasuredRun RunMeasured(const ScratchDir& dir, const std::vector<std::string>& a
   const std::string errPath = (dir / ".stderr").string(), rssPath = (dir / ".rss").string();
   std::vector<std::string> command{kTime, "-f", "%M", "-o", rssPath, QVR_BINARY};
   command.insert(command.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : command) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = Argv(command);
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -200,56 +198,6 @@ TEST(FileSystemFaults, TemplateThatOpensButCannotBeReadEndsTheRun) {
   EXPECT_FALSE(HoldsTemporaryFile(dir.path));
 }
 
-// How the generator is started by RunDirect.
-struct Start {
-  std::vector<std::string> tracer;  // a command the generator runs under, such as strace
-  int ignoredSignal = 0;            // ignored from the start, as nohup does with SIGHUP
-  bool errorsToClosedPipe = false;  // standard error: a pipe nobody reads
-};
-
-struct Ending {
-  int status = 0;  // as waitpid gives it
-  std::string err;
-};
-
-// Runs the generator in dir with no shell in between, so that how it ended is its own (strace
-// ends as its tracee did, by the same signal).
-Ending RunDirect(const ScratchDir& dir, const std::vector<std::string>& args, const Start& start) {
-  const std::string errPath = (dir / ".stderr").string();
-  std::vector<std::string> command = start.tracer;
-  command.emplace_back(QVR_BINARY);
-  command.insert(command.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : command) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    int err = -1;
-    if (start.errorsToClosedPipe) {
-      int ends[2];
-      if (::pipe(ends) != 0) ::_exit(126);
-      ::close(ends[0]);
-      err = ends[1];
-    } else {
-      err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    }
-    if (err < 0 || ::dup2(err, 2) < 0 || ::chdir(dir.path.c_str()) != 0) ::_exit(126);
-    // The test runner's own dispositions are not the generator's to inherit.
-    for (const int s : {SIGHUP, SIGINT, SIGTERM, SIGPIPE}) std::signal(s, SIG_DFL);
-    if (start.ignoredSignal != 0) std::signal(start.ignoredSignal, SIG_IGN);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  Ending r{status, ReadFile(errPath)};
-  fs::remove(errPath);
-  return r;
-}
-
 // strace delivering a signal at the second rename, that of the second template's unit. With
 // the rename kept from happening, the signal comes exactly while the temporary file is whole
 // and not yet in place.
@@ -289,7 +237,7 @@ TEST(Signals, TerminatingSignalDuringTheWriteRemovesTheTemporaryFile) {
     Start start;
     start.tracer = SignalAtSecondRename(c.number, c.ignored == 0);
     start.ignoredSignal = c.ignored;
-    const Ending r = RunDirect(dir, {"a.tpl", "b.tpl", "c.tpl"}, start);
+    const Ending r = RunDirect(QVR_BINARY, dir, {"a.tpl", "b.tpl", "c.tpl"}, start);
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(IsWellFormedUnit(ReadFile(dir / UnitFileName("a")), "a"));
     EXPECT_FALSE(HoldsTemporaryFile(dir.path));
@@ -310,7 +258,7 @@ TEST(Signals, ErrorReportIntoAClosedPipeEndsWithExitCodeOne) {
   ScratchDir dir;
   Start start;
   start.errorsToClosedPipe = true;
-  const Ending r = RunDirect(dir, {"missing.tpl"}, start);
+  const Ending r = RunDirect(QVR_BINARY, dir, {"missing.tpl"}, start);
   EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 1) << r.status;
 }
 

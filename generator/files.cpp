@@ -20,8 +20,8 @@ namespace qvr {
 
 namespace {
 
-[[noreturn]] void Fail(const char* className, std::string message) {
-  throw FileError{className, std::move(message)};
+[[noreturn]] void Fail(const char* className, std::string message, int code = errno) {
+  throw FileError{className, std::move(message), code};
 }
 
 // Closes a descriptor on every way out.
@@ -187,25 +187,104 @@ void TemplateText::Reserve(std::size_t capacity) {
   capacity_ = capacity;
 }
 
-TemplateText LoadFromFile(const std::string& path) {
-  const std::string openError = "Cannot open file " + path;
-  Fd in{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (in.fd < 0) Fail("EFOpenError", openError);
+RegularFile::RegularFile(const std::string& path) {
+  // Looked at before it is opened, as opening a device can do something of its own (a tape
+  // rewinds, a terminal becomes the controlling one); the open neither waits nor takes a
+  // terminal, in case the path was changed in between, which the second look shows.
+  struct stat before {};
+  if (::stat(path.c_str(), &before) != 0) {
+    error_ = errno;
+    status_ = error_ == ENOENT || error_ == ENOTDIR ? Status::kMissing : Status::kFailed;
+    return;
+  }
+  if (!S_ISREG(before.st_mode)) {
+    status_ = Status::kNotRegular;
+    return;
+  }
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd_ < 0) {
+    error_ = errno;
+    status_ = error_ == ENOENT || error_ == ENOTDIR ? Status::kMissing : Status::kFailed;
+    return;
+  }
   struct stat st {};
-  if (::fstat(in.fd, &st) != 0 || S_ISDIR(st.st_mode)) Fail("EFOpenError", openError);
-  TemplateText text;
-  // Room for the whole file, a final line break and the main component's dress; what else the
-  // file turns out to hold or to need grows the block.
-  const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
-  text.Reserve(sized ? static_cast<std::size_t>(st.st_size) + 2 + kMainComponentDress
-                     : std::size_t{1} << 16);
-  for (;;) {
-    if (text.size_ == text.capacity_) text.Reserve(2 * text.capacity_);
-    const ssize_t n = ::read(in.fd, text.data_.get() + text.size_, text.capacity_ - text.size_);
+  if (::fstat(fd_, &st) != 0) {
+    error_ = errno;
+    return;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    status_ = Status::kNotRegular;
+    return;
+  }
+  status_ = Status::kOpen;
+  size_ = static_cast<std::size_t>(st.st_size);
+  mtimeSeconds_ = st.st_mtim.tv_sec;
+  mtimeNanoseconds_ = st.st_mtim.tv_nsec;
+}
+
+RegularFile::~RegularFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool RegularFile::Unchanged() const {
+  struct stat st {};
+  return fd_ >= 0 && ::fstat(fd_, &st) == 0 && static_cast<std::size_t>(st.st_size) == size_ &&
+         st.st_mtim.tv_sec == mtimeSeconds_ && st.st_mtim.tv_nsec == mtimeNanoseconds_;
+}
+
+namespace {
+
+// Reads up to size bytes; fewer only at the end of the file. False on a read error.
+bool ReadUpTo(int fd, char* to, std::size_t size, std::size_t& got) {
+  got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, to + got, size - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail("EReadError", "Stream read error");
+    if (n < 0) return false;
     if (n == 0) break;
-    text.size_ += static_cast<std::size_t>(n);
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+TemplateText LoadFromFile(const std::string& path, FileReading reading) {
+  const std::string openError = "Cannot open file " + path;
+  TemplateText text;
+  if (reading == FileReading::kRegularFile) {
+    const RegularFile file(path);
+    if (file.status() != RegularFile::Status::kOpen) {
+      Fail("EFOpenError", openError,
+           file.status() == RegularFile::Status::kNotRegular ? 0 : file.error());
+    }
+    // Room for the whole file, a final line break and the main component's dress.
+    text.Reserve(file.size() + 2 + kMainComponentDress);
+    // Never past the size it had: a file of /proc may hold more than it says, and reading
+    // some of them takes what it reads from others.
+    if (!ReadUpTo(file.fd(), text.data_.get(), file.size(), text.size_)) {
+      Fail("EReadError", "Stream read error");
+    }
+    if (text.size_ != file.size() || !file.Unchanged()) Fail("EReadError", "Stream read error", 0);
+  } else {
+    Fd in{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0) Fail("EFOpenError", openError);
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0) Fail("EFOpenError", openError);
+    if (S_ISDIR(st.st_mode)) Fail("EFOpenError", openError, EISDIR);
+    // Room for the whole file, a final line break and the main component's dress; what else the
+    // file turns out to hold or to need grows the block.
+    const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
+    text.Reserve(sized ? static_cast<std::size_t>(st.st_size) + 2 + kMainComponentDress
+                       : std::size_t{1} << 16);
+    for (;;) {
+      if (text.size_ == text.capacity_) text.Reserve(2 * text.capacity_);
+      const ssize_t n = ::read(in.fd, text.data_.get() + text.size_, text.capacity_ - text.size_);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fail("EReadError", "Stream read error");
+      if (n == 0) break;
+      text.size_ += static_cast<std::size_t>(n);
+    }
   }
   const std::size_t normalized = NormalizedSize(text.Text());
   if (normalized + kMainComponentDress > text.capacity_) {
