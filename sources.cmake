@@ -47,6 +47,16 @@ set(QVR_SOURCES
   checker/commandline.cpp
   checker/checkmode.cpp
   checker/mapmodes.cpp
+  lsp/encodings.cpp
+  lsp/documents.cpp
+  lsp/uris.cpp
+  lsp/framing.cpp
+  lsp/json.cpp
+  lsp/jsonrpc.cpp
+  lsp/diagnostics.cpp
+  lsp/hover.cpp
+  lsp/compile.cpp
+  lsp/server.cpp
 )
 
 # The test library, linked by the tests, the fuzz targets and the micro-benchmarks: the literal

@@ -50,7 +50,7 @@ if [ -z "$generator" ] || [ -z "$tools" ]; then
   build_cmd="cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_BENCH=ON && cmake --build build/bench"
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_BENCH=ON >/dev/null
   cmake --build "$build" -j "$(nproc)" \
-    --target QVRPreprocessor QVRCheck qvr_corpus qvr_floor qvr_floor_c qvr_benchrun qvr_micro \
+    --target QVRPreprocessor QVRCheck qvr_corpus qvr_floor qvr_floor_c qvr_benchrun qvr_micro qvr_lspbench \
     >/dev/null
   generator="$build/QVRPreprocessor" tools="$build/bench"
 fi
@@ -307,6 +307,11 @@ report="$work/report.md"
       }'
   fi
 } >"$report"
+
+# The language server's figures need the typical, many and large (or, quick, scale-1mb) corpora.
+if [ -d "$work/typical" ] && [ -d "$work/many" ] && { [ -d "$work/large" ] || [ -d "$work/scale-1mb" ]; }; then
+  bash "$root/bench/lsp.sh" "$tools" "$checker" "$work" "$quick" "$runs" >>"$report"
+fi
 
 # The runner's figures against hyperfine's, on the large corpus (the runner alternates, hyperfine
 # runs each command in a block).

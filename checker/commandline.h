@@ -17,7 +17,8 @@ constexpr std::string_view kUsage =
     "Usage: QVRCheck [--werror] TEMPLATE...\n"
     "       QVRCheck --fpc [TEMPLATE...]\n"
     "       QVRCheck --where UNIT:LINE[:COLUMN] [TEMPLATE]\n"
-    "       QVRCheck --up-to-date TEMPLATE...\n";
+    "       QVRCheck --up-to-date TEMPLATE...\n"
+    "       QVRCheck --lsp\n";
 
 constexpr std::string_view kHelp =
     "Checks each template for the mistakes that QVRPreprocessor silently turns into a unit\n"
@@ -34,6 +35,8 @@ constexpr std::string_view kHelp =
     "  --where    print the template position (PATH:LINE:COLUMN) of one line of a unit\n"
     "  --up-to-date  name every template whose unit is missing or not what QVRPreprocessor\n"
     "             would write now; writes nothing\n"
+    "  --lsp      serve editors as a language server on standard input and output\n"
+    "             (options generateOnSave and compile: man QVRCheck)\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "  --         end of the options: every argument after it is a template\n"
@@ -44,7 +47,8 @@ constexpr std::string_view kHelp =
     "usage error or a template that cannot be read. With --where: 0 when the line comes from\n"
     "the template, 1 when it does not or the unit's template is not found, 2 for a usage\n"
     "error. With --up-to-date: 0 when every unit is current, 1 when one is missing, stale or\n"
-    "cannot be written, 2 for a usage error or a template that cannot be read. In every mode,\n"
+    "cannot be written, 2 for a usage error or a template that cannot be read. With --lsp: 0\n"
+    "when the editor asked to shut down before exit, else 1. In every mode,\n"
     "2 also when input cannot be read or output written; it is said on standard error.\n";
 
 // The arguments after a mode's option (args[0]); an option among them is a usage error, said

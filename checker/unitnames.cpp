@@ -76,8 +76,8 @@ void CheckUnitFileName(std::string_view path, const FilesBeside* beside, Finding
                      std::to_string(over) + (over == 1 ? " byte" : " bytes") + " or more");
 }
 
-FilesBeside::FilesBeside(std::vector<std::string> names, std::size_t longestName)
-    : names_(std::move(names)), longestName_(longestName) {
+FilesBeside::FilesBeside(std::vector<std::string> names, std::size_t longestName, ReadBeside read)
+    : names_(std::move(names)), longestName_(longestName), read_(std::move(read)) {
   for (const std::string& n : names_) {
     if (const std::optional<std::string_view> unit = TemplateBaseOfUnit(n)) {
       units_.push_back(*unit);
@@ -87,6 +87,11 @@ FilesBeside::FilesBeside(std::vector<std::string> names, std::size_t longestName
   }
   std::sort(units_.begin(), units_.end());
   std::sort(templates_.begin(), templates_.end());
+}
+
+std::optional<std::string> FilesBeside::Read(std::string_view name) const {
+  if (!read_) return std::nullopt;
+  return read_(name);
 }
 
 const FilesBeside::Look& FilesBeside::LookFor(std::string_view file) const {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,14 +18,20 @@ namespace qvr {
 // The template's base name must make a Pascal unit name.
 void CheckUnitName(std::string_view path, Findings& findings);
 
+// The bytes of the file of a name beside the template; nothing when it cannot be read.
+using ReadBeside = std::function<std::optional<std::string>(std::string_view name)>;
+
 // The files of one directory, for the FILE values of the templates in it: a FILE is expected
 // to name a template there (of any extension) or its unit. Made once for all templates of the
-// directory; what it tells of a FILE value is kept for the next template that names it.
+// directory; what it tells of a FILE value is kept for the next template that names it. The
+// caller supplies the names and how to read a file by name: the command line the directory on
+// disk, the language server its open documents first, then the disk.
 class FilesBeside {
  public:
   // longestName: the longest file name the directory takes (pathconf's NAME_MAX), 0 when it
-  // is not known.
-  explicit FilesBeside(std::vector<std::string> names, std::size_t longestName = 0);
+  // is not known; read, how to read a file by name.
+  explicit FilesBeside(std::vector<std::string> names, std::size_t longestName = 0,
+                       ReadBeside read = {});
   FilesBeside(const FilesBeside&) = delete;
   FilesBeside& operator=(const FilesBeside&) = delete;
 
@@ -31,6 +39,9 @@ class FilesBeside {
   // there is one other than self, the template's own file name.
   std::string Missing(std::string_view file, std::string_view self) const;
   std::size_t LongestName() const { return longestName_; }
+  // The bytes of the file of that name here, as the caller reads them; nothing without a
+  // reader, or when it cannot be read.
+  std::optional<std::string> Read(std::string_view name) const;
 
  private:
   struct Look {
@@ -42,6 +53,7 @@ class FilesBeside {
 
   std::vector<std::string> names_;
   std::size_t longestName_;
+  ReadBeside read_;
   std::vector<std::string_view> units_;  // base names of the units QVR_WC + base + ".pas"
   std::vector<std::pair<std::string_view, std::string_view>> templates_;  // base, file name
   mutable std::unordered_map<std::string, Look> looked_;

@@ -6,6 +6,7 @@
 // positions in the templates' units put at the templates' lines.
 // QVRCheck --where UNIT:LINE[:COLUMN] [TEMPLATE]: the template position of one unit line.
 // QVRCheck --up-to-date TEMPLATE...: names every template whose unit is missing or stale.
+// QVRCheck --lsp: the language server, on standard input and output.
 #include <csignal>
 #include <cstdio>
 #include <new>
@@ -15,6 +16,7 @@
 
 #include "checker/checkmode.h"
 #include "checker/mapmodes.h"
+#include "lsp/server.h"
 
 #ifndef QVR_VERSION
 #define QVR_VERSION "unknown"
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     if (mode == "--fpc") return qvr::RunFpcMode(args);
     if (mode == "--where") return qvr::RunWhereMode(args);
     if (mode == "--up-to-date") return qvr::RunUpToDateMode(args);
+    if (mode == "--lsp") return qvr::RunLanguageServer(args);
     return qvr::RunCheckMode(args, QVR_VERSION);
   } catch (const std::bad_alloc&) {
     std::fputs("QVRCheck: out of memory\n", stderr);

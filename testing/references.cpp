@@ -267,4 +267,68 @@ std::string LiteralPropertyFields(std::string_view list) {
   return out;
 }
 
+namespace {
+
+// The bytes of the code point that begins at text[at] when they are valid UTF-8, else 0.
+std::size_t ValidUtf8At(std::string_view text, std::size_t at) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  std::size_t size = 0;
+  unsigned long cp = 0;
+  if (b(0) < 0x80) return 1;
+  if ((b(0) & 0xE0) == 0xC0) {
+    size = 2;
+    cp = b(0) & 0x1Fu;
+  } else if ((b(0) & 0xF0) == 0xE0) {
+    size = 3;
+    cp = b(0) & 0x0Fu;
+  } else if ((b(0) & 0xF8) == 0xF0) {
+    size = 4;
+    cp = b(0) & 0x07u;
+  } else {
+    return 0;
+  }
+  if (at + size > text.size()) return 0;
+  for (std::size_t i = 1; i < size; ++i) {
+    if ((b(i) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b(i) & 0x3Fu);
+  }
+  const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < least[size] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return size;
+}
+
+}  // namespace
+
+std::optional<std::string> LiteralRangeEdit(std::string_view text, std::size_t startLine,
+                                            std::size_t startCharacter, std::size_t endLine,
+                                            std::size_t endCharacter, std::string_view newText,
+                                            bool utf16) {
+  std::vector<std::size_t> begins{0}, ends;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    ends.push_back(i);
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    begins.push_back(i + 1);
+  }
+  ends.push_back(text.size());
+  const auto offset = [&](std::size_t line, std::size_t character) -> std::optional<std::size_t> {
+    if (line >= begins.size()) return std::nullopt;
+    std::size_t at = begins[line], units = 0;
+    while (at < ends[line]) {
+      const std::size_t valid = utf16 ? ValidUtf8At(text, at) : 1;
+      const std::size_t bytes = valid == 0 ? 1 : valid;
+      const std::size_t more = valid == 4 ? 2 : 1;
+      if (at + bytes > ends[line] || units + more > character) break;
+      units += more;
+      at += bytes;
+    }
+    return at;
+  };
+  const std::optional<std::size_t> from = offset(startLine, startCharacter);
+  const std::optional<std::size_t> to = offset(endLine, endCharacter);
+  if (!from || !to || *to < *from) return std::nullopt;
+  std::string out(text.substr(0, *from));
+  return out.append(newText).append(text.substr(*to));
+}
+
 }  // namespace qvr

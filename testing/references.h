@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,5 +79,16 @@ std::string LiteralTranslateBody(std::string_view body);
 // Property fields as the rule makes them: ";" and ":" replaced one at a time, the list split
 // into lines, each name's type looked up with ValueForName.
 std::string LiteralPropertyFields(std::string_view list);
+
+// A range edit of the language protocol, computed from the whole text each time: its lines
+// found by walking it (LF, CR LF and a lone CR end one), a position's character counted along
+// its line in bytes or, with utf16, in UTF-16 units of the code points of valid UTF-8 (every
+// other byte one unit), a character past the line's end or inside a character taken back to the
+// last whole one. Nothing when a position lies past the last line or the range ends before it
+// begins.
+std::optional<std::string> LiteralRangeEdit(std::string_view text, std::size_t startLine,
+                                            std::size_t startCharacter, std::size_t endLine,
+                                            std::size_t endCharacter, std::string_view newText,
+                                            bool utf16);
 
 }  // namespace qvr
