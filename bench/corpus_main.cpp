@@ -3,6 +3,8 @@
 // qvr_corpus check DIR/NAME: every template there has its unit beside it, framed as a unit
 //   (its first line names the unit, its last is "end."); prints the units' total
 //   size. Exit 1 when a unit is missing or malformed.
+// qvr_corpus unit-sizes TEMPLATE...: the size of each template's unit, in order, separated by
+//   commas, as the floors take them. Exit 1 when a unit is missing.
 // qvr_corpus damage DIR COUNT SEED TEMPLATE...: writes COUNT templates DIR/damaged-N.tpl, each
 //   one of the given templates (picked at random) damaged by a few random edits. The same
 //   seed and templates give the same files.
@@ -78,6 +80,22 @@ int Check(const fs::path& dir) {
   return 0;
 }
 
+int UnitSizes(const std::vector<std::string>& templates) {
+  std::string sizes;
+  for (const std::string& path : templates) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(qvr::OutputPath(path), error);
+    if (error) {
+      std::fprintf(stderr, "qvr_corpus: no unit for %s\n", path.c_str());
+      return 1;
+    }
+    if (!sizes.empty()) sizes.push_back(',');
+    sizes.append(std::to_string(size));
+  }
+  std::printf("%s\n", sizes.c_str());
+  return 0;
+}
+
 int Damage(const fs::path& dir, std::size_t count, std::uint64_t seed,
            const std::vector<std::string>& sources) {
   std::vector<std::string> texts;
@@ -110,6 +128,8 @@ int main(int argc, char** argv) {
       return Write(args[1], quick, names);
     }
     if (args.size() == 2 && args[0] == "check") return Check(args[1]);
+    if (args.size() >= 2 && args[0] == "unit-sizes")
+      return UnitSizes({args.begin() + 1, args.end()});
     if (args.size() >= 5 && args[0] == "damage") {
       return Damage(args[1], std::stoul(args[2]), std::stoull(args[3]),
                     {args.begin() + 4, args.end()});
@@ -120,6 +140,6 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: qvr_corpus write DIR [--quick] [NAME...] | check DIR/NAME"
-               " | damage DIR COUNT SEED TEMPLATE...\n");
+               " | unit-sizes TEMPLATE... | damage DIR COUNT SEED TEMPLATE...\n");
   return 2;
 }

@@ -196,13 +196,13 @@ void WholeUnit(benchmark::State& state) {
 }
 BENCHMARK(WholeUnit);
 
-// As the driver builds it: through the 64 KB buffer, here handed to nothing.
+// As the driver builds it: through the 256 KB buffer, here handed to nothing.
 void WholeUnitStreamed(benchmark::State& state) {
   const Large& l = TheLarge();
   std::size_t written = 0;
   for (auto _ : state) {
     qvr::TextSink sink(
-        64 * 1024,
+        256 * 1024,
         [](void* total, std::string_view bytes) {
           *static_cast<std::size_t*>(total) += bytes.size();
         },

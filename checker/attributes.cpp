@@ -300,8 +300,14 @@ void CheckNeeded(const TemplateModel& model, Tag tag, std::string_view openingTa
 
 std::vector<WrittenAttribute> ReadAttributes(std::string_view openingTag, Tag tag) {
   std::vector<WrittenAttribute> out;
+  ReadAttributes(openingTag, tag, out);
+  return out;
+}
+
+void ReadAttributes(std::string_view openingTag, Tag tag, std::vector<WrittenAttribute>& out) {
+  out.clear();
   const std::size_t from = 1 + TagName(tag).size();
-  if (openingTag.size() < from + 1) return out;
+  if (openingTag.size() < from + 1) return;
   std::string_view r = openingTag.substr(from, openingTag.size() - from - 1);
   if (!r.empty() && r.back() == '/') r.remove_suffix(1);
   const std::size_t n = r.size();
@@ -353,7 +359,7 @@ std::vector<WrittenAttribute> ReadAttributes(std::string_view openingTag, Tag ta
           {name, r.substr(open, end - open), blanks ? Form::kBlanksAroundEquals : Form::kUnquoted});
     i = std::max(end, equals + 1);
   }
-  return out;
+  return;
 }
 
 namespace {
@@ -390,7 +396,9 @@ void ReportRunOn(const TemplateModel& model, const RunOn& runOn, Findings& findi
 // A tag whose quotes do not pair up, where a value runs on into the next attribute; written is
 // the tag from its "<" up to where it seems to end.
 bool RunsOn(const TemplateModel& model, std::string_view written, Tag tag, Findings& findings) {
-  const std::optional<RunOn> runOn = RunOnIn(ReadAttributes(written, tag));
+  thread_local std::vector<WrittenAttribute> attributes;  // room kept from one tag to the next
+  ReadAttributes(written, tag, attributes);
+  const std::optional<RunOn> runOn = RunOnIn(attributes);
   if (!runOn) return false;
   ReportRunOn(model, *runOn, findings);
   return true;
@@ -408,7 +416,9 @@ bool StartsWithTag(std::string_view text, Tag tag) {
 
 void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openingTag,
                      Findings& findings) {
-  const std::vector<WrittenAttribute> attributes = ReadAttributes(openingTag, tag);
+  thread_local std::vector<WrittenAttribute> read;  // room kept from one tag to the next
+  ReadAttributes(openingTag, tag, read);
+  const std::vector<WrittenAttribute>& attributes = read;
   if (const std::optional<RunOn> runOn = RunOnIn(attributes)) {
     // What the generator reads of this tag from here on is no use to tell.
     ReportRunOn(model, *runOn, findings);

@@ -56,7 +56,7 @@ bool MethodPlaces::Holds(std::size_t offset) const {
   return lo > 0 && offset < Place(lo - 1).end;
 }
 
-std::size_t MethodPlaces::BodyAt(std::size_t offset) {
+std::size_t MethodPlaces::PlacedBodyAt(std::size_t offset) {
   if (joined_) {
     while (cursor_ < outer_.size() && outer_[cursor_].range.end <= offset) ++cursor_;
     if (cursor_ == outer_.size() || outer_[cursor_].range.begin > offset) return kOwn;

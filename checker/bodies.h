@@ -33,9 +33,12 @@ class MethodPlaces {
   // kNone inside a method the loop joined across others. Asked at offsets that only grow.
   static constexpr std::size_t kOwn = static_cast<std::size_t>(-1);
   static constexpr std::size_t kNone = static_cast<std::size_t>(-2);
-  std::size_t BodyAt(std::size_t offset);
+  std::size_t BodyAt(std::size_t offset) {
+    return !joined_ && spans_->empty() ? kOwn : PlacedBodyAt(offset);
+  }
 
  private:
+  std::size_t PlacedBodyAt(std::size_t offset);
   struct Placed {
     Range range;
     std::size_t entry;  // kNone for one the loop joined across others

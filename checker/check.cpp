@@ -154,7 +154,6 @@ class TemplateWalk {
       }
     }
     std::sort(otherCase_.begin(), otherCase_.end());
-    lastSelfClose_ = FindLast(text_, kEmptyTagEnd);
   }
 
   void Run() {
@@ -259,6 +258,12 @@ class TemplateWalk {
            (c != nullptr && std::binary_search(c->otherCase.begin(), c->otherCase.end(), offset));
   }
 
+  // Whether a "/>" follows offset, which a self-closing tag's list takes it to.
+  bool SelfClosedAfter(std::size_t offset) {
+    if (!lastSelfClose_) lastSelfClose_ = FindLast(text_, kEmptyTagEnd);
+    return *lastSelfClose_ != npos && *lastSelfClose_ > offset;
+  }
+
   // Whether the list loops take an element of this tag from a closing tag after offset.
   bool ClosedAfter(Tag tag, std::size_t offset) {
     if (!lastClosing_) lastClosing_ = LastFoldedClosings(text_);
@@ -292,15 +297,20 @@ class TemplateWalk {
   // What a mark says by itself, once the list loops have told what they take; next is where
   // the next mark stands.
   void MarkAlone(const TagMark& m, std::size_t next) {
-    if (m.closing) return;
+    // Most marks are tags written as they should be: nothing is made for them.
+    if (m.closing || (m.spelling == Spelling::kExact && !IsSelfClosing(m.tag)) ||
+        (m.spelling == Spelling::kOtherCase && m.tag == Tag::kVar) ||
+        (m.spelling == Spelling::kSlip && !IsSelfClosing(m.tag))) {
+      return;
+    }
     ComponentWalk* c = ClassAt();
     const Tag tag = m.tag;
     const Range range = RangeOf(text_, m);
     const std::string_view written = WrittenTag(text_, m);
     const Values values{TagName(tag), written, WordsOf(tag).marker};
     if (m.spelling == Spelling::kRunsOn) {
-      const bool taken = IsSelfClosing(tag) ? lastSelfClose_ != npos && lastSelfClose_ > m.offset
-                                            : ClosedAfter(tag, m.offset);
+      const bool taken =
+          IsSelfClosing(tag) ? SelfClosedAfter(m.offset) : ClosedAfter(tag, m.offset);
       if (!taken) return;
       findings_.Error(
           Check::kTagPrefix, range,
@@ -357,8 +367,8 @@ class TemplateWalk {
   const TemplateModel& model_;
   std::string_view text_;
   Findings& findings_;
-  std::vector<std::size_t> otherCase_;  // COMPONENT, TYPE and CONST elements in another case
-  std::size_t lastSelfClose_;
+  std::vector<std::size_t> otherCase_;        // COMPONENT, TYPE and CONST elements in another case
+  std::optional<std::size_t> lastSelfClose_;  // the last "/>", found when first asked
   std::optional<std::array<std::size_t, kTagNames.size()>> lastClosing_;
   std::array<ElementScope, 3> templateScopes_;  // COMPONENT, TYPE and CONST
   Declarations unit_;

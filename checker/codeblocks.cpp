@@ -34,32 +34,42 @@ std::string_view WordAfter(std::string_view t, std::size_t begin) {
 }
 
 // What the translator cuts out of t: its deletions, and the sub-component tags, whose calls
-// stand in their place; sorted, disjoint, and joined where they touch.
-std::vector<Span> CutOut(const std::vector<Span>& deleted, const std::vector<Span>& runs) {
-  std::vector<Span> cut;
-  cut.reserve(deleted.size() + runs.size());
-  std::merge(deleted.begin(), deleted.end(), runs.begin(), runs.end(), std::back_inserter(cut),
-             [](const Span& a, const Span& b) { return a.begin < b.begin; });
-  std::size_t kept = 0;
-  for (const Span& s : cut) {
-    if (kept > 0 && s.begin <= cut[kept - 1].end) {
-      cut[kept - 1].end = std::max(cut[kept - 1].end, s.end);
+// stand in their place; in order, those that overlap joined (those that only touch stay
+// apart, as the translator keeps them).
+SpanList CutOut(const SpanList& deleted, const std::vector<Span>& runs) {
+  SpanList cut;
+  SpanList::Reader d(deleted);
+  std::size_t r = 0;
+  Span current{0, 0};
+  bool any = false;
+  while (!d.Done() || r < runs.size()) {
+    const bool fromDeleted = r == runs.size() || (!d.Done() && d.Span().begin < runs[r].begin);
+    const Span next = fromDeleted ? d.Span() : runs[r];
+    if (fromDeleted) {
+      d.Next();
     } else {
-      cut[kept++] = s;
+      ++r;
+    }
+    if (any && next.begin < current.end) {
+      current.end = std::max(current.end, next.end);
+    } else {
+      if (any) cut.push_back(current);
+      current = next;
+      any = true;
     }
   }
-  cut.resize(kept);
+  if (any) cut.push_back(current);
   return cut;
 }
 
 // The checks of the lines the translator makes of a body, one line after the other.
 class BodyLinesCheck {
  public:
-  BodyLinesCheck(const TemplateModel& model, std::string_view t, const std::vector<Span>& runs,
-                 const MethodPlaces* methods, Findings& findings)
-      : model_(model), t_(t), runs_(runs), methods_(methods), findings_(findings) {}
+  BodyLinesCheck(const TemplateModel& model, std::string_view t, const SpanList& cut,
+                 const std::vector<Span>& runs, const MethodPlaces* methods, Findings& findings)
+      : model_(model), t_(t), cut_(cut), runs_(runs), methods_(methods), findings_(findings) {}
 
-  void Line(LineKind kind, std::span<const std::string_view> pieces, bool bodyBreak) {
+  void Line(LineKind kind, std::span<const std::string_view> pieces) {
     switch (kind) {
       case LineKind::kOpen:
         Runs(Offset(pieces.front()));
@@ -88,7 +98,7 @@ class BodyLinesCheck {
           Runs(Offset(piece));
           MarkupRun(Offset(piece), Offset(piece) + piece.size());
         }
-        if (bodyBreak) LineBreak();
+        if (EndsAtALineBreak(Offset(pieces.back()) + pieces.back().size())) LineBreak();
         return;
     }
   }
@@ -120,6 +130,18 @@ class BodyLinesCheck {
   // out of it (a damaged template); the method's own walk tells of that text.
   bool InMethod(std::size_t i) const {
     return methods_ != nullptr && methods_->Holds(model_.OffsetOf(t_.data() + i));
+  }
+
+  // Whether a line break of the body ends the line that ends at end, past what is cut out
+  // there: not a break the layout put in, where the cut of markup or a code block's marker
+  // goes on in the same line of the body.
+  bool EndsAtALineBreak(std::size_t end) {
+    while (!cut_.Done() && cut_.Span().end <= end) cut_.Next();
+    while (!cut_.Done() && cut_.Span().begin == end) {
+      end = cut_.Span().end;
+      cut_.Next();
+    }
+    return end < t_.size() && (t_[end] == '\r' || t_[end] == '\n');
   }
 
   // Where the line's text begins: a marker line is the marker and blanks.
@@ -245,6 +267,7 @@ class BodyLinesCheck {
 
   const TemplateModel& model_;
   std::string_view t_;
+  SpanList::Reader cut_;  // what is cut out, not yet passed
   const std::vector<Span>& runs_;
   const MethodPlaces* methods_;
   Findings& findings_;
@@ -275,13 +298,13 @@ void CheckBody(const TemplateModel& model, std::string_view body,
     if (s.begin >= shift && s.end <= shift + t.size())
       runs.push_back({s.begin - shift, s.end - shift});
   }
-  std::vector<Span> withRuns;
+  SpanList withRuns;
   if (!runs.empty()) withRuns = CutOut(deletions.deleted, runs);
-  BodyLinesCheck check(model, t, runs, methods, findings);
-  ForEachBodyLine(t, runs.empty() ? deletions.deleted : withRuns, deletions.opens,
-                  [&](LineKind kind, std::span<const std::string_view> pieces, bool bodyBreak) {
-                    check.Line(kind, pieces, bodyBreak);
-                  });
+  const SpanList& cut = runs.empty() ? deletions.deleted : withRuns;
+  BodyLinesCheck check(model, t, cut, runs, methods, findings);
+  ForEachBodyLine(
+      t, cut, deletions.opens,
+      [&](LineKind kind, std::span<const std::string_view> pieces) { check.Line(kind, pieces); });
   check.Finish(end);
   CheckHtmlVar(model, t, deletions.foldedVars, methods, findings);
 }

@@ -127,7 +127,7 @@ std::optional<ElementPlace> ElementScope::Mark(std::string_view text, const TagM
     }
     return std::nullopt;
   }
-  Resolve(text, true, findings);
+  if (pendingCount_ > 0) Resolve(text, true, findings);
   const bool closes = IsFoldedClosing(m);
   const bool misspelt =
       m.spelling == Spelling::kSlip || (m.spelling == Spelling::kExact && !m.closedAtOnce);

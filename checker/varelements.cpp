@@ -13,6 +13,10 @@ namespace {
 constexpr std::string_view kVarMarker = kVarTag.marker;
 
 void Ignored(Findings& findings, const ElementPlace& var, const ElementPlace& first) {
+  if (!findings.Keeps(var.open.begin)) {  // a body of a million VAR elements makes no finding
+    findings.Count(Check::kIgnoredVar, Severity::kError);
+    return;
+  }
   findings
       .Error(Check::kIgnoredVar, var.open,
              [](const Values&) {

@@ -104,14 +104,14 @@ struct FailureCase {
 TEST(Driver, FileFailuresKeepEveryFileIntact) {
   // The unit repeats the class name, so it outgrows the limit whatever the builders make.
   const std::string big = "<COMPONENT CLASS=\"" + std::string(200000, 'x') + "\"></COMPONENT>";
-  // A thousand small components, whose classes fill the write buffer several times, then
-  // 8 MB of text outside them with a sub-component in it: that text is made into the main
-  // component, and its call placed into a copy of that, so the run needs three times what it
-  // reads, past a 20 MB address space, and runs out once part of the unit is written.
+  // A thousand small components, whose classes fill the write buffer, then 12 MB of text
+  // outside them with a sub-component in it: that text is made into the main component where
+  // it stands, and its call placed into a copy of that, so the run needs twice what it reads,
+  // past a 20 MB address space, and runs out once part of the unit is written.
   std::string huge;
   for (int i = 0; i < 1000; ++i) huge += "<COMPONENT CLASS=\"TPage\"><p>page</p></COMPONENT>\r\n";
   huge += "<WEBCOMPONENT NAME=\"w\"/>\r\n";
-  while (huge.size() < (8u << 20)) huge += "<p>outside the components</p>\r\n";
+  while (huge.size() < (12u << 20)) huge += "<p>outside the components</p>\r\n";
   const FailureCase cases[] = {
       {"template is a directory", [](const ScratchDir& d) { fs::create_directory(d / "dir.tpl"); },
        "dir.tpl", "", "EFOpenError", "Cannot open file dir.tpl"},

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz/check.h"
 #include "scanner/search.h"
@@ -142,17 +143,18 @@ void CheckWalk(std::string_view text) {
   qvr::Collected collected;
   qvr::CollectTags(text, kCollectPlan, collected);
   for (std::size_t k = 0; k < std::size(kCollects); ++k) {
+    const std::vector<std::size_t> places(collected.places[k].begin(), collected.places[k].end());
     std::size_t found = 0;
     const std::string_view pattern = kCollects[k].text;
     for (std::size_t p = 0; p + pattern.size() <= text.size(); ++p) {
       const std::string_view here = text.substr(p, pattern.size());
       if (here != pattern && !(kCollects[k].folded && qvr::EqualsFolded(here, pattern))) continue;
-      Require(found < collected.places[k].size() &&
-                  collected.places[k][found] == 2 * p + (here == pattern ? 1 : 0),
+      Require(found < places.size() && places[found] == 2 * p + (here == pattern ? 1 : 0),
               "every place of a text is collected, in order, with its case");
       ++found;
     }
-    Require(found == collected.places[k].size(), "nothing else is collected");
+    Require(found == places.size() && places.size() == collected.places[k].size(),
+            "nothing else is collected");
   }
 }
 

@@ -25,6 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(qvr::IsFramedAsUnit(unit, "fuzz"), "unit starts with its heading and ends with end.");
   Require(HasOnlyCrLfLines(unit), "every unit line ends with CR LF, no lone CR or LF, no NUL");
   Require(qvr::BuildUnit("fuzz", text) == unit, "same bytes give the same unit");
+  // Built in the template's own block, which may make the main component where it stands.
+  std::string block = text;
+  block.resize(text.size() + qvr::kMainComponentDress);
+  qvr::TextSink inBlock;
+  qvr::BuildUnit(inBlock, "fuzz", qvr::TemplateBlock{block.data(), text.size(), block.size()});
+  Require(inBlock.Text() == unit, "built in its block, a template gives the same unit");
   // Line breaks are made right where each template value is appended; built with the values
   // as written and normalised as a whole, the unit must come out the same.
   qvr::TextSink plain(qvr::TextSink::Values::kAsWritten);

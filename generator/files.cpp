@@ -48,7 +48,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // The unit goes to its file in pieces of this size, as it is made.
-constexpr std::size_t kWriteBuffer = 64 * 1024;
+constexpr std::size_t kWriteBuffer = 256 * 1024;
 
 // The sink's drain: what cannot be written whole ends the unit.
 void WriteOrFail(void* fd, std::string_view bytes) {
@@ -258,7 +258,8 @@ TemplateText LoadFromFile(const std::string& path, FileReading reading) {
       Fail("EFOpenError", openError,
            file.status() == RegularFile::Status::kNotRegular ? 0 : file.error());
     }
-    text.Reserve(file.size() + 2);
+    // Room for the whole file, a final line break and the main component's dress.
+    text.Reserve(file.size() + 2 + kMainComponentDress);
     // Never past the size it had: a file of /proc may hold more than it says, and reading
     // some of them takes what it reads from others.
     if (!ReadUpTo(file.fd(), text.data_.get(), file.size(), text.size_)) {
@@ -271,10 +272,11 @@ TemplateText LoadFromFile(const std::string& path, FileReading reading) {
     struct stat st {};
     if (::fstat(in.fd, &st) != 0) Fail("EFOpenError", openError);
     if (S_ISDIR(st.st_mode)) Fail("EFOpenError", openError, EISDIR);
-    // Room for the whole file and a final line break; what else the file turns out to hold or
-    // to need grows the block.
+    // Room for the whole file, a final line break and the main component's dress; what else the
+    // file turns out to hold or to need grows the block.
     const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
-    text.Reserve(sized ? static_cast<std::size_t>(st.st_size) + 2 : std::size_t{1} << 16);
+    text.Reserve(sized ? static_cast<std::size_t>(st.st_size) + 2 + kMainComponentDress
+                       : std::size_t{1} << 16);
     for (;;) {
       if (text.size_ == text.capacity_) text.Reserve(2 * text.capacity_);
       const ssize_t n = ::read(in.fd, text.data_.get() + text.size_, text.capacity_ - text.size_);
@@ -285,7 +287,9 @@ TemplateText LoadFromFile(const std::string& path, FileReading reading) {
     }
   }
   const std::size_t normalized = NormalizedSize(text.Text());
-  if (normalized > text.capacity_) text.Reserve(normalized);
+  if (normalized + kMainComponentDress > text.capacity_) {
+    text.Reserve(normalized + kMainComponentDress);
+  }
   NormalizeInPlace(text.data_.get(), text.size_, normalized);
   text.size_ = normalized;
   return text;

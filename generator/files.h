@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "generator/unit.h"
 #include "scanner/textsink.h"
 
 namespace qvr {
@@ -55,6 +56,9 @@ enum class FileReading { kAsNamed, kRegularFile };
 class TemplateText {
  public:
   std::string_view Text() const { return {data_.get(), size_}; }
+  // The block for a build that may use it up (BuildUnit), with room for the main component's
+  // dress behind the text.
+  TemplateBlock Block() { return {data_.get(), size_, capacity_}; }
 
  private:
   friend TemplateText LoadFromFile(const std::string& path, FileReading reading);

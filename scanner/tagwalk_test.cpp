@@ -60,19 +60,10 @@ void CheckCollect(const std::string& text) {
         want.push_back(2 * p);
       }
     }
-    ASSERT_EQ(got.places[k], want) << pattern << " in " << text;
+    ASSERT_EQ(std::vector<std::size_t>(got.places[k].begin(), got.places[k].end()), want)
+        << pattern << " in " << text;
+    ASSERT_EQ(got.places[k].size(), want.size()) << pattern << " in " << text;
   }
-  // With a limit, the places up to it are kept and the overflow is told.
-  Collected capped;
-  capped.limit = 3;
-  CollectTags(text, kPlan, capped);
-  std::size_t kept = 0, all = 0;
-  for (std::size_t k = 0; k < kTexts.size(); ++k) {
-    kept += capped.places[k].size();
-    all += got.places[k].size();
-  }
-  ASSERT_EQ(kept, std::min<std::size_t>(all, 3)) << text;
-  ASSERT_EQ(capped.overflowed, all > 3) << text;
 }
 
 TEST(WalkTags, AgreesWithEachListLoopOnRandomMarkup) {
