@@ -416,9 +416,9 @@ bool StartsWithTag(std::string_view text, Tag tag) {
 
 void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openingTag,
                      Findings& findings) {
-  thread_local std::vector<WrittenAttribute> read;  // room kept from one tag to the next
-  ReadAttributes(openingTag, tag, read);
-  const std::vector<WrittenAttribute>& attributes = read;
+  thread_local std::vector<WrittenAttribute> written;  // room kept from one tag to the next
+  ReadAttributes(openingTag, tag, written);
+  const std::vector<WrittenAttribute>& attributes = written;
   if (const std::optional<RunOn> runOn = RunOnIn(attributes)) {
     // What the generator reads of this tag from here on is no use to tell.
     ReportRunOn(model, *runOn, findings);
