@@ -2,6 +2,7 @@
 // short lines.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,6 +29,15 @@ namespace layout {
 
 // First position from i on where the window equals the marker; t.size() when there is none.
 std::size_t NextWindow(std::string_view t, std::size_t i, std::string_view marker);
+
+// NextWindow(t, i, "%>"), the first characters looked at in place: most code blocks are short.
+inline std::size_t NextClose(std::string_view t, std::size_t i) {
+  const char* d = t.data();
+  for (const std::size_t near = std::min(t.size(), i + 16); i + 1 < near; ++i) {
+    if (d[i] == kCodeBlockClose[0] && d[i + 1] == kCodeBlockClose[1]) return i;
+  }
+  return NextWindow(t, i, kCodeBlockClose);
+}
 
 // A markup run cut into lines of 39 characters (the line breaks put in count as two), with a
 // break after each whose last "<" or ">" is not a "<" (or that has neither after such a one),
@@ -112,7 +122,7 @@ void WalkRuns(std::string_view t, Runs& runs, NextOpen nextOpen) {
     }
     runs.Open(open, kCodeBlockOpen.size());
     const std::size_t code = open + kCodeBlockOpen.size();
-    const std::size_t end = layout::NextWindow(t, code, kCodeBlockClose);
+    const std::size_t end = layout::NextClose(t, code);
     if (end >= n) {
       runs.Code(code, n);
       return;

@@ -49,6 +49,30 @@ void AppendQuoted(TextSink& out, std::string_view piece) {
 // AppendQuoted written straight into room for twice the piece and a block more: a block
 // without an apostrophe is stored whole; the last few characters of a piece of a block or more
 // go as its last block, stored over what the block before wrote when that one held none.
+// A code line into w: a short one as two words that overlap rather than by a call, as most
+// code lines are short.
+void CopyLine(char* w, std::string_view line) {
+  const char* p = line.data();
+  const std::size_t n = line.size();
+  const auto words = [&](auto word) {
+    constexpr std::size_t kWord = sizeof word;
+    std::memcpy(&word, p, kWord);
+    decltype(word) tail;
+    std::memcpy(&tail, p + n - kWord, kWord);
+    std::memcpy(w, &word, kWord);
+    std::memcpy(w + n - kWord, &tail, kWord);
+  };
+  if (n > 16) {
+    std::memcpy(w, p, n);
+  } else if (n >= 8) {
+    words(std::uint64_t{});
+  } else if (n >= 4) {
+    words(std::uint32_t{});
+  } else {
+    for (std::size_t k = 0; k < n; ++k) w[k] = p[k];
+  }
+}
+
 char* CopyQuoted(char* w, std::string_view piece) {
   using namespace lanes;
   const char* p = piece.data();
@@ -131,7 +155,8 @@ LineKind LineKinds::Of(std::span<const std::string_view> pieces) {
   return inCode_ ? LineKind::kCode : LineKind::kMarkup;
 }
 
-LineKind LineKinds::Of(std::string_view line) {
+// A line of two characters, or empty, or one with blanks at an end.
+LineKind LineKinds::OfShort(std::string_view line) {
   const std::string_view trimmed = TrimView(line);
   if (trimmed.empty()) return LineKind::kBlank;
   if (const LineKind kind = MarkerKind(trimmed); kind != LineKind::kCode) return kind;
@@ -179,11 +204,14 @@ class LinePass {
     }
   }
 
+  // A line that is only "<%" or "%>": it writes nothing.
+  void Marker(std::string_view, LineKind kind) { kinds_.Marker(kind); }
+
   void Line(std::string_view line) {
     const LineKind kind = kinds_.Of(line);
     if (kind == LineKind::kCode) {
       if (char* w = out_.Room(line.size() + CRLF.size())) {
-        std::memcpy(w, line.data(), line.size());
+        CopyLine(w, line);
         std::memcpy(w + line.size(), CRLF.data(), CRLF.size());
         out_.Took(w + line.size() + CRLF.size());
         return;
@@ -558,38 +586,54 @@ class BodyRuns {
   void Wrapped(std::size_t close, std::size_t from, std::size_t to) {
     if (!Clear(close != npos ? close : from, to)) {
       stretches_.Wrapped(close, from, to);
+      pending_ = true;
       return;
     }
-    lines_.Break(close != npos ? close : from, {});
+    EndPending(close != npos ? close : from);
     Cut(close, from, to);
   }
   void Open(std::size_t open, std::size_t size) {
     if (!Clear(open, open + size)) {
       stretches_.Open(open, size);
+      pending_ = true;
       return;
     }
-    lines_.Break(open, {});
-    pass_.Line(t_.substr(open, size));
+    EndPending(open);
+    if (size == kCodeBlockOpen.size()) {
+      pass_.Marker(t_.substr(open, size), LineKind::kOpen);
+    } else {
+      pass_.Line(t_.substr(open, size));  // the "<" of a "<%>"
+    }
   }
   void Code(std::size_t from, std::size_t to) {
     if (!Clear(from, to)) {
       stretches_.Code(from, to);
+      pending_ = true;
       return;
     }
-    lines_.Break(from, {});
+    EndPending(from);
     Lines(from, to);
   }
   void Last(std::size_t close, std::size_t from, std::size_t to) {
     if (!Clear(close != npos ? close : from, to)) {
       stretches_.Last(close, from, to);
+      pending_ = true;
       return;
     }
-    lines_.Break(close != npos ? close : from, {});
-    if (close != npos) pass_.Line(t_.substr(close, kCodeBlockClose.size()));
+    EndPending(close != npos ? close : from);
+    if (close != npos) pass_.Marker(t_.substr(close, kCodeBlockClose.size()), LineKind::kClose);
     Lines(from, to);
   }
 
  private:
+  // A run that went through BodyLines may leave its last line there, which the break before
+  // the next run ends.
+  void EndPending(std::size_t at) {
+    if (!pending_) return;
+    lines_.Break(at, {});
+    pending_ = false;
+  }
+
   // No deletion touches [a, b) or the places just around it; asked with a increasing.
   bool Clear(std::size_t a, std::size_t b) {
     if (!quick_) return false;
@@ -603,7 +647,12 @@ class BodyRuns {
   void Lines(std::size_t from, std::size_t to) {
     const std::string_view run = t_.substr(0, to);
     while (from < to) {
-      const std::size_t brk = FindLineBreakOrNul(run, from);
+      // Most code is short: a few characters are looked at before a search.
+      std::size_t brk = from;
+      while (brk < to && brk < from + 16 && t_[brk] != '\r' && t_[brk] != '\n' && t_[brk] != '\0') {
+        ++brk;
+      }
+      if (brk == from + 16) brk = FindLineBreakOrNul(run, brk);
       if (brk > from) Line(from, brk);
       from = brk + 1;
     }
@@ -642,7 +691,7 @@ class BodyRuns {
     std::size_t used = 0;
     bool inTag = false;
     if (close != npos) {
-      pass_.Line(t_.substr(close, kCodeBlockClose.size()));
+      pass_.Marker(t_.substr(close, kCodeBlockClose.size()), LineKind::kClose);
       used = 2 + kCodeBlockClose.size() + 2;
     }
     std::size_t start = from;  // of the current line
@@ -672,6 +721,7 @@ class BodyRuns {
   std::string_view t_;
   SpanList::Reader deleted_;
   bool quick_;
+  bool pending_ = false;  // a run went through lines_ since the last break
   BodyLines<Pass>& lines_;
   Pass& pass_;
   layout::Stretches<BodyLines<Pass>> stretches_;
@@ -703,6 +753,10 @@ class VisitingPass {
   void Line(std::span<const std::string_view> pieces) { visit_(kinds_.Of(pieces), pieces); }
   void Line(std::string_view line) {
     visit_(kinds_.Of(line), std::span<const std::string_view>(&line, 1));
+  }
+  void Marker(std::string_view line, LineKind kind) {
+    kinds_.Marker(kind);
+    visit_(kind, std::span<const std::string_view>(&line, 1));
   }
 
  private:

@@ -24,9 +24,19 @@ class LineKinds {
  public:
   // A line as the pieces left of it where declarations were cut out.
   LineKind Of(std::span<const std::string_view> pieces);
-  LineKind Of(std::string_view line);
+  // Inline: every line of every body comes here, and most have nothing to trim.
+  LineKind Of(std::string_view line) {
+    if (!line.empty() && line.size() != 2 && static_cast<unsigned char>(line.front()) > ' ' &&
+        static_cast<unsigned char>(line.back()) > ' ') {
+      return inCode_ ? LineKind::kCode : LineKind::kMarkup;
+    }
+    return OfShort(line);
+  }
+  // A line known to be only the marker "<%" or "%>".
+  void Marker(LineKind kind) { inCode_ = kind == LineKind::kOpen; }
 
  private:
+  LineKind OfShort(std::string_view line);
   LineKind MarkerKind(std::string_view trimmed);
   bool inCode_ = false;
 };
