@@ -105,6 +105,8 @@ class Loop {
 
   // A marker that starts in the kept tail and goes on after the entry just taken.
   bool JoinsAtSeam() const {
+    // A marker begins with "<": a tail without one begins none (the usual case).
+    if (std::memchr(tail_, '<', tailSize_) == nullptr) return false;
     const std::size_t seamSize = tailSize_ + std::min(markerSize_ - 1, text_.size() - untouched_);
     const bool folded = query_.form == TagForm::kElement;
     for (std::size_t k = 0; k < tailSize_ && k + markerSize_ <= seamSize; ++k) {

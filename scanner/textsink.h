@@ -91,6 +91,9 @@ class TextSink {
   }
   // The trace a builder tells about the copies it makes; null in the generator's own run.
   TextTrace* Trace() const { return trace_; }
+  // How this sink appends template values, for a builder that makes a piece in a sink of its
+  // own first.
+  Values ValuesMode() const { return normalize_ ? Values::kNormalized : Values::kAsWritten; }
   std::string Take();
 
  private:

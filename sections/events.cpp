@@ -1,5 +1,6 @@
 #include "sections/events.h"
 
+#include <string>
 #include <type_traits>
 
 #include "scanner/strings.h"
@@ -46,42 +47,62 @@ void AppendEventPropertyLine(TextSink& out, std::string_view name) {
   out.append(" ;").append(CRLF);
 }
 
-// A tag written as the one before it reads the same: what it is read for is kept from that one.
-template <typename Read>
+// A tag written as the one before it reads the same, and makes the same line: what it is read
+// for is kept from that one, and so is the line once a tag repeats (a template may list one
+// event thousands of times). With a trace every line is appended piece by piece, so its
+// pieces are seen.
+template <typename Read, typename Write>
 class LastRead {
  public:
-  explicit LastRead(Read read) : read_(read) {}
-  const auto& Of(std::string_view tag) {
-    if (!known_ || tag != tag_) {
-      tag_ = tag;
-      last_ = read_(tag);
-      known_ = true;
+  LastRead(Read read, Write write) : read_(read), write_(write) {}
+  void Append(TextSink& out, std::string_view tag) {
+    if (known_ && tag == tag_) {
+      if (out.Trace() != nullptr) {
+        write_(out, last_);
+        return;
+      }
+      if (!lineKnown_) {
+        TextSink made(out.ValuesMode());
+        write_(made, last_);
+        line_ = made.Take();
+        lineKnown_ = true;
+      }
+      out.append(line_);
+      return;
     }
-    return last_;
+    tag_ = tag;
+    last_ = read_(tag);
+    known_ = true;
+    lineKnown_ = false;
+    write_(out, last_);
   }
 
  private:
   Read read_;
+  Write write_;
   std::string_view tag_;
   std::invoke_result_t<Read, std::string_view> last_{};
-  bool known_ = false;  // a tag has been read
+  std::string line_;        // the line last_ makes, once made
+  bool known_ = false;      // a tag has been read
+  bool lineKnown_ = false;  // line_ holds its line
 };
 
 }  // namespace
 
 void AppendEventTypes(TextSink& out, EntryTexts eventTags) {
-  LastRead signature([](std::string_view tag) { return ReadSignature(tag, kEventTag.name); });
-  for (const std::string_view tag : eventTags) AppendEventTypeLine(out, signature.Of(tag));
+  LastRead lines([](std::string_view tag) { return ReadSignature(tag, kEventTag.name); },
+                 AppendEventTypeLine);
+  for (const std::string_view tag : eventTags) lines.Append(out, tag);
 }
 
 void AppendEventFields(TextSink& out, EntryTexts eventTags) {
-  LastRead name(EventName);
-  for (const std::string_view tag : eventTags) AppendEventFieldLine(out, name.Of(tag));
+  LastRead lines(EventName, AppendEventFieldLine);
+  for (const std::string_view tag : eventTags) lines.Append(out, tag);
 }
 
 void AppendEventProperties(TextSink& out, EntryTexts eventTags) {
-  LastRead name(EventName);
-  for (const std::string_view tag : eventTags) AppendEventPropertyLine(out, name.Of(tag));
+  LastRead lines(EventName, AppendEventPropertyLine);
+  for (const std::string_view tag : eventTags) lines.Append(out, tag);
 }
 
 }  // namespace qvr

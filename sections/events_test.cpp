@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "scanner/tagscanner.h"
+#include "scanner/templateindex.h"
+#include "scanner/textsink.h"
+#include "scanner/vocabulary.h"
 #include "testing/builders.h"
 
 namespace qvr {
@@ -35,6 +39,21 @@ TEST(EventDeclarations, RepeatedTagsEachGiveTheirLines) {
   EXPECT_EQ(BuildEventProperties(component),
             " property A : TA read fA write fA ;\r\n property A : TA read fA write fA ;\r\n"
             " property B : TB read fB write fB ;\r\n property A : TA read fA write fA ;\r\n");
+}
+
+// A repeated line is made once and copied: it keeps the sink's way with a value's line break
+// (made CR LF, or as written).
+TEST(EventDeclarations, RepeatedTagsKeepTheSinksValues) {
+  const std::string component = "<EVENT NAME=\"A\nB\"/><EVENT NAME=\"A\nB\"/>";
+  const EntryList events = ListEntries(component, kEventTag.name, TagForm::kEmptyTag);
+  for (const TextSink::Values values :
+       {TextSink::Values::kNormalized, TextSink::Values::kAsWritten}) {
+    const std::string name = values == TextSink::Values::kNormalized ? "A\r\nB" : "A\nB";
+    const std::string line = "  f" + name + " : T" + name + " ;\r\n";
+    TextSink out(values);
+    AppendEventFields(out, {component, events});
+    EXPECT_EQ(out.Take(), line + line);
+  }
 }
 
 TEST(EventDeclarations, NoEventTagsGiveNothing) {
