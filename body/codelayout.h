@@ -2,11 +2,11 @@
 // short lines.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "scanner/lanes.h"
 #include "scanner/search.h"
 #include "scanner/vocabulary.h"
 
@@ -30,11 +30,17 @@ namespace layout {
 // First position from i on where the window equals the marker; t.size() when there is none.
 std::size_t NextWindow(std::string_view t, std::size_t i, std::string_view marker);
 
-// NextWindow(t, i, "%>"), the first characters looked at in place: most code blocks are short.
+// NextWindow(t, i, "%>"), the first block of characters looked at in place: most code blocks
+// are short.
 inline std::size_t NextClose(std::string_view t, std::size_t i) {
-  const char* d = t.data();
-  for (const std::size_t near = std::min(t.size(), i + 16); i + 1 < near; ++i) {
-    if (d[i] == kCodeBlockClose[0] && d[i + 1] == kCodeBlockClose[1]) return i;
+  using namespace lanes;
+  if (i + kLanes + 1 <= t.size()) {
+    const char* at = t.data() + i;
+    const Bytes hits =
+        Equal(Load(at), kCodeBlockClose[0]) & Equal(Load(at + 1), kCodeBlockClose[1]);
+    const std::size_t lane = FirstSetLane(hits);
+    if (lane != kLanes) return i + lane;
+    i += kLanes;
   }
   return NextWindow(t, i, kCodeBlockClose);
 }

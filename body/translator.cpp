@@ -647,12 +647,13 @@ class BodyRuns {
   void Lines(std::size_t from, std::size_t to) {
     const std::string_view run = t_.substr(0, to);
     while (from < to) {
-      // Most code is short: a few characters are looked at before a search.
+      // A short run is looked at in place rather than searched.
       std::size_t brk = from;
-      while (brk < to && brk < from + 16 && t_[brk] != '\r' && t_[brk] != '\n' && t_[brk] != '\0') {
-        ++brk;
+      if (to - from <= 8) {
+        while (brk < to && t_[brk] != '\r' && t_[brk] != '\n' && t_[brk] != '\0') ++brk;
+      } else {
+        brk = FindLineBreakOrNul(run, from);
       }
-      if (brk == from + 16) brk = FindLineBreakOrNul(run, brk);
       if (brk > from) Line(from, brk);
       from = brk + 1;
     }

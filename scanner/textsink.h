@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "scanner/lanes.h"
 #include "scanner/texttrace.h"
 
 namespace qvr {
@@ -61,9 +62,7 @@ class TextSink {
   // that the line it stands on maps to where it was written.
   TextSink& AppendValue(std::string_view value) {
     if (value.empty()) return Place(value.data());
-    for (const char c : value) {
-      if (c == '\r' || c == '\n') return AppendBrokenValue(value);
-    }
+    if (HoldsLineBreak(value)) return AppendBrokenValue(value);
     return append(value);
   }
 
@@ -98,6 +97,27 @@ class TextSink {
 
  private:
   std::size_t Used() const { return static_cast<std::size_t>(next_ - begin_); }
+  // A value of a block or more is tested a block at a time, its last block where it ends.
+  static bool HoldsLineBreak(std::string_view value) {
+    using namespace lanes;
+    const char* p = value.data();
+    const std::size_t n = value.size();
+    if (n < kLanes) {
+      for (std::size_t k = 0; k < n; ++k) {
+        if (p[k] == '\r' || p[k] == '\n') return true;
+      }
+      return false;
+    }
+    const auto breaks = [](const char* at) {
+      const Bytes v = Load(at);
+      return AnySet(Equal(v, '\r') | Equal(v, '\n'));
+    };
+    std::size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+      if (breaks(p + i)) return true;
+    }
+    return i < n && breaks(p + n - kLanes);
+  }
   // n bytes (from word to 2 * word) to next_, as a word from each end.
   template <std::size_t word>
   void Move(const char* from, std::size_t n) {

@@ -21,6 +21,13 @@ TEST(TextSink, ValuesGetCrLfLineBreaks) {
       {"\r", "\r\n"},
       {"", ""},
       {"x\r\r\n\n", "x\r\n\r\n\r\n"},
+      // Longer values are looked at a block of sixteen at a time, the last block where the
+      // value ends: a break in the first, a later or the last, partly overlapping, block.
+      {"\n0123456789abcdefghij", "\r\n0123456789abcdefghij"},
+      {"0123456789abcdef\rghij", "0123456789abcdef\r\nghij"},
+      {"0123456789abcdefghi\n", "0123456789abcdefghi\r\n"},
+      {"0123456789abcdefghijklmnopqrstu\r", "0123456789abcdefghijklmnopqrstu\r\n"},
+      {"0123456789abcdefghijklmnopqrstuv", "0123456789abcdefghijklmnopqrstuv"},
   };
   for (const Case& c : cases) {
     TextSink normalized;
