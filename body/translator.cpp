@@ -91,12 +91,27 @@ char* CopyQuoted(char* w, std::string_view piece) {
   bool plain = false;  // the block before went out as it was
   for (; n >= kLanes; p += kLanes, n -= kLanes) {
     const Bytes v = Load(p);
-    plain = !AnySet(Equal(v, '\''));
+    const std::uint32_t quotes = Mask(Equal(v, '\''));
+    plain = quotes == 0;
     if (plain) {
       std::memcpy(w, p, kLanes);
       w += kLanes;
     } else {
-      byChar(kLanes);
+      // Stored a block at a time from a padded copy, each store kept up to the next
+      // apostrophe: what a store writes past that is overwritten by the next one, and stays
+      // within the room (a block past the line's doubled size).
+      char block[2 * kLanes] = {};
+      std::memcpy(block, p, kLanes);
+      std::size_t from = 0;
+      for (std::uint32_t q = quotes; q != 0; q &= q - 1) {
+        const auto k = static_cast<std::size_t>(std::countr_zero(q));
+        std::memcpy(w, block + from, kLanes);
+        w += k + 1 - from;
+        *w++ = '\'';
+        from = k + 1;
+      }
+      std::memcpy(w, block + from, kLanes);
+      w += kLanes - from;
     }
   }
   if (n == 0) return w;
