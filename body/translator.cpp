@@ -373,11 +373,24 @@ class Declarations {
     SpanList::Reader deleted(deleted_);
     return Kind(starts, kEventTag.marker.size(), kEmptyTagEnd.size(), false, [&](std::size_t from) {
       for (;;) {
-        const std::size_t at = qvr::Find(t_, kEmptyTagEnd, from);
+        const std::size_t at = NearEmptyTagEnd(from);
         if (at == npos || Alive(at, kEmptyTagEnd.size(), deleted)) return at;
         from = std::max(at + 1, deleted.Span().end);
       }
     });
+  }
+
+  // The first "/>" at or after from: a tag's is mostly within its first two blocks, which are
+  // tested in place before a search.
+  std::size_t NearEmptyTagEnd(std::size_t from) const {
+    using namespace lanes;
+    for (int block = 0; block < 2 && from + kLanes + 1 <= t_.size(); ++block, from += kLanes) {
+      const char* at = t_.data() + from;
+      const std::size_t lane =
+          FirstSetLane(Equal(Load(at), kEmptyTagEnd[0]) & Equal(Load(at + 1), kEmptyTagEnd[1]));
+      if (lane != kLanes) return from + lane;
+    }
+    return qvr::Find(t_, kEmptyTagEnd, from);
   }
 
   // One kind's list loop: the places of its markers, their size and the size of an end, and
