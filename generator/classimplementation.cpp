@@ -1,5 +1,8 @@
 #include "generator/classimplementation.h"
 
+#include <span>
+#include <vector>
+
 #include "body/methods.h"
 #include "body/subcomponentcalls.h"
 #include "body/translator.h"
@@ -11,29 +14,50 @@
 
 namespace qvr {
 
+namespace {
+
 // Creates and starts every sub-component, in tag order.
-void AppendConstructor(TextSink& out, std::string_view className, const ComponentIndex& c) {
+void AppendConstructorOf(TextSink& out, std::string_view className,
+                         std::span<const SubcomponentNames> subcomponents) {
   out.append(" constructor ").AppendValue(className).append(".").append(kConstructorName);
   out.append("(Aowner:TComponent);").append(CRLF);
   out.append("begin").append(CRLF);
   out.append("inherited ").append(kConstructorName).append("(aowner);").append(CRLF);
-  for (const std::string_view tag : EntryTexts(c.text, c.subcomponents)) {
-    AppendSubcomponentCreate(out, tag);
-  }
+  for (const SubcomponentNames& names : subcomponents) AppendSubcomponentCreate(out, names);
   out.append("end;").append(CRLF);
 }
 
 // Pauses, stops and frees every sub-component in the order they were created, then lets the
 // base class clean up.
-void AppendDestructor(TextSink& out, std::string_view className, const ComponentIndex& c) {
+void AppendDestructorOf(TextSink& out, std::string_view className,
+                        std::span<const SubcomponentNames> subcomponents) {
   out.append(" destructor ").AppendValue(className).append(".").append(kDestructorName);
   out.append(";").append(CRLF);
   out.append("begin").append(CRLF);
-  for (const std::string_view tag : EntryTexts(c.text, c.subcomponents)) {
-    AppendSubcomponentRelease(out, tag);
-  }
+  for (const SubcomponentNames& names : subcomponents) AppendSubcomponentRelease(out, names);
   out.append("inherited ").append(kDestructorName).append(";").append(CRLF);
   out.append("end;").append(CRLF);
+}
+
+// Each tag's NAME and CLASS, read once for the constructor and the destructor; the room is
+// kept from one component to the next.
+std::span<const SubcomponentNames> ReadSubcomponents(const ComponentIndex& c) {
+  thread_local std::vector<SubcomponentNames> names;
+  names.clear();
+  for (const std::string_view tag : EntryTexts(c.text, c.subcomponents)) {
+    names.push_back(ReadSubcomponentNames(tag));
+  }
+  return names;
+}
+
+}  // namespace
+
+void AppendConstructor(TextSink& out, std::string_view className, const ComponentIndex& c) {
+  AppendConstructorOf(out, className, ReadSubcomponents(c));
+}
+
+void AppendDestructor(TextSink& out, std::string_view className, const ComponentIndex& c) {
+  AppendDestructorOf(out, className, ReadSubcomponents(c));
 }
 
 // Writes the component's content and runs each sub-component where its tag stands.
@@ -62,8 +86,9 @@ void AppendExecute(TextSink& out, std::string_view className, const ComponentInd
 
 void AppendClassImplementation(TextSink& out, std::string_view className, const ComponentIndex& c) {
   AppendMethodImplementations(out, className, {c.text, c.methods});
-  AppendConstructor(out, className, c);
-  AppendDestructor(out, className, c);
+  const std::span<const SubcomponentNames> subcomponents = ReadSubcomponents(c);
+  AppendConstructorOf(out, className, subcomponents);
+  AppendDestructorOf(out, className, subcomponents);
   AppendExecute(out, className, c);
 }
 

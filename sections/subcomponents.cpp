@@ -24,23 +24,33 @@ void AppendSubcomponentExecute(std::string& out, std::string_view tag) {
   out.append(kFieldPrefix).append(SubcomponentName(tag)).append(".execute;");
 }
 
-void AppendSubcomponentCreate(TextSink& out, std::string_view tag) {
+SubcomponentNames ReadSubcomponentNames(std::string_view tag) {
   static constexpr std::array<std::string_view, 2> kNames = {kNameAttribute, kClassAttribute};
   std::array<std::string_view, 2> values;
   ReadAttributes(OpeningTag(tag, kWebComponentTag.name), kNames, values);
-  const std::string_view name = values[0];
+  return {values[0], values[1]};
+}
+
+void AppendSubcomponentCreate(TextSink& out, const SubcomponentNames& names) {
   out.append(CRLF);
-  out.append("{CREATE WEBCOMPONENT: ").AppendValue(name).append("}");
-  out.append(kFieldPrefix).AppendValue(name).append(" := ").AppendValue(values[1]);
+  out.append("{CREATE WEBCOMPONENT: ").AppendValue(names.name).append("}");
+  out.append(kFieldPrefix).AppendValue(names.name).append(" := ").AppendValue(names.className);
   out.append(".").append(kConstructorName).append("(self);").append(CRLF);
-  out.append(kFieldPrefix).AppendValue(name).append(".Start ;").append(CRLF);
+  out.append(kFieldPrefix).AppendValue(names.name).append(".Start ;").append(CRLF);
+}
+
+void AppendSubcomponentRelease(TextSink& out, const SubcomponentNames& names) {
+  for (const std::string_view call : {".Pause;", ".Stop;", ".free;"}) {
+    out.append(kFieldPrefix).AppendValue(names.name).append(call).append(CRLF);
+  }
+}
+
+void AppendSubcomponentCreate(TextSink& out, std::string_view tag) {
+  AppendSubcomponentCreate(out, ReadSubcomponentNames(tag));
 }
 
 void AppendSubcomponentRelease(TextSink& out, std::string_view tag) {
-  const std::string_view name = SubcomponentName(tag);
-  for (const std::string_view call : {".Pause;", ".Stop;", ".free;"}) {
-    out.append(kFieldPrefix).AppendValue(name).append(call).append(CRLF);
-  }
+  AppendSubcomponentRelease(out, SubcomponentNames{SubcomponentName(tag), {}});
 }
 
 }  // namespace qvr

@@ -15,4 +15,13 @@ void AppendSubcomponentExecute(std::string& out, std::string_view tag);
 void AppendSubcomponentCreate(TextSink& out, std::string_view tag);
 void AppendSubcomponentRelease(TextSink& out, std::string_view tag);
 
+// The same from the tag's NAME and CLASS read once, for a class whose constructor and
+// destructor both go through its tags.
+struct SubcomponentNames {
+  std::string_view name, className;
+};
+SubcomponentNames ReadSubcomponentNames(std::string_view tag);
+void AppendSubcomponentCreate(TextSink& out, const SubcomponentNames& names);
+void AppendSubcomponentRelease(TextSink& out, const SubcomponentNames& names);
+
 }  // namespace qvr
