@@ -212,12 +212,18 @@ std::string PlaceSubcomponentCalls(std::string_view text, const std::vector<std:
 // marker at all (the loop's next entry starts at the first marker after the one before, and
 // markers inside an entry are passed over with it); so only the block state between entries
 // is walked.
-std::string PlaceListedCalls(std::string_view text, std::span<const Span> tags, TracedCopy* trace) {
+namespace {
+
+// The walk of PlaceListedCalls; statement(out, k) appends the call of the k-th tag.
+template <typename Statement>
+std::string PlaceListed(std::string_view text, std::span<const Span> tags, TracedCopy* trace,
+                        Statement statement) {
   std::string out;
   out.reserve(text.size() + tags.size() * 8);
   bool inCode = false;
   std::size_t from = 0;
-  for (const Span& tag : tags) {
+  for (std::size_t k = 0; k < tags.size(); ++k) {
+    const Span& tag = tags[k];
     for (std::size_t i = from;;) {
       const std::size_t flip =
           NextPair(text, i, tag.begin, inCode ? kCodeBlockClose : kCodeBlockOpen);
@@ -227,15 +233,29 @@ std::string PlaceListedCalls(std::string_view text, std::span<const Span> tags, 
     }
     AppendCopied(out, text.substr(from, tag.begin - from), trace);
     out.append(inCode ? CRLF : kCodeBlockOpen);
-    const std::size_t statement = out.size();
-    AppendSubcomponentExecute(out, text.substr(tag.begin, tag.end - tag.begin));
-    if (trace != nullptr)
-      trace->MadeFrom(statement, out.size() - statement, text.data() + tag.begin);
+    const std::size_t made = out.size();
+    statement(out, k);
+    if (trace != nullptr) trace->MadeFrom(made, out.size() - made, text.data() + tag.begin);
     out.append(inCode ? CRLF : kCodeBlockClose);
     from = tag.end;
   }
   AppendCopied(out, text.substr(from), trace);
   return out;
+}
+
+}  // namespace
+
+std::string PlaceListedCalls(std::string_view text, std::span<const Span> tags, TracedCopy* trace) {
+  return PlaceListed(text, tags, trace, [&](std::string& out, std::size_t k) {
+    AppendSubcomponentExecute(out, text.substr(tags[k].begin, tags[k].end - tags[k].begin));
+  });
+}
+
+std::string PlaceListedCalls(std::string_view text, std::span<const Span> tags,
+                             std::span<const SubcomponentNames> names, TracedCopy* trace) {
+  return PlaceListed(text, tags, trace, [&](std::string& out, std::size_t k) {
+    AppendSubcomponentExecute(out, names[k]);
+  });
 }
 
 }  // namespace qvr

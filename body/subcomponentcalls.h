@@ -9,6 +9,7 @@
 #include "scanner/tagscanner.h"
 #include "scanner/textsink.h"
 #include "scanner/texttrace.h"
+#include "sections/subcomponents.h"
 
 namespace qvr {
 
@@ -25,6 +26,10 @@ std::string PlaceSubcomponentCalls(std::string_view text, const std::vector<std:
 // search is needed.
 std::string PlaceListedCalls(std::string_view text, std::span<const Span> tags,
                              TracedCopy* trace = nullptr);
+// The same with each tag's NAME already read (names[k] of tags[k]), as the class being
+// implemented has them for its constructor.
+std::string PlaceListedCalls(std::string_view text, std::span<const Span> tags,
+                             std::span<const SubcomponentNames> names, TracedCopy* trace = nullptr);
 
 // The text that place(trace) makes, read by use(text) while it is known to out's trace.
 template <typename Place, typename Use>

@@ -4,9 +4,11 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "scanner/tagscanner.h"
 #include "scanner/vocabulary.h"
+#include "sections/subcomponents.h"
 #include "testing/builders.h"
 #include "testing/extractions.h"
 #include "testing/references.h"
@@ -92,6 +94,13 @@ TEST(PlaceSubcomponentCalls, AgreesWithTheLiteralWalkOnRandomText) {
     const EntryList listed = ListEntries(text, kWebComponentTag.name, TagForm::kEmptyTag);
     if (listed.joined.empty()) {
       ASSERT_EQ(PlaceListedCalls(text, listed.spans), want) << text;
+      // With the names read beforehand, as the class implementation reads them.
+      std::vector<SubcomponentNames> names;
+      for (const Span& s : listed.spans) {
+        names.push_back(
+            ReadSubcomponentNames(std::string_view(text).substr(s.begin, s.end - s.begin)));
+      }
+      ASSERT_EQ(PlaceListedCalls(text, listed.spans, names), want) << text;
     }
   }
 }

@@ -60,8 +60,12 @@ void AppendDestructor(TextSink& out, std::string_view className, const Component
   AppendDestructorOf(out, className, ReadSubcomponents(c));
 }
 
-// Writes the component's content and runs each sub-component where its tag stands.
-void AppendExecute(TextSink& out, std::string_view className, const ComponentIndex& c) {
+namespace {
+
+// Writes the component's content and runs each sub-component where its tag stands, from the
+// names read for the constructor.
+void AppendExecuteOf(TextSink& out, std::string_view className, const ComponentIndex& c,
+                     std::span<const SubcomponentNames> subcomponents) {
   out.append(" procedure ").AppendValue(className).append(".").append(kExecuteName);
   out.append(";").append(CRLF);
   AppendVarBlock(out, c.varContent);
@@ -73,7 +77,7 @@ void AppendExecute(TextSink& out, std::string_view className, const ComponentInd
         out,
         [&](TracedCopy* trace) {
           return c.subcomponents.joined.empty()
-                     ? PlaceListedCalls(c.text, c.subcomponents.spans, trace)
+                     ? PlaceListedCalls(c.text, c.subcomponents.spans, subcomponents, trace)
                      : PlaceSubcomponentCalls(c.text, EntryTexts(c.text, c.subcomponents).Views(),
                                               trace);
         },
@@ -84,12 +88,18 @@ void AppendExecute(TextSink& out, std::string_view className, const ComponentInd
   out.append("end;").append(CRLF);
 }
 
+}  // namespace
+
+void AppendExecute(TextSink& out, std::string_view className, const ComponentIndex& c) {
+  AppendExecuteOf(out, className, c, ReadSubcomponents(c));
+}
+
 void AppendClassImplementation(TextSink& out, std::string_view className, const ComponentIndex& c) {
   AppendMethodImplementations(out, className, {c.text, c.methods});
   const std::span<const SubcomponentNames> subcomponents = ReadSubcomponents(c);
   AppendConstructorOf(out, className, subcomponents);
   AppendDestructorOf(out, className, subcomponents);
-  AppendExecute(out, className, c);
+  AppendExecuteOf(out, className, c, subcomponents);
 }
 
 }  // namespace qvr

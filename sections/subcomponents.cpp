@@ -21,7 +21,11 @@ std::string BuildSubcomponentExecute(std::string_view tag) {
 }
 
 void AppendSubcomponentExecute(std::string& out, std::string_view tag) {
-  out.append(kFieldPrefix).append(SubcomponentName(tag)).append(".execute;");
+  AppendSubcomponentExecute(out, SubcomponentNames{SubcomponentName(tag), {}});
+}
+
+void AppendSubcomponentExecute(std::string& out, const SubcomponentNames& names) {
+  out.append(kFieldPrefix).append(names.name).append(".execute;");
 }
 
 SubcomponentNames ReadSubcomponentNames(std::string_view tag) {

@@ -21,6 +21,7 @@ struct SubcomponentNames {
   std::string_view name, className;
 };
 SubcomponentNames ReadSubcomponentNames(std::string_view tag);
+void AppendSubcomponentExecute(std::string& out, const SubcomponentNames& names);
 void AppendSubcomponentCreate(TextSink& out, const SubcomponentNames& names);
 void AppendSubcomponentRelease(TextSink& out, const SubcomponentNames& names);
 
