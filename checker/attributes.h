@@ -25,6 +25,7 @@ struct WrittenAttribute {
   std::string_view name;   // empty for a stray value
   std::string_view value;  // without its quotes
   Form form;
+  bool glued = false;  // the name begins right after the closing quote of the value before
 };
 
 // openingTag runs from its "<" through its ">", as OpeningTag gives it; the attributes are

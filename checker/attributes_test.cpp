@@ -71,15 +71,23 @@ TEST(AttributeShadowed, Table) {
 
 TEST(UnknownAttribute, Table) {
   ExpectOutputs({
+      // A slip of an attribute the generator reads drops its value from the unit.
       {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"Add\" PARAMETER=\"a: Integer\" RETURNS=\"Integer\">"
        "</METHOD></COMPONENT>\n",
-       "page.tpl:1:42: warning: METHOD has no attribute PARAMETER: did you mean PARAMETERS? The "
-       "generator ignores it [unknown-attribute]\n"
-       "page.tpl:1:65: warning: METHOD has no attribute RETURNS: did you mean RETURN? The "
+       "page.tpl:1:42: error: METHOD has no attribute PARAMETER: did you mean PARAMETERS? The "
+       "generator ignores it, so its value is not in the unit [unknown-attribute]\n"
+       "page.tpl:1:65: error: METHOD has no attribute RETURNS: did you mean RETURN? The "
+       "generator ignores it, so its value is not in the unit [unknown-attribute]\n"},
+      // Beside the attribute it is a slip of, it drops nothing.
+      {"<COMPONENT CLASS=\"TA\"><EVENT NAME=\"OnA\" RETURN=\"Integer\" "
+       "RETURNS=\"x\"/></COMPONENT>\n",
+       "page.tpl:1:58: warning: EVENT has no attribute RETURNS: did you mean RETURN? The "
        "generator ignores it [unknown-attribute]\n"},
       {"<COMPONENT CLASS=\"TA\" id=\"main\"><VAR x=\"1\">i: Integer</VAR></COMPONENT>\n",
        "page.tpl:1:23: warning: COMPONENT has no attribute id: the generator ignores it "
-       "[unknown-attribute]\n"},
+       "[unknown-attribute]\n"
+       "page.tpl:1:38: warning: VAR has no attribute x: a VAR tag takes no attributes, so it is "
+       "ignored [unknown-attribute]\n"},
       // Attribute names ignore case, as the generator reads them.
       {"<COMPONENT class=\"TA\" Properties=\"Count:Integer\">x</COMPONENT>\n", ""},
   });

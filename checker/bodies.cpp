@@ -11,6 +11,7 @@ void ReadComponent(const TemplateModel& model, std::string_view text, bool main,
   view.methods.clear();
   view.methodPlaces.clear();
   view.cursor = 0;
+  view.borrowedUse = ComponentView::kNone;
   std::size_t end = 0;
   for (const Span& s : view.index.methods.spans) {
     const std::string_view element = text.substr(s.begin, s.end - s.begin);

@@ -39,6 +39,9 @@ struct ComponentView {
   };
   std::vector<MethodPlace> methodPlaces;  // in order, none inside another
   std::size_t cursor = 0;
+
+  // Where Execute's code names a variable it takes from a method's VAR element; kNone for none.
+  std::size_t borrowedUse = kNone;
 };
 
 // Reads the component whose text is text (a view into the model's texts) into view.

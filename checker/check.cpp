@@ -4,11 +4,13 @@
 #include <array>
 #include <optional>
 
+#include "body/varblock.h"
 #include "checker/attributes.h"
 #include "checker/bodies.h"
 #include "checker/codeblocks.h"
 #include "checker/elements.h"
 #include "checker/members.h"
+#include "checker/pascal.h"
 #include "checker/positions.h"
 #include "checker/tags.h"
 #include "checker/typeconst.h"
@@ -94,6 +96,26 @@ struct ComponentWalk {
   }
 };
 
+// The variables Execute takes from a method's VAR element: the component's first VAR element,
+// which Execute's var section is made of, when it stands in a method.
+BorrowedNames BorrowedBy(const TemplateModel& model, const ComponentView& c) {
+  BorrowedNames borrowed;
+  const std::string_view content = c.index.varContent;
+  if (content.empty()) return borrowed;
+  const std::size_t at = model.OffsetOf(content);
+  const bool inMethod = std::any_of(c.methods.begin(), c.methods.end(), [&](const MethodText& m) {
+    return m.place.begin <= at && at < m.place.end;
+  });
+  if (!inMethod) return borrowed;
+  ForEachDeclaration(TrimView(content), [&](std::string_view, std::string_view written) {
+    const std::size_t colon = written.find(':');
+    ForEachWord(written.substr(0, colon), [&](std::string_view name) {
+      if (borrowed.names.size() < 64) borrowed.names.push_back(name);
+    });
+  });
+  return borrowed;
+}
+
 // The checks of one class that need no marks: its names, its tags, its bodies.
 void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& unit,
                     Findings& findings) {
@@ -121,10 +143,11 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
     return BodyEnd{RangeAt(model.OffsetOf(body.data() + body.size()), closing.size()), note};
   };
   if (!c.content.empty()) {
-    CheckBody(
+    const std::size_t use = CheckBody(
         model, c.content, runsIn(c.content, text, c.index.subcomponents),
         c.main ? BodyEnd{} : endOf(c.content, "</COMPONENT>", "the COMPONENT element ends here"),
-        c.methods, findings);
+        c.methods, BorrowedBy(model, c), findings);
+    if (use != static_cast<std::size_t>(-1)) c.borrowedUse = use;
   }
   thread_local MethodIndex method;
   for (const MethodText& m : c.methods) {
@@ -132,7 +155,7 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
     IndexMethod(m.element, method);
     if (method.body.empty()) continue;
     CheckBody(model, method.body, runsIn(method.body, m.element, method.subcomponents),
-              endOf(method.body, "</METHOD>", "the METHOD element ends here"), {}, findings);
+              endOf(method.body, "</METHOD>", "the METHOD element ends here"), {}, {}, findings);
   }
 }
 
@@ -159,13 +182,13 @@ class TemplateWalk {
     TagScan scan(text_);
     std::optional<TagMark> previous;
     for (TagMark m{}; scan.Next(m);) {
-      // A mark's checks want to know where the next one stands.
-      if (previous) MarkAlone(*previous, m.offset);
+      // A mark's checks want to know the next one.
+      if (previous) MarkAlone(*previous, &m);
       AdvanceTo(m.offset);
       Pair(m);
       previous = m;
     }
-    if (previous) MarkAlone(*previous, text_.size());
+    if (previous) MarkAlone(*previous, nullptr);
     AdvanceTo(npos);
     if (model_.HasMain()) {
       Leave(main_);
@@ -197,7 +220,7 @@ class TemplateWalk {
     c.methodVars.Finish(text_, findings_);
     c.ownVars.Finish(text_, findings_);
     c.methods.Finish(text_, findings_);
-    c.vars.Finish(findings_);
+    c.vars.Finish(c.view.borrowedUse, findings_);
   }
 
   // The class a mark stands in; nullptr inside components the loop joined across others, and
@@ -233,6 +256,9 @@ class TemplateWalk {
   void PairVar(ComponentWalk& c, const TagMark& m) {
     const std::size_t body = c.view.BodyAt(m.offset);
     if (body == ComponentView::kNone) return;
+    if (!m.closing && m.spelling == Spelling::kExact) {
+      CheckElementTag(model_, text_.substr(m.offset), Tag::kVar, findings_);
+    }
     if (body == ComponentView::kOwn) {
       if (const std::optional<ElementPlace> var = c.ownVars.Mark(text_, m, findings_)) {
         c.vars.Closed(*var, body, {}, findings_);
@@ -285,10 +311,28 @@ class TemplateWalk {
     return last;
   }
 
-  // What a mark says by itself, once the list loops have told what they take; next is where
-  // the next mark stands.
-  void MarkAlone(const TagMark& m, std::size_t next) {
+  // Whether a name that runs on past a tag's is that tag as meant, which the generator reads
+  // as it was meant: one letter more ("<VARR>", "<EVENTT"), or an attribute's name written
+  // on to it ("<EVENTNAME="); and it is used as the tag is, with the tag's attributes, or
+  // closed by the element's closing tag that the next mark is.
+  bool RunsOnAsMeant(const TagMark& m, const TagMark* nextMark, std::size_t next) const {
+    const std::string_view name = TagName(m.tag);
+    const std::string_view tail =
+        text_.substr(m.offset + 1 + name.size(), m.nameEnd - m.offset - 1 - name.size());
+    const bool attributeOn = m.nameEnd < text_.size() && text_[m.nameEnd] == '=' &&
+                             std::any_of(AttributesOf(m.tag).begin(), AttributesOf(m.tag).end(),
+                                         [&](std::string_view a) { return a == tail; });
+    if (tail.size() != 1 && !attributeOn) return false;
+    if (attributeOn || WritesAttributeInUpperCase(text_, m, next)) return true;
+    return nextMark != nullptr && nextMark->tag == m.tag && nextMark->closing &&
+           nextMark->closedAtOnce && nextMark->spelling == Spelling::kExact;
+  }
+
+  // What a mark says by itself, once the list loops have told what they take; nextMark the mark
+  // after it, if any.
+  void MarkAlone(const TagMark& m, const TagMark* nextMark) {
     if (m.closing) return;
+    const std::size_t next = nextMark != nullptr ? nextMark->offset : text_.size();
     ComponentWalk* c = ClassAt();
     const Tag tag = m.tag;
     const Range range = RangeOf(text_, m);
@@ -298,6 +342,18 @@ class TemplateWalk {
       const bool taken = IsSelfClosing(tag) ? lastSelfClose_ != npos && lastSelfClose_ > m.offset
                                             : ClosedAfter(tag, m.offset);
       if (!taken) return;
+      if (RunsOnAsMeant(m, nextMark, next)) {
+        findings_.Warning(
+            Check::kTagPrefix, range,
+            [](const Values& v) {
+              return Quoted(v.Text(1)) + " is read as " + (v.Text(0) == "EVENT" ? "an " : "a ") +
+                     std::string(v.Text(0)) +
+                     " tag, as it seems meant: tag names match as prefixes; write " +
+                     Quoted("<" + std::string(v.Text(0)));
+            },
+            values);
+        return;
+      }
       findings_.Error(
           Check::kTagPrefix, range,
           [](const Values& v) {
@@ -329,7 +385,7 @@ class TemplateWalk {
             values);
       }
     } else if (m.spelling == Spelling::kSlip && IsSelfClosing(tag)) {
-      UnknownTag(findings_, text_, m);
+      UnknownTag(findings_, text_, m, WritesAttributeInUpperCase(text_, m, next));
     } else if (m.spelling == Spelling::kExact && IsSelfClosing(tag)) {
       const bool taken = tag == Tag::kEvent
                              ? (model_.HasMain() && main_.events.Holds(m.offset)) ||
@@ -337,9 +393,13 @@ class TemplateWalk {
                              : (model_.HasMain() && main_.subcomponents.Holds(m.offset)) ||
                                    (c == &written_ && written_.subcomponents.Holds(m.offset));
       if (taken) return;
+      // At the ">" that should be "/>"; at the tag when it has none of its own before the markup
+      // after it.
       const std::size_t gt = text_.substr(0, next).find('>', m.nameEnd);
+      const bool own =
+          gt != npos && text_.substr(m.nameEnd, gt - m.nameEnd).find_first_of("\r\n<") == npos;
       findings_.Error(
-          Check::kSelfClosing, gt == npos ? range : RangeAt(gt, 1),
+          Check::kSelfClosing, own ? RangeAt(gt, 1) : range,
           [](const Values& v) {
             return std::string(v.Text(0)) +
                    " tag does not end with \"/>\" and no \"/>\" follows, so the "

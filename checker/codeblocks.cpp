@@ -1,6 +1,7 @@
 #include "checker/codeblocks.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "body/codelayout.h"
@@ -18,6 +19,12 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 bool IsWordChar(char c) { return IsIdentifierChar(c) || static_cast<unsigned char>(c) >= 0x80; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Whether text at i begins with word, ignoring case.
+bool StartsFolded(std::string_view text, std::size_t i, std::string_view word) {
+  return text.size() - i >= word.size() && EqualsFolded(text.substr(i, word.size()), word);
+}
 
 // The words on either side of a line break that the page runs together, shortened for the
 // message.
@@ -52,17 +59,38 @@ std::vector<Span> CutOut(const std::vector<Span>& deleted, const std::vector<Spa
   return cut;
 }
 
-// The checks of the lines the translator makes of a body, one line after the other.
+// The words that end a statement list, before which a controlled statement ends too.
+bool EndsStatements(std::string_view word) {
+  for (const std::string_view w : {"end", "else", "until", "except", "finally"}) {
+    if (EqualsFolded(word, w)) return true;
+  }
+  return false;
+}
+
+// The words after which one statement follows that they control.
+bool ControlsOne(std::string_view word) {
+  return EqualsFolded(word, "then") || EqualsFolded(word, "else") || EqualsFolded(word, "do");
+}
+
+// The checks of the lines the translator makes of a body, one line after the other: its code
+// blocks, and what the page makes of its markup.
 class BodyLinesCheck {
  public:
   BodyLinesCheck(const TemplateModel& model, std::string_view t, const std::vector<Span>& runs,
-                 const std::vector<MethodText>& methods, Findings& findings)
-      : model_(model), t_(t), runs_(runs), methods_(methods), findings_(findings) {}
+                 const std::vector<Span>& deleted, const std::vector<MethodText>& methods,
+                 const BorrowedNames& borrowed, Findings& findings)
+      : model_(model),
+        t_(t),
+        runs_(runs),
+        deleted_(deleted),
+        methods_(methods),
+        borrowed_(borrowed),
+        findings_(findings) {}
 
   void Line(LineKind kind, std::span<const std::string_view> pieces, bool bodyBreak) {
     switch (kind) {
       case LineKind::kOpen:
-        Runs(Offset(pieces.front()));
+        Passed(Offset(pieces.front()));
         if (inCode_) {
           Nested(FirstText(pieces));
         } else {
@@ -70,23 +98,30 @@ class BodyLinesCheck {
         }
         return;
       case LineKind::kClose:
-        Runs(Offset(pieces.front()));
-        inCode_ = false;
-        EndMarkupRun();
+        Passed(Offset(pieces.front()));
+        Close(FirstText(pieces));
         return;
       case LineKind::kCode:
-        Runs(Offset(pieces.front()));
+        Passed(Offset(pieces.front()));
         Code(pieces);
         return;
       case LineKind::kBlank:
       case LineKind::kMarkup:
         if (inCode_) {
-          Runs(Offset(pieces.front()));
+          Passed(Offset(pieces.front()));
           return;
         }
+        if (kind == LineKind::kMarkup) MarkupStatement(Offset(pieces.front()));
         for (const std::string_view piece : pieces) {
-          Runs(Offset(piece));
+          Passed(Offset(piece));
+          if (kind == LineKind::kBlank) {
+            Blank(Offset(piece), Offset(piece) + piece.size());
+            continue;
+          }
+          blankBetween_ = kNone;
+          afterClose_ = false;
           MarkupRun(Offset(piece), Offset(piece) + piece.size());
+          MarkupText(Offset(piece), Offset(piece) + piece.size());
         }
         if (bodyBreak) LineBreak();
         return;
@@ -94,19 +129,38 @@ class BodyLinesCheck {
   }
 
   void Finish(const BodyEnd& end) {
+    Passed(t_.size());
+    if (control_.word != kNone && control_.sameLine && control_.statements >= 2) {
+      ControlledStatements();
+    }
     if (!inCode_ || !codeHasText_ || InMethod(open_)) return;
-    Findings::Report report = findings_.Error(
-        Check::kUnclosedCodeBlock, At(open_, 2),
-        [](const Values&) {
+    // Only code after it: read as meant, the body ending the block.
+    const bool meant = markupAt_ == kNone;
+    Findings::Report report = findings_.Add(
+        Check::kUnclosedCodeBlock, meant ? Severity::kWarning : Severity::kError, At(open_, 2),
+        [](const Values& v) {
+          if (v.Flag(1)) {
+            return std::string(
+                "code block is never closed: no \"%>\" follows before the end of its body, "
+                "which ends it as meant, since only code follows; write \"%>\" where the code "
+                "ends");
+          }
           return std::string(
               "code block is never closed: no \"%>\" follows before the end of its body, so "
               "everything after it is copied as code; write \"%>\" where the code ends");
         },
-        {end.note});
+        {end.note, std::size_t{meant}});
+    if (!meant) {
+      report.Note(At(markupAt_, 1),
+                  [](const Values&) { return std::string("markup copied as code from here"); });
+    }
     if (!end.note.empty()) {
       report.Note(end.place, [](const Values& v) { return std::string(v.Text(0)); });
     }
   }
+
+  // Where Execute's code first names a variable of the VAR element it borrows; kNone for none.
+  std::size_t BorrowedUse() const { return borrowedUse_; }
 
  private:
   std::size_t Offset(std::string_view piece) const {
@@ -137,30 +191,87 @@ class BodyLinesCheck {
     return Offset(pieces.front());
   }
 
-  // A sub-component runs between the markup before and after it: the two are never joined.
-  void Runs(std::size_t upTo) {
+  // The walk has come to upTo: the sub-components and declarations cut out before it.
+  void Passed(std::size_t upTo) {
     bool ran = false;
     while (run_ < runs_.size() && runs_[run_].begin < upTo) {
+      if (!inCode_) {
+        CutInComment(runs_[run_].begin);
+        MarkupStatement(runs_[run_].begin);  // the call is a statement of its own
+      }
       ++run_;
       ran = true;
     }
-    if (ran && !inCode_) EndMarkupRun();
+    while (cut_ < deleted_.size() && deleted_[cut_].begin < upTo) {
+      if (!inCode_) CutInComment(deleted_[cut_].begin);
+      ++cut_;
+    }
+    if (ran && !inCode_) {
+      EndMarkupRun();
+      afterClose_ = false;
+      pendingScriptComment_ = pendingPreBreak_ = kNone;  // the sub-component writes between
+    }
   }
 
   void Open(std::size_t at) {
     inCode_ = true;
     open_ = at;
     codeHasText_ = nestedSeen_ = false;
+    markupAt_ = kNone;
+    lastWord_ = firstWord_ = {};
+    code_ = CodeLines();
+    if (afterClose_ && blankBetween_ != kNone) BlankBetweenBlocks();
+    afterClose_ = false;
+    blankBetween_ = kNone;
     EndMarkupRun();
+    // The code may write a line break.
+    pendingScriptComment_ = pendingPreBreak_ = lineComment_ = kNone;
+    if (comment_ != kNone) commentHasCode_ = true;
     if (t_.compare(at + 2, 1, "=") == 0) CodeExpression(at);
+  }
+
+  void Close(std::size_t at) {
+    if (!inCode_) {
+      // "<%>" is laid out as a "<" and a "%>", which closes nothing: the layout's own reading.
+      if (at == 0 || t_[at - 1] != '<') StrayClose(at);
+      return;
+    }
+    inCode_ = false;
+    EndMarkupRun();
+    if (!firstWord_.empty()) {
+      // The statement before the block's first word was a controlled one.
+      FirstWordOfBlock();
+    } else {
+      EndControl();
+    }
+    if (markupAt_ != kNone && !nestedSeen_ && !InMethod(open_)) ReportMarkupInCode();
+    if (!lastWord_.empty() && ControlsOne(lastWord_)) {
+      control_ = {Offset(lastWord_), 0, kNone, true};
+    }
+    afterClose_ = true;
+    blankBetween_ = kNone;
   }
 
   void Code(std::span<const std::string_view> pieces) {
     for (const std::string_view piece : pieces) {
       if (!codeHasText_) codeHasText_ = !TrimView(piece).empty();
-      if (nestedSeen_) continue;
-      const std::size_t nested = piece.find(kCodeBlockOpen);
-      if (nested != std::string_view::npos) Nested(Offset(piece) + nested);
+      if (!nestedSeen_) {
+        const std::size_t nested = piece.find(kCodeBlockOpen);
+        if (nested != std::string_view::npos) Nested(Offset(piece) + nested);
+      }
+      code_.Stretches(piece, [&](std::string_view stretch) {
+        if (markupAt_ == kNone) {
+          const std::size_t markup = qvr::MarkupInCode(stretch);
+          if (markup != std::string_view::npos) markupAt_ = Offset(stretch) + markup;
+        }
+        ForEachWord(stretch, [&](std::string_view word) {
+          if (firstWord_.empty()) firstWord_ = word;
+          lastWord_ = word;
+          if (borrowedUse_ == kNone && borrowed_.Names(word)) {
+            borrowedUse_ = model_.OffsetOf(word.data());
+          }
+        });
+      });
     }
   }
 
@@ -199,6 +310,276 @@ class BodyLinesCheck {
         {shown ? expression : std::string_view()});
   }
 
+  void ReportMarkupInCode() {
+    findings_
+        .Error(Check::kMarkupInCode, At(markupAt_, 1),
+               [](const Values&) {
+                 return std::string(
+                     "markup inside a code block: the generator copies it as code, which does "
+                     "not compile; is a \"%>\" missing before it, or a \"<%\" after it?");
+               })
+        .Note(At(open_, 2), [](const Values&) { return std::string("the code block opens here"); });
+  }
+
+  // A "%>" where no code block is open: written into the page (or, alone on its line, dropped),
+  // with the code before it, whose "<%" is missing.
+  void StrayClose(std::size_t at) {
+    if (InMethod(at)) return;
+    findings_.Error(Check::kStrayCodeClose, At(at, 2), [](const Values&) {
+      return std::string(
+          "\"%>\" closes no code block: the code before it is markup, which the generator "
+          "writes into the page; is a \"<%\" missing?");
+    });
+  }
+
+  // Blanks between a "%>" and the next "<%" on one line make a line the translator drops.
+  void Blank(std::size_t from, std::size_t to) {
+    if (!afterClose_ || from == to) return;
+    if (blankBetween_ == kNone) blankBetween_ = from;
+    blankEnd_ = to;
+  }
+
+  void BlankBetweenBlocks() {
+    if (InMethod(blankBetween_)) return;
+    findings_.Warning(Check::kBlankBetweenBlocks, At(blankBetween_, blankEnd_ - blankBetween_),
+                      [](const Values&) {
+                        return std::string(
+                            "the blank between these code blocks is not written: a line of "
+                            "blanks is dropped; write it in a code block "
+                            "(Outputstream.write(' ')) if the page needs it");
+                      });
+  }
+
+  // A markup line is one write statement.
+  void MarkupStatement(std::size_t at) {
+    if (control_.word == kNone) return;
+    if (!control_.sameLine) {  // the controlled line is done
+      EndControl();
+      return;
+    }
+    ++control_.statements;
+    if (control_.statements == 2 && control_.second == kNone) control_.second = at;
+  }
+
+  // The first word of a code block after a controlled statement: "else" cannot follow a
+  // write statement; a statement of its own on the line of the controlled one is one more.
+  void FirstWordOfBlock() {
+    if (control_.word == kNone) return;
+    const std::string_view word = firstWord_;
+    if (EqualsFolded(word, "else") && control_.statements >= 1) {
+      ElseAfterMarkup(Offset(word));
+    } else if (control_.statements >= 2 ||
+               (control_.statements == 1 && control_.sameLine && !EndsStatements(word))) {
+      if (control_.second == kNone) control_.second = open_;
+      ControlledStatements();
+    }
+    EndControl();
+  }
+
+  // The controlled statements are those of the line the first of them stands on: the markup
+  // after its line break is meant to follow whatever the condition.
+  void ControlLineBreak() {
+    if (control_.word == kNone || control_.statements == 0) return;
+    if (control_.statements >= 2) {
+      ControlledStatements();
+      EndControl();
+      return;
+    }
+    control_.sameLine = false;
+  }
+
+  void EndControl() { control_ = {}; }
+
+  void ElseAfterMarkup(std::size_t at) {
+    if (InMethod(at)) return;
+    findings_
+        .Error(Check::kElseAfterMarkup, At(at, 4),
+               [](const Values&) {
+                 return std::string(
+                     "\"else\" after markup: the markup is a write statement that ends with "
+                     "\";\", which \"else\" cannot follow; write \"then begin %>...<% end else "
+                     "begin %>...<% end;\"");
+               })
+        .Note(At(control_.word, 4), [](const Values&) {
+          return std::string("the statement this controls is the markup after it");
+        });
+  }
+
+  void ControlledStatements() {
+    if (InMethod(control_.word)) return;
+    const std::size_t second = control_.second == kNone ? control_.word : control_.second;
+    findings_
+        .Warning(Check::kControlledStatement, At(control_.word, 4),
+                 [](const Values&) {
+                   return std::string(
+                       "this controls only the first statement after it, but the markup after "
+                       "it makes several (a line, a piece of a cut line, a code block, a "
+                       "sub-component each); put them between \"begin %>\" and \"<% end;\"");
+                 })
+        .Note(At(second, 1),
+              [](const Values&) { return std::string("this statement is no longer controlled"); });
+  }
+
+  // What the page makes of markup: HTML comments, scripts and preformatted text, and "%>".
+  void MarkupText(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const char c = t_[i];
+      if (!IsBlank(c)) {
+        if (pendingScriptComment_ != kNone && !StartsFolded(t_, i, "</script")) {
+          ScriptComment(i);
+        }
+        pendingScriptComment_ = kNone;
+        if (pendingPreBreak_ != kNone) PreBreak(i);
+        if (inPre_ && !inTag_) preLineHasText_ = true;
+      }
+      if (comment_ != kNone) {
+        if (c == '-' && t_.compare(i, 3, "-->") == 0) {
+          EndComment();
+          i += 2;
+        } else if (c == '<' && i + 1 < to && (IsLetter(t_[i + 1]) || t_[i + 1] == '/')) {
+          commentHasTag_ = true;
+        } else if (!IsBlank(c)) {
+          commentHasText_ = true;
+        }
+        continue;
+      }
+      if (inScript_ && !inTag_) {
+        ScriptChar(i);
+        continue;
+      }
+      switch (c) {
+        case '<':
+          if (t_.compare(i, 4, "<!--") == 0) {
+            comment_ = i;
+            commentHasCode_ = commentHasTag_ = commentHasText_ = false;
+            i += 3;
+            continue;
+          }
+          if (i + 1 < t_.size() && IsLetter(t_[i + 1])) inTag_ = true;
+          if (StartsFolded(t_, i, "<script")) {
+            inScript_ = scriptTag_ = true;
+            jsQuote_ = 0;
+          } else if (StartsFolded(t_, i, "<pre") || StartsFolded(t_, i, "<textarea")) {
+            inPre_ = true;
+            preTold_ = false;
+          } else if (StartsFolded(t_, i, "</pre") || StartsFolded(t_, i, "</textarea")) {
+            inPre_ = false;
+          }
+          break;
+        case '>':
+          inTag_ = false;
+          if (scriptTag_) scriptTag_ = false;
+          break;
+        case '%':
+          if (i + 1 < to && t_[i + 1] == '>' &&
+              !(inTag_ && i > from && t_[i - 1] >= '0' && t_[i - 1] <= '9')) {
+            StrayClose(i);
+          }
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  // A character of a script's text: its string literals and comments, and where it ends.
+  void ScriptChar(std::size_t i) {
+    const char c = t_[i];
+    if (scriptTag_) return;
+    if (jsComment_) {
+      if (c == '*' && i + 1 < t_.size() && t_[i + 1] == '/') jsComment_ = false;
+      return;
+    }
+    if (jsQuote_ != 0) {
+      if (c == '\\') {
+        ++jsEscape_;
+      } else {
+        if (c == jsQuote_ && jsEscape_ % 2 == 0) jsQuote_ = 0;
+        jsEscape_ = 0;
+      }
+      return;
+    }
+    if (c == '<' && StartsFolded(t_, i, "</script")) {
+      inScript_ = false;
+      return;
+    }
+    if (c == '"' || c == '\'' || c == '`') {
+      jsQuote_ = c;
+      jsEscape_ = 0;
+    } else if (c == '/' && i + 1 < t_.size() && t_[i + 1] == '*') {
+      jsComment_ = true;
+    } else if (c == '/' && i + 1 < t_.size() && t_[i + 1] == '/' && lineComment_ == kNone) {
+      lineComment_ = i;
+    }
+  }
+
+  void ScriptComment(std::size_t next) {
+    if (InMethod(pendingScriptComment_)) return;
+    findings_
+        .Error(Check::kScriptComment, At(pendingScriptComment_, 2),
+               [](const Values&) {
+                 return std::string(
+                     "this \"//\" comment of a script takes in the script's next line: line "
+                     "breaks of markup are not written, so the lines join; use /* */, or write "
+                     "the line break in a code block (<% Outputstream.write(#10); %>)");
+               })
+        .Note(At(next, 1),
+              [](const Values&) { return std::string("this line becomes part of the comment"); });
+  }
+
+  void PreBreak(std::size_t next) {
+    const std::size_t at = pendingPreBreak_;
+    pendingPreBreak_ = kNone;
+    if (StartsFolded(t_, next, "</pre") || StartsFolded(t_, next, "</textarea")) return;
+    if (preTold_ || InMethod(at)) return;
+    preTold_ = true;
+    findings_.Warning(Check::kJoinedLines, At(at, 1), [](const Values&) {
+      return std::string(
+          "line breaks of markup are not written, also inside <pre> and <textarea>, so these "
+          "lines run together on the page; write them in a code block "
+          "(<% Outputstream.write(#10); %>)");
+    });
+  }
+
+  void EndComment() {
+    const std::size_t open = comment_;
+    comment_ = kNone;
+    if (commentTag_ != kNone) {
+      CommentedTag(commentTag_);
+    } else if (commentHasCode_ && (commentHasTag_ || !commentHasText_)) {
+      CommentedCode(open);
+    }
+    commentTag_ = kNone;
+  }
+
+  // A tag cut out of the body at i: inside an HTML comment it counts all the same.
+  void CutInComment(std::size_t i) {
+    if (comment_ != kNone && commentTag_ == kNone) commentTag_ = i;
+  }
+
+  void CommentedTag(std::size_t at) {
+    if (InMethod(at)) return;
+    std::size_t end = at + 1;
+    while (end < t_.size() && IsLetter(t_[end])) ++end;
+    findings_.Warning(Check::kCommentedTag, At(at, end - at),
+                      [](const Values& v) {
+                        return Quoted(v.Text(0)) +
+                               " inside an HTML comment still counts: the generator does not "
+                               "know comments, so the tag declares or runs what it says; "
+                               "remove it instead";
+                      },
+                      {t_.substr(at, end - at)});
+  }
+
+  void CommentedCode(std::size_t at) {
+    if (InMethod(at)) return;
+    findings_.Warning(Check::kCommentedTag, At(at, 4), [](const Values&) {
+      return std::string(
+          "the code blocks inside this HTML comment still run: the generator does not know "
+          "comments; remove them, or put the code in a Pascal comment");
+    });
+  }
+
   // Markup of one line, from `from` to `to`: a line break that the page loses between two
   // words is reported where the first line's text ends.
   void MarkupRun(std::size_t from, std::size_t to) {
@@ -220,7 +601,14 @@ class BodyLinesCheck {
   }
 
   void LineBreak() {
-    if (lineHasText_) pending_ = IsWordChar(lastChar_) ? lineEnd_ : kNone;
+    if (lineHasText_) pending_ = IsWordChar(lastChar_) && !inScript_ && !inPre_ ? lineEnd_ : kNone;
+    // A script's line comment ends here; the next line of markup joins it.
+    if (lineComment_ != kNone && inScript_) pendingScriptComment_ = lineComment_;
+    lineComment_ = kNone;
+    jsQuote_ = 0;
+    if (inPre_ && preLineHasText_) pendingPreBreak_ = lineEnd_;
+    preLineHasText_ = false;
+    ControlLineBreak();
     lineHasText_ = leadingBlank_ = false;
     lastChar_ = '\n';
   }
@@ -251,13 +639,48 @@ class BodyLinesCheck {
   const TemplateModel& model_;
   std::string_view t_;
   const std::vector<Span>& runs_;
+  const std::vector<Span>& deleted_;
   const std::vector<MethodText>& methods_;
+  const BorrowedNames& borrowed_;
   Findings& findings_;
-  std::size_t run_ = 0;  // the next sub-component tag
+  std::size_t run_ = 0, cut_ = 0;  // the next sub-component tag, the next declaration cut out
+
+  // The code block being read.
   bool inCode_ = false;
   std::size_t open_ = 0;      // the "<" of the code block being read
   bool codeHasText_ = false;  // it holds more than blanks
   bool nestedSeen_ = false;
+  std::size_t markupAt_ = kNone;  // the first markup in it
+  CodeLines code_;
+  std::string_view firstWord_, lastWord_;
+  std::size_t borrowedUse_ = kNone;
+
+  // The statements after a code block that ends with "then", "else" or "do".
+  struct Control {
+    std::size_t word = kNone;  // that word
+    std::size_t statements = 0;
+    std::size_t second = kNone;  // the second statement
+    bool sameLine = true;        // no line break of the body since the word
+  };
+  Control control_;
+
+  // Blanks between two code blocks.
+  bool afterClose_ = false;
+  std::size_t blankBetween_ = kNone, blankEnd_ = 0;
+
+  // HTML and its scripts as the markup goes.
+  bool inTag_ = false;
+  std::size_t comment_ = kNone;  // the "<!--" of the comment the markup is in
+  bool commentHasCode_ = false, commentHasTag_ = false, commentHasText_ = false;
+  std::size_t commentTag_ = kNone;  // the first template tag in it
+  bool inScript_ = false, scriptTag_ = false, jsComment_ = false;
+  char jsQuote_ = 0;
+  std::size_t jsEscape_ = 0;
+  std::size_t lineComment_ = kNone, pendingScriptComment_ = kNone;
+  bool inPre_ = false, preLineHasText_ = false, preTold_ = false;
+  std::size_t pendingPreBreak_ = kNone;
+
+  // Words that run together over a line break.
   bool lineHasText_ = false;   // the markup line so far holds more than blanks
   bool leadingBlank_ = false;  // and began with a blank
   char lastChar_ = '\n';
@@ -267,11 +690,17 @@ class BodyLinesCheck {
 
 }  // namespace
 
-void CheckBody(const TemplateModel& model, std::string_view body,
-               std::span<const Span> subcomponents, const BodyEnd& end,
-               const std::vector<MethodText>& methods, Findings& findings) {
+bool BorrowedNames::Names(std::string_view word) const {
+  return std::any_of(names.begin(), names.end(),
+                     [&](std::string_view n) { return EqualsFolded(n, word); });
+}
+
+std::size_t CheckBody(const TemplateModel& model, std::string_view body,
+                      std::span<const Span> subcomponents, const BodyEnd& end,
+                      const std::vector<MethodText>& methods, const BorrowedNames& borrowed,
+                      Findings& findings) {
   const std::string_view t = TrimView(body);
-  if (t.empty()) return;
+  if (t.empty()) return kNone;
   const auto shift = static_cast<std::size_t>(t.data() - body.data());
   thread_local BodyDeletions deletions;
   FindBodyDeletions(t, deletions);
@@ -281,13 +710,14 @@ void CheckBody(const TemplateModel& model, std::string_view body,
       runs.push_back({s.begin - shift, s.end - shift});
   }
   const std::vector<Span> cut = runs.empty() ? deletions.deleted : CutOut(deletions.deleted, runs);
-  BodyLinesCheck check(model, t, runs, methods, findings);
+  BodyLinesCheck check(model, t, runs, deletions.deleted, methods, borrowed, findings);
   ForEachBodyLine(t, cut,
                   [&](LineKind kind, std::span<const std::string_view> pieces, bool bodyBreak) {
                     check.Line(kind, pieces, bodyBreak);
                   });
   check.Finish(end);
   CheckHtmlVar(model, t, deletions.foldedVars, methods, findings);
+  return check.BorrowedUse();
 }
 
 }  // namespace qvr

@@ -20,10 +20,20 @@ struct BodyEnd {
   std::string_view note;  // "" for none
 };
 
+// The variables a method's VAR element declares that Execute takes too, when the component
+// has no VAR element of its own before it; views into the template.
+struct BorrowedNames {
+  std::vector<std::string_view> names;
+  bool Names(std::string_view word) const;  // ignoring case, as Pascal does
+};
+
 // body is a view into the model's texts; subcomponents the spans in body of the WEBCOMPONENT
-// tags the generator runs in it; methods, for a component's own body, its method elements.
-void CheckBody(const TemplateModel& model, std::string_view body,
-               std::span<const Span> subcomponents, const BodyEnd& end,
-               const std::vector<MethodText>& methods, Findings& findings);
+// tags the generator runs in it; methods, for a component's own body, its method elements;
+// borrowed, for Execute, what it declares of a method's VAR element. Gives the template offset
+// where the body's code first names one of borrowed, or -1.
+std::size_t CheckBody(const TemplateModel& model, std::string_view body,
+                      std::span<const Span> subcomponents, const BodyEnd& end,
+                      const std::vector<MethodText>& methods, const BorrowedNames& borrowed,
+                      Findings& findings);
 
 }  // namespace qvr

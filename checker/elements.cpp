@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "checker/attributes.h"
+
 namespace qvr {
 
 namespace {
@@ -99,22 +101,54 @@ void Stray(Findings& findings, std::string_view text, const TagMark& closing) {
 
 }  // namespace
 
-void UnknownTag(Findings& findings, std::string_view text, const TagMark& mark) {
-  findings.Warning(
-      Check::kUnknownTag, RangeOf(text, mark),
+void UnknownTag(Findings& findings, std::string_view text, const TagMark& mark, bool meant,
+                const TagMark* closing) {
+  Findings::Report report = findings.Add(
+      Check::kUnknownTag, meant ? Severity::kError : Severity::kWarning, RangeOf(text, mark),
       [](const Values& v) {
-        const std::string meant = v.Flag(2) ? Closing(NameOf(v)) : "<" + NameOf(v);
-        return "unknown tag " + Quoted(v.Text(1)) + ": did you mean " + Quoted(meant) +
+        const std::string meantTag = v.Flag(2) ? Closing(NameOf(v)) : "<" + NameOf(v);
+        if (v.Flag(3)) {
+          return "unknown tag " + Quoted(v.Text(1)) + ": did you mean " + Quoted(meantTag) +
+                 "? The generator writes it into the page as markup, with what it was meant to "
+                 "hold";
+        }
+        return "unknown tag " + Quoted(v.Text(1)) + ": did you mean " + Quoted(meantTag) +
                "? The generator writes it into the page as markup";
       },
-      {static_cast<std::size_t>(mark.tag), WrittenTag(text, mark), std::size_t{mark.closing}});
+      {static_cast<std::size_t>(mark.tag), WrittenTag(text, mark), std::size_t{mark.closing},
+       std::size_t{meant}});
+  if (closing != nullptr) {
+    report.Note(RangeOf(text, *closing), [](const Values& v) {
+      return "and its closing tag " + Quoted(Closing(NameOf(v))) + " too";
+    });
+  }
+}
+
+void ElementScope::TellSlip(std::string_view text, const TagMark* closing, Findings& findings) {
+  if (!slip_) return;
+  const TagMark slip = *slip_;
+  slip_.reset();
+  const bool attributes = WritesAttributeInUpperCase(text, slip, text.size());
+  UnknownTag(findings, text, slip, attributes || closing != nullptr, closing);
 }
 
 std::optional<ElementPlace> ElementScope::Mark(std::string_view text, const TagMark& m,
                                                Findings& findings) {
+  // A misspelt opening tag is told with the mark after it: its closing tag, or another.
+  const bool closesSlip =
+      slip_ && m.closing && m.closedAtOnce && m.spelling == Spelling::kExact && !open_;
+  TellSlip(text, closesSlip ? &m : nullptr, findings);
+  if (closesSlip) {
+    slipSeen_ = false;
+    return std::nullopt;
+  }
   if (!m.closing) {
     if (m.spelling == Spelling::kSlip) {
-      UnknownTag(findings, text, m);
+      if (open_) {
+        UnknownTag(findings, text, m, WritesAttributeInUpperCase(text, m, text.size()));
+      } else {
+        slip_ = m;
+      }
       slipSeen_ = true;
     } else if (m.spelling == Spelling::kExact || m.spelling == Spelling::kRunsOn) {
       const bool runsOn = m.spelling == Spelling::kRunsOn;
@@ -170,6 +204,7 @@ void ElementScope::Resolve(std::string_view text, bool closed, Findings& finding
 }
 
 void ElementScope::Finish(std::string_view text, Findings& findings) {
+  TellSlip(text, nullptr, findings);
   Resolve(text, false, findings);
   if (open_ && !openRunsOn_) NeverClosed(findings, text, *open_);
   open_.reset();

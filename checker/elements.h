@@ -32,6 +32,11 @@ class ElementScope {
  private:
   void Resolve(std::string_view text, bool closed, Findings& findings);
 
+  // A misspelt opening tag outside any element, told once the next mark shows whether its
+  // closing tag follows.
+  void TellSlip(std::string_view text, const TagMark* closing, Findings& findings);
+  std::optional<TagMark> slip_;
+
   std::optional<TagMark> open_;  // the opening tag of the element being read
   bool openRunsOn_ = false;      // opened by a name that runs on ("<VARIANT")
   int absorbed_ = 0;             // inner openings whose closing tag ends the outer element
@@ -43,7 +48,11 @@ class ElementScope {
   std::size_t pendingCount_ = 0;
 };
 
-// An upper- or mixed-case tag a slip away from a tag name: "<METHD", "</COMPONNET>".
-void UnknownTag(Findings& findings, std::string_view text, const TagMark& mark);
+// An upper- or mixed-case tag a slip away from a tag name: "<METHD", "</COMPONNET>". An error
+// where it is meant as the tag (it writes the tag's attributes, or closing, the closing tag of
+// the element follows it), which the generator writes into the page; closing is that closing
+// tag, for a note.
+void UnknownTag(Findings& findings, std::string_view text, const TagMark& mark, bool meant = false,
+                const TagMark* closing = nullptr);
 
 }  // namespace qvr

@@ -93,15 +93,26 @@ TEST(StrayClosingTag, Table) {
 
 TEST(UnknownTag, Table) {
   ExpectOutputs({
-      // The closing tag of a misspelt element closes nothing, and is not told apart.
-      {"<COMPONENT CLASS=\"TA\"><METHD NAME=\"M\">a</METHOD></COMPONENT>\n",
-       "page.tpl:1:23: warning: unknown tag \"<METHD\": did you mean \"<METHOD\"? The generator "
-       "writes it into the page as markup [unknown-tag]\n"},
-      {"<p>a</COMPONNET></p>\n",
+      // Meant as the tag: its closing tag follows, or it writes the tag's attributes; the
+      // method's text goes into the page.
+      {"<COMPONENT CLASS=\"TA\"><METHD>a</METHOD></COMPONENT>\n",
+       "page.tpl:1:23: error: unknown tag \"<METHD\": did you mean \"<METHOD\"? The generator "
+       "writes it into the page as markup, with what it was meant to hold [unknown-tag]\n"
+       "page.tpl:1:31: note: and its closing tag \"</METHOD>\" too\n"},
+      {"<COMPONENT CLASS=\"TA\"><VR>i: Integer</VAR><p>a</p></COMPONENT>\n",
+       "page.tpl:1:23: error: unknown tag \"<VR\": did you mean \"<VAR\"? The generator writes "
+       "it into the page as markup, with what it was meant to hold [unknown-tag]\n"
+       "page.tpl:1:37: note: and its closing tag \"</VAR>\" too\n"},
+      {"<COMPONENT CLASS=\"TA\"><EVNT NAME=\"E\"/><METHD NAME=\"M\"></COMPONENT>\n",
+       "page.tpl:1:23: error: unknown tag \"<EVNT\": did you mean \"<EVENT\"? The generator "
+       "writes it into the page as markup, with what it was meant to hold [unknown-tag]\n"
+       "page.tpl:1:39: error: unknown tag \"<METHD\": did you mean \"<METHOD\"? The generator "
+       "writes it into the page as markup, with what it was meant to hold [unknown-tag]\n"},
+      // Alone, it may be markup of the page's own.
+      {"<p>a</COMPONNET><METHD></p>\n",
        "page.tpl:1:5: warning: unknown tag \"</COMPONNET>\": did you mean \"</COMPONENT>\"? The "
-       "generator writes it into the page as markup [unknown-tag]\n"},
-      {"<COMPONENT CLASS=\"TA\"><EVNT NAME=\"E\"/></COMPONENT>\n",
-       "page.tpl:1:23: warning: unknown tag \"<EVNT\": did you mean \"<EVENT\"? The generator "
+       "generator writes it into the page as markup [unknown-tag]\n"
+       "page.tpl:1:17: warning: unknown tag \"<METHD\": did you mean \"<METHOD\"? The generator "
        "writes it into the page as markup [unknown-tag]\n"},
       // Upper-case HTML and lower-case names are markup.
       {"<TABLE><TR><TD>a<BR></TD></TR></TABLE><META x><methd>\n", ""},

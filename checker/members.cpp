@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "body/methods.h"
+#include "checker/nearmiss.h"
 #include "checker/pascal.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
@@ -121,11 +122,63 @@ void CheckProperties(const TemplateModel& model, std::string_view list, Declarat
   });
 }
 
-// The NAME of a tag or element as the generator reads it, when it is an identifier; empty
-// otherwise (the attribute check reports it).
+// The identifier the NAME of a tag or element declares, as Pascal reads it: blanks around it
+// do not count, nor the empty parameter list of a method's "Name()"; empty when it is none (the
+// attribute check reports it).
 std::string_view DeclaredName(std::string_view element, std::string_view tagName) {
-  const std::string_view name = ReadSignature(element, tagName).name;
+  std::string_view name = TrimView(ReadSignature(element, tagName).name);
+  if (tagName == "METHOD" && name.ends_with("()")) name = TrimView(name.substr(0, name.size() - 2));
   return IsIdentifier(name) ? name : std::string_view{};
+}
+
+// The life-cycle methods as the base class writes them, for messages.
+constexpr std::array<std::string_view, 7> kLifeCycleMethods = {
+    "OnCreate", "OnDestroy", "OnExecute", "OnStart", "OnStop", "OnPause", "OnResume"};
+
+// The life-cycle method a name is one slip away from ("OnCreat", "OnCraete"); none for a name
+// that goes on past one ("OnStarted"), which is a name of its own.
+std::string_view LifeCycleSlip(std::string_view name) {
+  for (const std::string_view m : kLifeCycleMethods) {
+    if (name.size() > m.size() && EqualsFolded(name.substr(0, m.size()), m)) return {};
+  }
+  for (const std::string_view m : kLifeCycleMethods) {
+    if (EditDistance(name, m, 1) <= 1) return m;
+  }
+  return {};
+}
+
+// A method meant to override a life-cycle method that does not: the generator says
+// "override;" only for a NAME that is one of the seven as written, so the base class's method
+// runs instead and this one is never called.
+void CheckLifeCycleName(const TemplateModel& model, std::string_view element, Findings& findings) {
+  const std::string_view written = ReadSignature(element, "METHOD").name;
+  if (written.empty() || IsLifeCycleName(written)) return;
+  const std::string_view name = DeclaredName(element, "METHOD");
+  if (name.empty()) return;
+  // How it misses: 0 written with blanks or "()" around the name, 1 a slip of the name.
+  std::string_view meant;
+  std::size_t how = 0;
+  if (IsLifeCycleName(name)) {
+    meant = name;
+  } else {
+    meant = LifeCycleSlip(name);
+    how = 1;
+  }
+  if (meant.empty()) return;
+  findings.Warning(Check::kLifeCycleName, model.RangeOf(written),
+                   [](const Values& v) {
+                     if (v.Number(2) == 0) {
+                       return "method " + Quoted(v.Text(0)) +
+                              " does not override the life-cycle method " + std::string(v.Text(1)) +
+                              ": the generator takes the name as written, so it is never called; "
+                              "write NAME=" +
+                              Quoted(v.Text(1));
+                     }
+                     return "method " + std::string(v.Text(0)) +
+                            " is no life-cycle method, so nothing calls it: did you mean " +
+                            std::string(v.Text(1)) + "?";
+                   },
+                   {written, meant, how});
 }
 
 void CheckLifeCycle(const TemplateModel& model, std::string_view element, std::string_view name,
@@ -225,7 +278,9 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
                            Declarations& unit, Findings& findings) {
   const std::string_view opening =
       component.main ? std::string_view{} : OpeningTag(component.text, "COMPONENT");
-  const std::string_view className = component.main ? kMainClass : AttributeView(opening, "CLASS");
+  // Blanks around a class name stay in the unit, where Pascal passes over them.
+  const std::string_view className =
+      component.main ? kMainClass : TrimView(AttributeView(opening, "CLASS"));
   if (!component.main && IsIdentifier(className)) {
     unit.Declare({"", className}, {Kind::kClass, className, {}, model.OffsetOf(className)},
                  findings);
@@ -261,6 +316,7 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
     if (name.empty()) continue;
     members.Declare({"", name}, {Kind::kMethod, name, {}, model.OffsetOf(name)}, findings);
     CheckLifeCycle(model, method.element, name, findings);
+    CheckLifeCycleName(model, method.element, findings);
   }
 }
 

@@ -54,12 +54,12 @@ void CheckFile(std::string_view path, const TemplateModel& model, std::string_vi
   const FilesBeside::Look& look = beside->LookFor(file);
   if (look.found) return;
   const bool near = !look.near.second.empty() && look.near.second != FileNamePart(path);
-  findings.Warning(
+  findings.Error(
       Check::kMissingTemplate, range,
       [](const Values& v) {
         std::string message = "FILE " + Quoted(v.Text(0)) +
-                              " names no template beside this one, so its unit " +
-                              UnitOf(v.Text(0)) + " will not be found unless it is made elsewhere";
+                              " names no template beside this one, nor a unit " +
+                              UnitOf(v.Text(0)) + ".pas, so the compiler will not find the unit";
         if (v.Text(2).empty()) return message;
         message += ": did you mean " + Quoted(v.Text(1)) + " (" + std::string(v.Text(2)) + ")?";
         if (v.Flag(3)) message += " The compiler looks for the unit file in the case FILE gives";

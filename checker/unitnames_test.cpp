@@ -57,17 +57,17 @@ TEST(MissingTemplate, Table) {
   };
   const Case cases[] = {
       {"postitems",
-       "shop.tpl:1:41: warning: FILE \"postitems\" names no template beside this one, so its "
-       "unit QVR_WCpostitems will not be found unless it is made elsewhere: did you mean "
-       "\"postitem\" (postitem.tpl)? [missing-template]\n"},
+       "shop.tpl:1:41: error: FILE \"postitems\" names no template beside this one, nor a unit "
+       "QVR_WCpostitems.pas, so the compiler will not find the unit: did you mean \"postitem\" "
+       "(postitem.tpl)? [missing-template]\n"},
       {"menu",
-       "shop.tpl:1:41: warning: FILE \"menu\" names no template beside this one, so its unit "
-       "QVR_WCmenu will not be found unless it is made elsewhere: did you mean \"Menu\" "
+       "shop.tpl:1:41: error: FILE \"menu\" names no template beside this one, nor a unit "
+       "QVR_WCmenu.pas, so the compiler will not find the unit: did you mean \"Menu\" "
        "(Menu.tpl)? The compiler looks for the unit file in the case FILE gives "
        "[missing-template]\n"},
       {"cart",
-       "shop.tpl:1:41: warning: FILE \"cart\" names no template beside this one, so its unit "
-       "QVR_WCcart will not be found unless it is made elsewhere [missing-template]\n"},
+       "shop.tpl:1:41: error: FILE \"cart\" names no template beside this one, nor a unit "
+       "QVR_WCcart.pas, so the compiler will not find the unit [missing-template]\n"},
       // A template of any extension, or the unit itself, is enough.
       {"postitem", ""},
       {"footer", ""},

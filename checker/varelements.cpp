@@ -47,7 +47,22 @@ void VarElements::Closed(const ElementPlace& var, std::size_t method, std::strin
   }
 }
 
-void VarElements::Finish(Findings& findings) {
+void VarElements::Finish(std::size_t borrowedUse, Findings& findings) {
+  if (!own_ && earliest_ && borrowedUse != ComponentView::kNone) {
+    findings
+        .Warning(Check::kBorrowedVar, earliest_->open,
+                 [](const Values& v) {
+                   return "the component has no VAR element of its own, so Execute takes the "
+                          "first one of the component, this one of method " +
+                          std::string(v.Text(0)) +
+                          ", and its code names these variables too; give the component a VAR "
+                          "element of its own before its methods";
+                 },
+                 {earliestName_})
+        .Note(RangeAt(borrowedUse, 1),
+              [](const Values&) { return std::string("Execute names one of them here"); });
+    return;
+  }
   if (!own_ || !earliest_ || earliest_->open.begin >= own_->open.begin) return;
   findings
       .Error(Check::kVarOrder, own_->open,

@@ -23,8 +23,9 @@ class VarElements {
   // whose NAME is methodName.
   void Closed(const ElementPlace& var, std::size_t method, std::string_view methodName,
               Findings& findings);
-  // At the component's end.
-  void Finish(Findings& findings);
+  // At the component's end; borrowedUse where Execute's code names a variable of the first
+  // method's VAR element, ComponentView::kNone for none.
+  void Finish(std::size_t borrowedUse, Findings& findings);
 
  private:
   std::optional<ElementPlace> own_;            // the first of the component's own body
