@@ -139,14 +139,24 @@ void ReadFromElsewhere(Range range, std::string_view openingTag, std::string_vie
                {attribute, AttributeView(openingTag, attribute), where, other, std::size_t{meant}});
 }
 
-void CheckForm(const TemplateModel& model, std::string_view openingTag, const WrittenAttribute& a,
-               Findings& findings) {
+// A sub-component's FILE that the generator does not read costs the uses clause nothing when
+// another tag names the same unit.
+bool NamedElsewhere(const TemplateModel& model, Tag tag, std::string_view attribute,
+                    std::string_view value) {
+  return tag == Tag::kWebComponent && EqualsFolded(attribute, "FILE") && !TrimView(value).empty() &&
+         model.NamesUnitOf(value);
+}
+
+void CheckForm(const TemplateModel& model, Tag tag, std::string_view openingTag,
+               const WrittenAttribute& a, Findings& findings) {
   const Values values{a.name, AttributeView(openingTag, a.name), a.value};
   const Range range = AttributeRange(model, openingTag, a);
+  const Severity severity =
+      NamedElsewhere(model, tag, a.name, a.value) ? Severity::kWarning : Severity::kError;
   switch (a.form) {
     case Form::kBlanksAroundEquals:
-      findings.Error(
-          Check::kAttributeSyntax, range,
+      findings.Add(
+          Check::kAttributeSyntax, severity, range,
           [](const Values& v) {
             const std::string name(v.Text(0));
             return "blanks around \"=\": the generator reads " + name + " as " +
@@ -155,8 +165,8 @@ void CheckForm(const TemplateModel& model, std::string_view openingTag, const Wr
           values);
       break;
     case Form::kSingleQuoted:
-      findings.Error(
-          Check::kAttributeSyntax, range,
+      findings.Add(
+          Check::kAttributeSyntax, severity, range,
           [](const Values& v) {
             const std::string name(v.Text(0));
             return name + " is in single quotes: the generator reads double quotes only, so " +
@@ -166,8 +176,8 @@ void CheckForm(const TemplateModel& model, std::string_view openingTag, const Wr
           values);
       break;
     case Form::kUnquoted:
-      findings.Error(
-          Check::kAttributeSyntax, range,
+      findings.Add(
+          Check::kAttributeSyntax, severity, range,
           [](const Values& v) {
             const std::string name(v.Text(0));
             return "the value of " + name + " is not quoted: the generator reads it as " +
@@ -176,8 +186,8 @@ void CheckForm(const TemplateModel& model, std::string_view openingTag, const Wr
           values);
       break;
     case Form::kNoValue:
-      findings.Error(
-          Check::kAttributeSyntax, range,
+      findings.Add(
+          Check::kAttributeSyntax, severity, range,
           [](const Values& v) {
             const std::string name(v.Text(0));
             return name + " has no value: write " + name + "=\"...\"";
@@ -242,7 +252,8 @@ void CheckUnknown(const TemplateModel& model, Tag tag, const WrittenAttribute& a
   }
   const std::string_view meant = NearMiss(a.name, known);
   if (!meant.empty() && IsNeeded(tag, meant) && absentNeeded(meant)) return;
-  const bool dropped = !meant.empty() && Find(attributes, meant) == nullptr;
+  const bool dropped = !meant.empty() && Find(attributes, meant) == nullptr &&
+                       !NamedElsewhere(model, tag, meant, a.value);
   findings.Add(
       Check::kUnknownAttribute, dropped ? Severity::kError : Severity::kWarning,
       model.RangeOf(a.name),
@@ -491,20 +502,34 @@ bool StartsWithTag(std::string_view text, Tag tag) {
            (after >= '0' && after <= '9') || after == '_' || after == '-');
 }
 
-// Where the tag as the generator reads it takes in the markup after it: a "<" that begins a
-// tag, a code block or a comment, after a blank, a line break, a ">" or a quote; not one in a
-// type name ("TList<Integer>") or a Pascal string ("'<p>'") of a value. npos for none.
+}  // namespace
+
+// Not a "<" in a type name ("TList<Integer>") or a Pascal string ("'<p>'") of a value, nor a
+// "%>" inside double quotes.
 std::size_t SwallowedMarkup(std::string_view opening, Tag tag) {
-  for (std::size_t i = opening.find('<', 1 + TagName(tag).size());
+  const std::size_t from = 1 + TagName(tag).size();
+  std::size_t found = std::string_view::npos;
+  for (std::size_t i = opening.find('<', from);
        i != std::string_view::npos && i + 1 < opening.size(); i = opening.find('<', i + 1)) {
     const char next = opening[i + 1];
     const bool begins = (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z') ||
                         next == '/' || next == '%' || next == '!';
+    const bool letter = (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z');
     const char before = opening[i - 1];
-    if (begins && !IsIdentifierChar(before) && before != '\'') return i;
+    if (begins && !(letter && IsIdentifierChar(before)) && before != '\'') {
+      found = i;
+      break;
+    }
   }
-  return std::string_view::npos;
+  bool quoted = false;
+  for (std::size_t i = from; i + 1 < opening.size() && i < found; ++i) {
+    if (opening[i] == '"') quoted = !quoted;
+    if (!quoted && opening[i] == '%' && opening[i + 1] == '>') return i;
+  }
+  return found;
 }
+
+namespace {
 
 // A tag whose ">" (or "/>", or a quote) is missing runs on into the markup after it, which the
 // generator reads as part of it; end is where the generator ends it.
@@ -584,7 +609,7 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
     }
     seen.push_back(&a);
     if (a.form != Form::kGood) {
-      CheckForm(model, openingTag, a, findings);
+      CheckForm(model, tag, openingTag, a, findings);
       continue;
     }
     const std::string_view read = AttributeView(openingTag, *k);

@@ -43,6 +43,11 @@ void CheckElementTag(const TemplateModel& model, std::string_view element, Tag t
 void CheckSelfClosingTag(const TemplateModel& model, std::string_view tagText, Tag tag,
                          Findings& findings);
 
+// Where an opening tag as the generator reads it (from its "<" through its ">") takes in the
+// markup after it, its own ">" missing: a "<" that begins a tag, a code block or a comment
+// after a blank, a ">" or a quote, or a code block's "%>"; npos for none.
+std::size_t SwallowedMarkup(std::string_view opening, Tag tag);
+
 // Whether the opening tag at `from` (up to limit) writes one of the tag's attributes in upper
 // case: a tag in another letter case that is meant as the template's own.
 bool WritesAttributeInUpperCase(std::string_view text, const TagMark& mark, std::size_t limit);

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "body/codelayout.h"
 #include "body/varblock.h"
 #include "checker/attributes.h"
 #include "checker/bodies.h"
@@ -26,6 +27,8 @@ namespace qvr {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
+constexpr std::string_view kComponentClosing = "</COMPONENT>";
+constexpr std::string_view kMethodClosing = "</METHOD>";
 
 // A place on the LF of a line break is shown on the line it ends, at the break's CR: a value
 // can begin there when the character the generator passes over after "=" is the CR.
@@ -116,6 +119,26 @@ BorrowedNames BorrowedBy(const TemplateModel& model, const ComponentView& c) {
   return borrowed;
 }
 
+// Where a code block never closed at the end of method i goes on in its component's text: the
+// component's body is laid out in code from the method's "<%" up to the next "%>" of the text,
+// so a "<%" of the component's own body before that is written into the page as markup. Its
+// template offset, or -1 for none.
+std::size_t ComponentDamage(const TemplateModel& model, const ComponentView& c, std::size_t i) {
+  const std::string_view text = c.text;
+  const std::string_view element = c.methods[i].element;
+  const auto from = static_cast<std::size_t>(element.data() + element.size() - text.data());
+  const std::size_t close = Find(text, kCodeBlockClose, from);
+  std::size_t method = i + 1;  // the methods after it, whose text the body does not hold
+  for (std::size_t open = Find(text, kCodeBlockOpen, from); open < close && open != npos;
+       open = Find(text, kCodeBlockOpen, open + 2)) {
+    const std::size_t at = model.OffsetOf(text.data() + open);
+    while (method < c.methods.size() && c.methods[method].place.end <= at) ++method;
+    if (method < c.methods.size() && c.methods[method].place.begin <= at) continue;
+    return at;
+  }
+  return npos;
+}
+
 // The checks of one class that need no marks: its names, its tags, its bodies.
 void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& unit,
                     Findings& findings) {
@@ -140,7 +163,7 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
     return std::span<const Span>(runs);
   };
   const auto endOf = [&](std::string_view body, std::string_view closing, std::string_view note) {
-    return BodyEnd{RangeAt(model.OffsetOf(body.data() + body.size()), closing.size()), note};
+    return BodyEnd{RangeAt(model.OffsetOf(body.data() + body.size()), closing.size()), note, {}};
   };
   if (!c.content.empty()) {
     const std::size_t use = CheckBody(
@@ -150,12 +173,15 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
     if (use != static_cast<std::size_t>(-1)) c.borrowedUse = use;
   }
   thread_local MethodIndex method;
-  for (const MethodText& m : c.methods) {
+  for (std::size_t i = 0; i < c.methods.size(); ++i) {
+    const MethodText& m = c.methods[i];
     CheckElementTag(model, m.element, Tag::kMethod, findings);
     IndexMethod(m.element, method);
     if (method.body.empty()) continue;
-    CheckBody(model, method.body, runsIn(method.body, m.element, method.subcomponents),
-              endOf(method.body, "</METHOD>", "the METHOD element ends here"), {}, {}, findings);
+    BodyEnd end = endOf(method.body, "</METHOD>", "the METHOD element ends here");
+    end.componentDamage = [&model, &c, i] { return ComponentDamage(model, c, i); };
+    CheckBody(model, method.body, runsIn(method.body, m.element, method.subcomponents), end, {}, {},
+              findings);
   }
 }
 
@@ -191,10 +217,10 @@ class TemplateWalk {
     if (previous) MarkAlone(*previous, nullptr);
     AdvanceTo(npos);
     if (model_.HasMain()) {
-      Leave(main_);
+      Leave(main_, TemplateEnd());
       CheckComponent(model_, main_.view, unit_, findings_);
     }
-    for (ElementScope& scope : templateScopes_) scope.Finish(text_, findings_);
+    for (ElementScope& scope : templateScopes_) scope.Finish(text_, TemplateEnd(), findings_);
   }
 
  private:
@@ -203,7 +229,9 @@ class TemplateWalk {
   void AdvanceTo(std::size_t offset) {
     for (;;) {
       if (in_ && place_.span.end <= offset) {
-        if (place_.entry != ComponentPlace::kJoined) Leave(written_);
+        if (place_.entry != ComponentPlace::kJoined) {
+          Leave(written_, {place_.span.end - kComponentClosing.size(), Tag::kComponent, false});
+        }
         in_ = false;
       }
       if (next_ == model_.PlaceCount() || model_.PlaceAt(next_).span.begin > offset) return;
@@ -216,10 +244,19 @@ class TemplateWalk {
     }
   }
 
-  void Leave(ComponentWalk& c) {
-    c.methodVars.Finish(text_, findings_);
-    c.ownVars.Finish(text_, findings_);
-    c.methods.Finish(text_, findings_);
+  ScopeEnd TemplateEnd() const { return {text_.size(), Tag::kComponent, true}; }
+
+  // Where the body of the method the VAR elements are paired in ends.
+  ScopeEnd MethodEnd(const ComponentWalk& c) const {
+    if (c.method >= c.view.methods.size()) return TemplateEnd();
+    return {c.view.methods[c.method].place.end - kMethodClosing.size(), Tag::kMethod, false};
+  }
+
+  // end is where the component ends.
+  void Leave(ComponentWalk& c, const ScopeEnd& end) {
+    c.methodVars.Finish(text_, MethodEnd(c), findings_);
+    c.ownVars.Finish(text_, end, findings_);
+    c.methods.Finish(text_, end, findings_);
     c.vars.Finish(c.view.borrowedUse, findings_);
   }
 
@@ -260,13 +297,16 @@ class TemplateWalk {
       CheckElementTag(model_, text_.substr(m.offset), Tag::kVar, findings_);
     }
     if (body == ComponentView::kOwn) {
+      // A VAR element after a METHOD that is never closed is the method's as written, which
+      // the report of that method tells.
+      if (c.methods.IsOpen()) return;
       if (const std::optional<ElementPlace> var = c.ownVars.Mark(text_, m, findings_)) {
         c.vars.Closed(*var, body, {}, findings_);
       }
       return;
     }
     if (body != c.method) {
-      c.methodVars.Finish(text_, findings_);
+      c.methodVars.Finish(text_, MethodEnd(c), findings_);
       c.methodVars = ElementScope();
       c.method = body;
     }

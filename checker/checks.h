@@ -92,7 +92,7 @@ inline constexpr auto kChecks = std::to_array<CheckInfo>({
     {Check::kMissingTemplate, "missing-template", Reports::kErrors},
     {Check::kRunawayTag, "runaway-tag", Reports::kErrors},
     {Check::kMarkupInCode, "markup-in-code", Reports::kErrors},
-    {Check::kStrayCodeClose, "stray-code-close", Reports::kErrors},
+    {Check::kStrayCodeClose, "stray-code-close", Reports::kBoth},
     {Check::kElseAfterMarkup, "else-after-markup", Reports::kErrors},
     {Check::kScriptComment, "script-comment", Reports::kErrors},
     {Check::kUnknownTag, "unknown-tag", Reports::kBoth},

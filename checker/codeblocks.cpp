@@ -92,7 +92,7 @@ class BodyLinesCheck {
       case LineKind::kOpen:
         Passed(Offset(pieces.front()));
         if (inCode_) {
-          Nested(FirstText(pieces));
+          Nested(FirstText(pieces), true);
         } else {
           Open(FirstText(pieces));
         }
@@ -120,6 +120,10 @@ class BodyLinesCheck {
           }
           blankBetween_ = kNone;
           afterClose_ = false;
+          if (const std::string_view text = TrimView(piece);
+              markupSince_ == kNone && !text.empty()) {
+            markupSince_ = Offset(text);
+          }
           MarkupRun(Offset(piece), Offset(piece) + piece.size());
           MarkupText(Offset(piece), Offset(piece) + piece.size());
         }
@@ -134,8 +138,10 @@ class BodyLinesCheck {
       ControlledStatements();
     }
     if (!inCode_ || !codeHasText_ || InMethod(open_)) return;
-    // Only code after it: read as meant, the body ending the block.
-    const bool meant = markupAt_ == kNone;
+    // Only code after it: read as meant, the body ending the block, unless the block goes on
+    // in its component's text.
+    const std::size_t damage = end.componentDamage ? end.componentDamage() : kNone;
+    const bool meant = markupAt_ == kNone && damage == kNone && closeInCut_ == kNone;
     Findings::Report report = findings_.Add(
         Check::kUnclosedCodeBlock, meant ? Severity::kWarning : Severity::kError, At(open_, 2),
         [](const Values& v) {
@@ -150,9 +156,19 @@ class BodyLinesCheck {
               "everything after it is copied as code; write \"%>\" where the code ends");
         },
         {end.note, std::size_t{meant}});
-    if (!meant) {
-      report.Note(At(markupAt_, 1),
-                  [](const Values&) { return std::string("markup copied as code from here"); });
+    if (closeInCut_ != kNone) {
+      report.Note(At(closeInCut_, 1), [](const Values&) {
+        return std::string("the \"%>\" that would close it stands inside this tag");
+      });
+    } else if (markupAt_ != kNone) {
+      report.Note(At(JustBefore(markupAt_), 1), [](const Values&) {
+        return std::string("the code most likely ends before this markup, here");
+      });
+    } else if (damage != kNone) {
+      report.Note(RangeAt(damage, 2), [](const Values&) {
+        return std::string(
+            "so the component's text reads on as code, and this code block goes into the page");
+      });
     }
     if (!end.note.empty()) {
       report.Note(end.place, [](const Values& v) { return std::string(v.Text(0)); });
@@ -181,6 +197,15 @@ class BodyLinesCheck {
     return after != methods_.begin() && at < std::prev(after)->place.end;
   }
 
+  // The place just before t at `at`, where a marker would go: the end of the line before when
+  // only blanks stand before it on its line, else at itself.
+  std::size_t JustBefore(std::size_t at) const {
+    std::size_t i = at;
+    while (i > 0 && (t_[i - 1] == ' ' || t_[i - 1] == '\t')) --i;
+    if (i == 0 || (t_[i - 1] != '\n' && t_[i - 1] != '\r')) return at;
+    return i >= 2 && t_[i - 1] == '\n' && t_[i - 2] == '\r' ? i - 2 : i - 1;
+  }
+
   // Where the line's text begins: a marker line is the marker and blanks.
   std::size_t FirstText(std::span<const std::string_view> pieces) const {
     for (const std::string_view p : pieces) {
@@ -195,6 +220,7 @@ class BodyLinesCheck {
   void Passed(std::size_t upTo) {
     bool ran = false;
     while (run_ < runs_.size() && runs_[run_].begin < upTo) {
+      CloseInCut(runs_[run_]);
       if (!inCode_) {
         CutInComment(runs_[run_].begin);
         MarkupStatement(runs_[run_].begin);  // the call is a statement of its own
@@ -204,6 +230,7 @@ class BodyLinesCheck {
     }
     while (cut_ < deleted_.size() && deleted_[cut_].begin < upTo) {
       if (!inCode_) CutInComment(deleted_[cut_].begin);
+      CloseInCut(deleted_[cut_]);
       ++cut_;
     }
     if (ran && !inCode_) {
@@ -213,10 +240,21 @@ class BodyLinesCheck {
     }
   }
 
+  // A "%>" inside a tag that is cut out of a code block: the layout closes the block there,
+  // but the line pass, which does not see the cut text, reads on in code.
+  void CloseInCut(const Span& cut) {
+    if (!inCode_ || closeInCut_ != kNone) return;
+    if (t_.substr(cut.begin, cut.end - cut.begin).find(kCodeBlockClose) != std::string_view::npos) {
+      closeInCut_ = cut.begin;
+    }
+  }
+
   void Open(std::size_t at) {
     inCode_ = true;
+    closeInCut_ = kNone;
+    markupSince_ = kNone;
     open_ = at;
-    codeHasText_ = nestedSeen_ = false;
+    codeHasText_ = nestedSeen_ = nestedCopied_ = false;
     markupAt_ = kNone;
     lastWord_ = firstWord_ = {};
     code_ = CodeLines();
@@ -231,9 +269,10 @@ class BodyLinesCheck {
   }
 
   void Close(std::size_t at) {
+    markupSince_ = kNone;
     if (!inCode_) {
       // "<%>" is laid out as a "<" and a "%>", which closes nothing: the layout's own reading.
-      if (at == 0 || t_[at - 1] != '<') StrayClose(at);
+      if (at == 0 || t_[at - 1] != '<') StrayClose(at, afterClose_);
       return;
     }
     inCode_ = false;
@@ -244,7 +283,7 @@ class BodyLinesCheck {
     } else {
       EndControl();
     }
-    if (markupAt_ != kNone && !nestedSeen_ && !InMethod(open_)) ReportMarkupInCode();
+    if (markupAt_ != kNone && !nestedCopied_ && !InMethod(open_)) ReportMarkupInCode();
     if (!lastWord_.empty() && ControlsOne(lastWord_)) {
       control_ = {Offset(lastWord_), 0, kNone, true};
     }
@@ -255,11 +294,8 @@ class BodyLinesCheck {
   void Code(std::span<const std::string_view> pieces) {
     for (const std::string_view piece : pieces) {
       if (!codeHasText_) codeHasText_ = !TrimView(piece).empty();
-      if (!nestedSeen_) {
-        const std::size_t nested = piece.find(kCodeBlockOpen);
-        if (nested != std::string_view::npos) Nested(Offset(piece) + nested);
-      }
-      code_.Stretches(piece, [&](std::string_view stretch) {
+      const std::size_t nested = nestedSeen_ ? std::string_view::npos : piece.find(kCodeBlockOpen);
+      code_.Stretches(piece.substr(0, nested), [&](std::string_view stretch) {
         if (markupAt_ == kNone) {
           const std::size_t markup = qvr::MarkupInCode(stretch);
           if (markup != std::string_view::npos) markupAt_ = Offset(stretch) + markup;
@@ -272,22 +308,38 @@ class BodyLinesCheck {
           }
         });
       });
+      if (nested != std::string_view::npos) Nested(Offset(piece) + nested, false);
     }
   }
 
-  void Nested(std::size_t at) {
+  // A "<%" in a code block: copied as code inside a code line; on a line of its own, which the
+  // layout makes of one right after the block's, it is dropped and the blocks read as one.
+  void Nested(std::size_t at, bool alone) {
     if (nestedSeen_) return;
     nestedSeen_ = true;
+    nestedCopied_ = !alone;
     if (InMethod(open_)) return;
-    findings_
-        .Error(Check::kUnclosedCodeBlock, At(open_, 2),
-               [](const Values&) {
-                 return std::string(
-                     "code block is not closed before the next \"<%\": code blocks do not nest, "
-                     "so the text between is copied as code; write \"%>\" where the code ends");
-               })
-        .Note(At(at, 2),
-              [](const Values&) { return std::string("the next code block opens here"); });
+    Findings::Report report = findings_.Add(
+        Check::kUnclosedCodeBlock, alone ? Severity::kWarning : Severity::kError, At(open_, 2),
+        [](const Values& v) {
+          if (v.Flag(0)) {
+            return std::string(
+                "code block is not closed before the next \"<%\", which the generator "
+                "drops, so the two are read as one; write \"%>\" where the code ends, or "
+                "leave out the second \"<%\"");
+          }
+          return std::string(
+              "code block is not closed before the next \"<%\": code blocks do not nest, "
+              "so the text between is copied as code; write \"%>\" where the code ends");
+        },
+        {std::size_t{alone}});
+    report.Note(At(at, 2),
+                [](const Values&) { return std::string("the next code block opens here"); });
+    if (markupAt_ != kNone) {
+      report.Note(At(JustBefore(markupAt_), 1), [](const Values&) {
+        return std::string("the code most likely ends before this markup, here");
+      });
+    }
   }
 
   void CodeExpression(std::size_t at) {
@@ -322,14 +374,39 @@ class BodyLinesCheck {
   }
 
   // A "%>" where no code block is open: written into the page (or, alone on its line, dropped),
-  // with the code before it, whose "<%" is missing.
-  void StrayClose(std::size_t at) {
-    if (InMethod(at)) return;
-    findings_.Error(Check::kStrayCodeClose, At(at, 2), [](const Values&) {
-      return std::string(
-          "\"%>\" closes no code block: the code before it is markup, which the generator "
-          "writes into the page; is a \"<%\" missing?");
-    });
+  // with the code before it, whose "<%" is missing; or, right after a "%>", a doubled one,
+  // which the generator drops.
+  void StrayClose(std::size_t at, bool doubled = false) {
+    if (InMethod(at) || AfterMethodBlock(at)) return;
+    Findings::Report report = findings_.Add(
+        Check::kStrayCodeClose, doubled ? Severity::kWarning : Severity::kError, At(at, 2),
+        [](const Values& v) {
+          if (v.Flag(0)) {
+            return std::string(
+                "\"%>\" closes no code block: the one before it is closed already; the generator "
+                "drops this one, so leave it out");
+          }
+          return std::string(
+              "\"%>\" closes no code block: the code before it is markup, which the generator "
+              "writes into the page; is a \"<%\" missing?");
+        },
+        {std::size_t{doubled}});
+    if (!doubled && markupSince_ != kNone && markupSince_ < at) {
+      report.Note(At(markupSince_, 1), [](const Values&) {
+        return std::string("the markup since the last code block begins here");
+      });
+    }
+  }
+
+  // Whether the first "<%" since the last "%>" before at is one in a method that is cut out of
+  // this body: a block never closed there, which the method's own walk reports, lays this text
+  // out as code, and this "%>" ends it.
+  bool AfterMethodBlock(std::size_t at) const {
+    if (methods_.empty()) return false;
+    const std::size_t close = t_.substr(0, at).rfind(kCodeBlockClose);
+    const std::size_t open =
+        Find(t_, kCodeBlockOpen, close == std::string_view::npos ? 0 : close + 2);
+    return open < at && InMethod(open);
   }
 
   // Blanks between a "%>" and the next "<%" on one line make a line the translator drops.
@@ -650,7 +727,10 @@ class BodyLinesCheck {
   std::size_t open_ = 0;      // the "<" of the code block being read
   bool codeHasText_ = false;  // it holds more than blanks
   bool nestedSeen_ = false;
-  std::size_t markupAt_ = kNone;  // the first markup in it
+  bool nestedCopied_ = false;        // a "<%" in it is copied as code
+  std::size_t markupAt_ = kNone;     // the first markup in it
+  std::size_t closeInCut_ = kNone;   // a tag cut out of it that holds a "%>"
+  std::size_t markupSince_ = kNone;  // where the markup since the last marker begins
   CodeLines code_;
   std::string_view firstWord_, lastWord_;
   std::size_t borrowedUse_ = kNone;

@@ -3,6 +3,7 @@
 // its code blocks and its markup lines become.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -14,10 +15,13 @@
 
 namespace qvr {
 
-// Where a body ends, for the note of a code block never closed.
+// Where a body ends, for the note of a code block never closed; for a method's body, where a
+// block never closed disturbs its component's text: the component's layout reads on in code up
+// to the next "%>" there, so a "<%" before it (its offset in the template) goes into the page.
 struct BodyEnd {
   Range place;
-  std::string_view note;  // "" for none
+  std::string_view note;                         // "" for none
+  std::function<std::size_t()> componentDamage;  // -1 for none; asked only for such a block
 };
 
 // The variables a method's VAR element declares that Execute takes too, when the component

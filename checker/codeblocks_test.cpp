@@ -15,22 +15,31 @@ TEST(UnclosedCodeBlock, Table) {
        "page.tpl:2:4: error: code block is never closed: no \"%>\" follows before the end of its "
        "body, so everything after it is copied as code; write \"%>\" where the code ends "
        "[unclosed-code-block]\n"
-       "page.tpl:2:21: note: markup copied as code from here\n"
+       "page.tpl:2:21: note: the code most likely ends before this markup, here\n"
        "page.tpl:3:1: note: the COMPONENT element ends here\n"},
       // Only code to the end of the body: the end of the body closes it as meant. A method's
-      // body ends at its element, whatever the component holds after it.
+      // body ends at its element; the component's text after it is laid out in code up to its
+      // next "%>", which closes the block there.
       {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"M\"><% x := 1;</METHOD>%></COMPONENT>\n",
        "page.tpl:1:40: warning: code block is never closed: no \"%>\" follows before the end of "
        "its body, which ends it as meant, since only code follows; write \"%>\" where the code "
        "ends [unclosed-code-block]\n"
-       "page.tpl:1:50: note: the METHOD element ends here\n"
-       "page.tpl:1:59: error: \"%>\" closes no code block: the code before it is markup, which "
-       "the generator writes into the page; is a \"<%\" missing? [stray-code-close]\n"},
+       "page.tpl:1:50: note: the METHOD element ends here\n"},
+      // A "<%" of the component's own before that next "%>" is written into the page.
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"M\"><% x := 1;</METHOD>\n<p><% y; %></p>"
+       "</COMPONENT>\n",
+       "page.tpl:1:40: error: code block is never closed: no \"%>\" follows before the end of "
+       "its body, so everything after it is copied as code; write \"%>\" where the code ends "
+       "[unclosed-code-block]\n"
+       "page.tpl:2:4: note: so the component's text reads on as code, and this code block goes "
+       "into the page\n"
+       "page.tpl:1:50: note: the METHOD element ends here\n"},
       {"<p><% a; </p> <% b; %>\n",
        "page.tpl:1:4: error: code block is not closed before the next \"<%\": code blocks do "
        "not nest, so the text between is copied as code; write \"%>\" where the code ends "
        "[unclosed-code-block]\n"
-       "page.tpl:1:15: note: the next code block opens here\n"},
+       "page.tpl:1:15: note: the next code block opens here\n"
+       "page.tpl:1:10: note: the code most likely ends before this markup, here\n"},
       // "<%>" opens and closes, as the layout takes it; an empty block at the end is harmless.
       {"<p>a<%>b</p>\n<%\n", ""},
       // Markers inside declarations the body loses do not count.

@@ -1,8 +1,14 @@
 #include "checker/elements.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "checker/attributes.h"
+#include "scanner/search.h"
+#include "scanner/strings.h"
+#include "scanner/tagscanner.h"
 
 namespace qvr {
 
@@ -38,27 +44,207 @@ std::string_view HowToNest(Tag tag) {
 
 std::string OpensHere(const Values& v) { return "the " + NameOf(v) + " element opens here"; }
 
-void Nested(Findings& findings, std::string_view text, const TagMark& inner, const TagMark& outer) {
-  findings
-      .Error(Check::kNestedElement, RangeOf(text, inner),
-             [](const Values& v) {
-               const std::string name = NameOf(v);
-               return name + " element inside another " + name +
-                      " element: elements do not nest, so the outer one ends at the first " +
-                      Quoted(Closing(name)) + std::string(HowToNest(TagOf(v)));
-             },
-             {static_cast<std::size_t>(inner.tag)})
-      .Note(RangeOf(text, outer),
-            [](const Values& v) { return "the outer " + NameOf(v) + " element opens here"; });
+constexpr std::size_t npos = std::string_view::npos;
+
+bool IsLineBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The place just before text at `at`, where a closing tag would go: the end of the line before
+// when only blanks stand before it on its line, else at itself.
+std::size_t JustBefore(std::string_view text, std::size_t at) {
+  std::size_t i = at;
+  while (i > 0 && IsLineBlank(text[i - 1])) --i;
+  if (i == 0 || (text[i - 1] != '\n' && text[i - 1] != '\r')) return at;
+  if (i >= 2 && text[i - 1] == '\n' && text[i - 2] == '\r') return i - 2;
+  return i - 1;
 }
 
-void NeverClosed(Findings& findings, std::string_view text, const TagMark& opening) {
-  findings.Error(Check::kUnclosedElement, RangeOf(text, opening),
+// The end of the template's text, before its last line break.
+std::size_t TemplateEnd(std::string_view text) {
+  std::size_t end = text.size();
+  if (end >= 2 && text.compare(end - 2, 2, "\r\n") == 0) end -= 2;
+  return end;
+}
+
+// A closing tag of name written wrongly in [from, to): the name with a "/" or "\\" before it
+// that is no closing tag ("/CONST>", "<\\METHOD>", "<//VAR>", "</ TYPE>"); npos for none.
+std::size_t DamagedClosing(std::string_view text, std::string_view name, std::size_t from,
+                           std::size_t to) {
+  for (std::size_t at = text.find(name, from); at != npos && at + name.size() <= to;
+       at = text.find(name, at + 1)) {
+    std::size_t b = at;
+    bool slash = false;
+    while (
+        b > from && at - b < 3 &&
+        (text[b - 1] == '/' || text[b - 1] == '\\' || text[b - 1] == '<' || text[b - 1] == ' ')) {
+      slash = slash || text[b - 1] == '/' || text[b - 1] == '\\';
+      --b;
+    }
+    if (!slash) continue;
+    // A closing tag as written is no damage.
+    if (at - b == 2 && text[b] == '<' && text[b + 1] == '/') continue;
+    return b;
+  }
+  return npos;
+}
+
+// Whether text at `at` is a closing tag of an element, written right.
+bool IsClosingAt(std::string_view text, std::size_t at) {
+  if (text.compare(at, 2, "</") != 0) return false;
+  for (const std::string_view name : kTagNames) {
+    if (text.compare(at + 2, name.size(), name) == 0 && at + 2 + name.size() < text.size() &&
+        text[at + 2 + name.size()] == '>') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The first markup in declarations, in [from, to): a "<" that begins a tag, a closing tag, a
+// comment or a code block, not one after a name (a generic type's "TList<Integer>"); npos for
+// none. Declarations hold none, so they most likely end before it.
+std::size_t FirstMarkup(std::string_view text, std::size_t from, std::size_t to) {
+  for (std::size_t at = text.find('<', from); at != npos && at + 1 < to;
+       at = text.find('<', at + 1)) {
+    const char next = text[at + 1];
+    const bool begins = (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z') ||
+                        next == '/' || next == '%' || next == '!';
+    const char before = at > 0 ? text[at - 1] : ' ';
+    const bool letter = (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z');
+    const bool afterName = (before >= 'A' && before <= 'Z') || (before >= 'a' && before <= 'z') ||
+                           (before >= '0' && before <= '9') || before == '_';
+    if (begins && !(letter && afterName)) return at;
+  }
+  return npos;
+}
+
+// Where a page of its own begins ("<!DOCTYPE", "<html"), which no component's text holds but
+// one that is not closed; npos for none.
+std::size_t PageStart(std::string_view text, std::size_t from, std::size_t to) {
+  const std::size_t doctype = FindFolded(text.substr(0, to), "<!DOCTYPE", from);
+  const std::size_t html = FindFolded(text.substr(0, to), "<HTML", from);
+  return std::min(doctype, html);
+}
+
+// Where the closing tag of an element that has none most likely belonged, at most two
+// places, the likeliest first: a damaged closing tag; for a declaration element, the first
+// closing tag of another element (closing tags swapped); its own closing tag standing beyond
+// its scope; just before its next opening tag; just before its scope ends.
+struct Likely {
+  std::size_t at;
+  std::size_t kind;  // the note's wording, as the list above
+};
+std::vector<Likely> LikelyEnds(std::string_view text, const TagMark& opening, const TagMark* next,
+                               const ScopeEnd& end) {
+  const std::string_view name = TagName(opening.tag);
+  const std::size_t limit = next != nullptr ? next->offset : end.template_ ? text.size() : end.at;
+  std::vector<Likely> found;
+  const auto add = [&](std::size_t at, std::size_t kind) {
+    if (at == npos || found.size() == 2) return;
+    for (const Likely& l : found) {
+      if (l.at == at) return;
+    }
+    found.push_back({at, kind});
+  };
+  add(DamagedClosing(text, name, opening.nameEnd, limit), 0);
+  const bool declarations =
+      opening.tag == Tag::kVar || opening.tag == Tag::kType || opening.tag == Tag::kConst;
+  if (declarations) {
+    const std::size_t markup = FirstMarkup(text, opening.nameEnd, limit);
+    if (markup != npos) {
+      if (IsClosingAt(text, markup)) {
+        add(markup, 1);
+      } else {
+        add(JustBefore(text, markup), 6);
+      }
+    }
+  }
+  if (opening.tag == Tag::kComponent) {
+    // Not a page the component's text begins with.
+    const std::size_t tagEnd = TagEndAt(text, opening.offset);
+    const std::size_t page = tagEnd == npos ? npos : PageStart(text, tagEnd + 1, limit);
+    if (page != npos && !TrimView(text.substr(tagEnd + 1, page - tagEnd - 1)).empty()) {
+      add(JustBefore(text, page), 7);
+    }
+  }
+  if (!end.template_) {
+    const std::size_t own = text.find(Closing(name), end.at);
+    if (own != npos && (next == nullptr || own < next->offset)) add(own, 2);
+  }
+  if (next != nullptr) add(JustBefore(text, next->offset), 3);
+  add(end.template_ ? TemplateEnd(text) : JustBefore(text, end.at), end.template_ ? 5 : 4);
+  return found;
+}
+
+std::string LikelyNote(std::size_t kind, const Values& v) {
+  const std::string name = NameOf(v);
+  switch (kind) {
+    case 0:
+      return "a damaged " + Quoted(Closing(name)) + " stands here";
+    case 1:
+      return "the closing tag of another element stands here: are two closing tags swapped?";
+    case 2:
+      return "a " + Quoted(Closing(name)) + " stands here, outside the element it should close";
+    case 3:
+      return "the " + name + " element most likely ends before the next one, here";
+    case 4:
+      return "the " + name + " element most likely ends before its " +
+             std::string(TagName(static_cast<Tag>(v.Number(1)))) + " element does, here";
+    case 5:
+      return "the " + name + " element most likely ends before the template does, here";
+    case 6:
+      return "the " + name + " element most likely ends before this markup, here";
+    default:
+      return "the " + name + " element most likely ends before the page after it, here";
+  }
+}
+
+template <std::size_t kKind>
+std::string LikelyNoteOf(const Values& v) {
+  return LikelyNote(kKind, v);
+}
+
+// Describes for each kind of likely place, as a capture-less function.
+constexpr std::array<Describe, 8> kLikelyNotes = {LikelyNoteOf<0>, LikelyNoteOf<1>, LikelyNoteOf<2>,
+                                                  LikelyNoteOf<3>, LikelyNoteOf<4>, LikelyNoteOf<5>,
+                                                  LikelyNoteOf<6>, LikelyNoteOf<7>};
+
+void Nested(Findings& findings, std::string_view text, const TagMark& inner, const TagMark& outer) {
+  Findings::Report report =
+      findings
+          .Error(Check::kNestedElement, RangeOf(text, inner),
                  [](const Values& v) {
-                   return NameOf(v) + " element is never closed: no " + Quoted(Closing(NameOf(v))) +
-                          " follows";
+                   const std::string name = NameOf(v);
+                   return name + " element inside another " + name +
+                          " element: elements do not nest, so the outer one ends at the first " +
+                          Quoted(Closing(name)) + std::string(HowToNest(TagOf(v)));
                  },
-                 {static_cast<std::size_t>(opening.tag)});
+                 {static_cast<std::size_t>(inner.tag)})
+          .Note(RangeOf(text, outer),
+                [](const Values& v) { return "the outer " + NameOf(v) + " element opens here"; });
+  // Where its closing tag was: damaged, or just before the inner one.
+  const std::size_t damaged = DamagedClosing(text, TagName(outer.tag), outer.nameEnd, inner.offset);
+  if (damaged != npos) {
+    report.Note(RangeAt(damaged, 1), kLikelyNotes[0]);
+  } else {
+    report.Note(RangeAt(JustBefore(text, inner.offset), 1), [](const Values& v) {
+      return "the outer " + NameOf(v) + " element most likely ends before this one, here";
+    });
+  }
+}
+
+void NeverClosed(Findings& findings, std::string_view text, const TagMark& opening,
+                 const TagMark* next, const ScopeEnd* end) {
+  Findings::Report report = findings.Error(Check::kUnclosedElement, RangeOf(text, opening),
+                                           [](const Values& v) {
+                                             return NameOf(v) + " element is never closed: no " +
+                                                    Quoted(Closing(NameOf(v))) + " follows";
+                                           },
+                                           {static_cast<std::size_t>(opening.tag),
+                                            static_cast<std::size_t>(end ? end->element : Tag{})});
+  if (end == nullptr) return;
+  for (const Likely& l : LikelyEnds(text, opening, next, *end)) {
+    report.Note(RangeAt(l.at, 1), kLikelyNotes[l.kind]);
+  }
 }
 
 void NotClosedBy(Findings& findings, std::string_view text, const TagMark& closing,
@@ -162,7 +348,7 @@ std::optional<ElementPlace> ElementScope::Mark(std::string_view text, const TagM
     }
     return std::nullopt;
   }
-  Resolve(text, true, findings);
+  Resolve(text, true, nullptr, findings);
   const bool closes = IsFoldedClosing(m);
   const bool misspelt =
       m.spelling == Spelling::kSlip || (m.spelling == Spelling::kExact && !m.closedAtOnce);
@@ -186,13 +372,15 @@ std::optional<ElementPlace> ElementScope::Mark(std::string_view text, const TagM
   return ElementPlace{RangeOf(text, opening), m.offset, m.spelling == Spelling::kExact && closes};
 }
 
-void ElementScope::Resolve(std::string_view text, bool closed, Findings& findings) {
+void ElementScope::Resolve(std::string_view text, bool closed, const ScopeEnd* end,
+                           Findings& findings) {
   if (pendingCount_ == 0) return;
-  for (const TagMark& inner : pending_) {
+  for (std::size_t k = 0; k < pending_.size(); ++k) {
+    const TagMark& inner = pending_[k];
     if (closed) {
       Nested(findings, text, inner, *open_);
     } else {
-      NeverClosed(findings, text, inner);
+      NeverClosed(findings, text, inner, k + 1 < pending_.size() ? &pending_[k + 1] : nullptr, end);
     }
   }
   for (std::size_t k = pending_.size(); k < pendingCount_; ++k) {
@@ -203,10 +391,12 @@ void ElementScope::Resolve(std::string_view text, bool closed, Findings& finding
   pendingCount_ = 0;
 }
 
-void ElementScope::Finish(std::string_view text, Findings& findings) {
+void ElementScope::Finish(std::string_view text, const ScopeEnd& end, Findings& findings) {
   TellSlip(text, nullptr, findings);
-  Resolve(text, false, findings);
-  if (open_ && !openRunsOn_) NeverClosed(findings, text, *open_);
+  const std::optional<TagMark> next =
+      pending_.empty() ? std::nullopt : std::optional<TagMark>(pending_.front());
+  Resolve(text, false, &end, findings);
+  if (open_ && !openRunsOn_) NeverClosed(findings, text, *open_, next ? &*next : nullptr, &end);
   open_.reset();
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "body/methods.h"
+#include "checker/attributes.h"
 #include "checker/nearmiss.h"
 #include "checker/pascal.h"
 #include "scanner/strings.h"
@@ -291,7 +292,8 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
     members.Declare({"", generated},
                     {Kind::kGeneratedMethod, generated, {}, Declarations::kGenerated}, findings);
   }
-  if (!component.main)
+  // A tag that runs on into its markup reads that as its attributes, which tells nothing.
+  if (!component.main && SwallowedMarkup(opening, Tag::kComponent) == std::string_view::npos)
     CheckProperties(model, AttributeView(opening, "PROPERTIES"), members, findings);
   const std::string_view text = component.text;
   ForEachWholeEntry(text, component.index.subcomponents.spans, [&](std::string_view tag) {
