@@ -169,7 +169,7 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
     const std::size_t use = CheckBody(
         model, c.content, runsIn(c.content, text, c.index.subcomponents),
         c.main ? BodyEnd{} : endOf(c.content, "</COMPONENT>", "the COMPONENT element ends here"),
-        c.methods, BorrowedBy(model, c), findings);
+        c.methods, BorrowedBy(model, c), findings, c.main && model.PlaceCount() > 0);
     if (use != static_cast<std::size_t>(-1)) c.borrowedUse = use;
   }
   thread_local MethodIndex method;
@@ -301,7 +301,7 @@ class TemplateWalk {
       // the report of that method tells.
       if (c.methods.IsOpen()) return;
       if (const std::optional<ElementPlace> var = c.ownVars.Mark(text_, m, findings_)) {
-        c.vars.Closed(*var, body, {}, findings_);
+        c.vars.Closed(model_, *var, body, {}, findings_);
       }
       return;
     }
@@ -312,7 +312,8 @@ class TemplateWalk {
     }
     if (const std::optional<ElementPlace> var = c.methodVars.Mark(text_, m, findings_)) {
       const std::string_view element = c.view.methods[body].element;
-      c.vars.Closed(*var, body, AttributeView(OpeningTag(element, "METHOD"), "NAME"), findings_);
+      c.vars.Closed(model_, *var, body, AttributeView(OpeningTag(element, "METHOD"), "NAME"),
+                    findings_);
     }
   }
 
@@ -368,6 +369,38 @@ class TemplateWalk {
            nextMark->closedAtOnce && nextMark->spelling == Spelling::kExact;
   }
 
+  // Whether the next mark closes the element a tag without attributes opens (TYPE, CONST,
+  // VAR), in any case: "<Const>...</Const>".
+  static bool ClosedNext(const TagMark& m, const TagMark* nextMark) {
+    if (nextMark == nullptr || !AttributesOf(m.tag).empty() || IsSelfClosing(m.tag)) return false;
+    return nextMark->tag == m.tag && IsFoldedClosing(*nextMark);
+  }
+
+  // Whether a VAR tag in another case, which markup has as HTML's <var>, holds declarations
+  // ("i: Integer") up to its closing tag: meant as the template's VAR element.
+  bool DeclaresInOtherCase(const TagMark& m, const TagMark* nextMark) const {
+    if (!ClosedNext(m, nextMark) || m.nameEnd >= text_.size() || text_[m.nameEnd] != '>') {
+      return false;
+    }
+    // HTML's own, all in lower case.
+    if (text_.compare(m.offset, 4, "<var") == 0 &&
+        text_.compare(nextMark->offset, 6, "</var>") == 0) {
+      return false;
+    }
+    const std::string_view content =
+        TrimView(text_.substr(m.nameEnd + 1, nextMark->offset - m.nameEnd - 1));
+    std::size_t i = 0;
+    for (;;) {
+      if (i == content.size() || !IsIdentifierStart(content[i])) return false;
+      while (i < content.size() && IsIdentifierChar(content[i])) ++i;
+      while (i < content.size() && content[i] == ' ') ++i;
+      if (i < content.size() && content[i] == ':') return true;
+      if (i == content.size() || content[i] != ',') return false;
+      ++i;
+      while (i < content.size() && content[i] == ' ') ++i;
+    }
+  }
+
   // What a mark says by itself, once the list loops have told what they take; nextMark the mark
   // after it, if any.
   void MarkAlone(const TagMark& m, const TagMark* nextMark) {
@@ -402,7 +435,8 @@ class TemplateWalk {
                    " tag: tag names match as prefixes; write markup tags in lower case";
           },
           values);
-    } else if (m.spelling == Spelling::kOtherCase && tag != Tag::kVar) {
+    } else if (m.spelling == Spelling::kOtherCase &&
+               (tag != Tag::kVar || DeclaresInOtherCase(m, nextMark))) {
       if (TakenInOtherCase(c, m.offset)) {
         findings_.Error(
             Check::kTagCase, range,
@@ -413,13 +447,13 @@ class TemplateWalk {
                      Quoted("<" + std::string(v.Text(0)));
             },
             values);
-      } else if (WritesAttributeInUpperCase(text_, m, next)) {
-        findings_.Warning(
+      } else if (WritesAttributeInUpperCase(text_, m, next) || ClosedNext(m, nextMark)) {
+        findings_.Error(
             Check::kTagCase, range,
             [](const Values& v) {
               return Quoted(v.Text(1)) +
                      " is no tag of the generator, which takes tag names in upper "
-                     "case only, so it is written into the page; write " +
+                     "case only, so it is written into the page with what it holds; write " +
                      Quoted("<" + std::string(v.Text(0)));
             },
             values);

@@ -103,6 +103,7 @@ class BodyLinesCheck {
         return;
       case LineKind::kCode:
         Passed(Offset(pieces.front()));
+        writes_ = true;
         Code(pieces);
         return;
       case LineKind::kBlank:
@@ -111,7 +112,10 @@ class BodyLinesCheck {
           Passed(Offset(pieces.front()));
           return;
         }
-        if (kind == LineKind::kMarkup) MarkupStatement(Offset(pieces.front()));
+        if (kind == LineKind::kMarkup) {
+          writes_ = true;
+          MarkupStatement(Offset(pieces.front()));
+        }
         for (const std::string_view piece : pieces) {
           Passed(Offset(piece));
           if (kind == LineKind::kBlank) {
@@ -177,6 +181,30 @@ class BodyLinesCheck {
 
   // Where Execute's code first names a variable of the VAR element it borrows; kNone for none.
   std::size_t BorrowedUse() const { return borrowedUse_; }
+
+  // The members of an implicit main component that writes nothing, beside the written ones: a
+  // VAR, METHOD, EVENT or WEBCOMPONENT outside every component makes a class of its own, where
+  // none of the components has it.
+  void MembersOutside() {
+    if (writes_) return;
+    const auto tell = [&](std::size_t at) {
+      for (const std::string_view name : {"VAR", "METHOD", "EVENT", "WEBCOMPONENT"}) {
+        if (t_.compare(at + 1, name.size(), name) != 0 || t_[at] != '<') continue;
+        findings_.Error(Check::kOutsideComponent, At(at, 1 + name.size()),
+                        [](const Values& v) {
+                          return std::string(v.Text(0)) +
+                                 " element outside every component: it is a member of the "
+                                 "implicit main component _QVRMain, which writes nothing and "
+                                 "is there only for what stands outside, not of any component; "
+                                 "move it into the component it belongs to";
+                        },
+                        {name});
+        return;
+      }
+    };
+    for (const Span& s : deleted_) tell(s.begin);
+    for (const Span& s : runs_) tell(s.begin);
+  }
 
  private:
   std::size_t Offset(std::string_view piece) const {
@@ -721,6 +749,7 @@ class BodyLinesCheck {
   const BorrowedNames& borrowed_;
   Findings& findings_;
   std::size_t run_ = 0, cut_ = 0;  // the next sub-component tag, the next declaration cut out
+  bool writes_ = false;            // a line of markup or code
 
   // The code block being read.
   bool inCode_ = false;
@@ -778,7 +807,7 @@ bool BorrowedNames::Names(std::string_view word) const {
 std::size_t CheckBody(const TemplateModel& model, std::string_view body,
                       std::span<const Span> subcomponents, const BodyEnd& end,
                       const std::vector<MethodText>& methods, const BorrowedNames& borrowed,
-                      Findings& findings) {
+                      Findings& findings, bool outside) {
   const std::string_view t = TrimView(body);
   if (t.empty()) return kNone;
   const auto shift = static_cast<std::size_t>(t.data() - body.data());
@@ -796,6 +825,7 @@ std::size_t CheckBody(const TemplateModel& model, std::string_view body,
                     check.Line(kind, pieces, bodyBreak);
                   });
   check.Finish(end);
+  if (outside) check.MembersOutside();
   CheckHtmlVar(model, t, deletions.foldedVars, methods, findings);
   return check.BorrowedUse();
 }

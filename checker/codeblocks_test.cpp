@@ -92,13 +92,17 @@ TEST(BodyLines, AreTheTranslatorsLines) {
       {"<p>one<EVENT NAME=\"x\"/>\n<VAR><EVENT NAME=\"y\"></VAR>two/></p>\n",
        "page.tpl:1:7: warning: the line break after \"one\" is not written, so the page reads "
        "\"onetwo\": end the line with a blank, or begin the next one with one [joined-lines]\n"
+       "page.tpl:2:6: error: declaration \"<EVENT NAME=\"y\">\" in the VAR element does not "
+       "begin with a name: the var section gets it as written, which does not compile "
+       "[var-declaration]\n"
        "page.tpl:2:21: error: EVENT tag ends with \">\" where \"/>\" is needed: the generator "
        "takes the text up to the next \"/>\" as part of the tag and cuts it out of the page; "
        "write \"/>\" [self-closing]\n"
        "page.tpl:2:31: note: the generator's EVENT tag ends here\n"},
       // A sub-component's call stands where its tag did, between the markup around it, also
       // right after a declaration cut out.
-      {"<COMPONENT CLASS=\"TA\"><p>word<VAR>x</VAR><WEBCOMPONENT NAME=\"C\" CLASS=\"TC\"/>\n"
+      {"<COMPONENT CLASS=\"TA\"><p>word<VAR>x: Integer</VAR><WEBCOMPONENT NAME=\"C\" "
+       "CLASS=\"TC\"/>\n"
        "more</p></COMPONENT>\n",
        ""},
   });

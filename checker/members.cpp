@@ -61,6 +61,33 @@ void DeclareWithField(Declarations& names, std::string_view name, Kind kind, Kin
   names.Declare({"f", name}, {fieldKind, name, {}, offset}, findings, clashed);
 }
 
+// A type holds no second ":" (or "="), which the generator writes as "=", nor a "," outside
+// brackets: the ";" between two entries is missing, or was written ",".
+void CheckPropertyType(const TemplateModel& model, std::string_view entry, std::size_t colon,
+                       Findings& findings) {
+  int depth = 0;
+  for (std::size_t i = colon + 1; i < entry.size(); ++i) {
+    const char c = entry[i];
+    if (c == '(' || c == '[') ++depth;
+    if ((c == ')' || c == ']') && depth > 0) --depth;
+    const bool second = c == ':' || c == '=';
+    if (!second && !(c == ',' && depth == 0)) continue;
+    findings.Error(Check::kPropertyEntry, model.RangeOf(entry.substr(i, 1)),
+                   [](const Values& v) {
+                     if (v.Flag(1)) {
+                       return "entry " + Quoted(v.Text(0)) +
+                              " in PROPERTIES has a \",\" in its type: entries are separated by "
+                              "\";\"; write \";\" for it";
+                     }
+                     return "entry " + Quoted(v.Text(0)) +
+                            " in PROPERTIES has a second \":\", which the generator writes as "
+                            "\"=\" in its type: is the \";\" before the next entry missing?";
+                   },
+                   {TrimView(entry), std::size_t{!second}});
+    return;
+  }
+}
+
 void CheckProperties(const TemplateModel& model, std::string_view list, Declarations& members,
                      Findings& findings) {
   // The entries as the generator makes them, each a view into the list.
@@ -119,6 +146,7 @@ void CheckProperties(const TemplateModel& model, std::string_view list, Declarat
                      {name, why});
       return;
     }
+    CheckPropertyType(model, entry, colon, findings);
     DeclareWithField(members, TrimRight(name), Kind::kProperty, Kind::kPropertyField, at, findings);
   });
 }
@@ -130,6 +158,178 @@ std::string_view DeclaredName(std::string_view element, std::string_view tagName
   std::string_view name = TrimView(ReadSignature(element, tagName).name);
   if (tagName == "METHOD" && name.ends_with("()")) name = TrimView(name.substr(0, name.size() - 2));
   return IsIdentifier(name) ? name : std::string_view{};
+}
+
+// What is wrong with a signature's attribute, for its message.
+enum class SignatureFault : std::size_t {
+  kReturnColon,  // RETURN=": string": the generator writes the ":" itself
+  kParentheses,  // PARAMETERS="(a: Integer)": and the parentheses
+  kJoined,       // PARAMETERS and PARAMS joined with nothing between
+  kEmptyGroup,   // ";;", or a ";" at an end of the list
+  kNoName,       // a group that does not begin with a name
+  kNoColon,      // names and a type with no ":" between ("Who string")
+  kNoType,       // names without a type, and no const, var or out that allows none
+};
+
+void SignatureError(const TemplateModel& model, std::string_view attribute, std::string_view at,
+                    SignatureFault fault, Findings& findings) {
+  findings.Error(Check::kSignatureSyntax, model.RangeOf(at),
+                 [](const Values& v) -> std::string {
+                   const std::string name(v.Text(0));
+                   const std::string group = Quoted(v.Text(2));
+                   switch (static_cast<SignatureFault>(v.Number(1))) {
+                     case SignatureFault::kReturnColon:
+                       return "RETURN is the result type alone: the generator writes the \":\" "
+                              "before it, so the heading gets two; leave it out";
+                     case SignatureFault::kParentheses:
+                       return name +
+                              " is the parameter list without its parentheses, which the "
+                              "generator writes; leave them out";
+                     case SignatureFault::kJoined:
+                       return "the generator appends PARAMS to PARAMETERS with nothing between, "
+                              "so the last parameter of one runs into the first of the other; "
+                              "end PARAMETERS with \"; \"";
+                     case SignatureFault::kEmptyGroup:
+                       return "the parameter list has an empty entry, between two \";\" or at "
+                              "its end, which does not compile; remove the extra \";\"";
+                     case SignatureFault::kNoName:
+                       return "parameter " + group + " in " + name + " does not begin with a name";
+                     case SignatureFault::kNoColon:
+                       return "parameter " + group + " in " + name +
+                              " has no \":\" between its name and its type";
+                     default:
+                       return "parameter " + group + " in " + name +
+                              " has no type: write \"name: Type\" (only const, var and out "
+                              "parameters may have none)";
+                   }
+                 },
+                 {attribute, static_cast<std::size_t>(fault), at});
+}
+
+// The groups of one parameter list attribute, between its ";" outside brackets and strings;
+// each(group) a view into it; false where one is empty, which each is not called for (the last
+// one blank is told apart: lastBlank).
+template <typename Each>
+void ForEachGroup(std::string_view list, Each each, bool& emptyInside, bool& lastBlank) {
+  int depth = 0;
+  bool quoted = false;
+  std::size_t from = 0;
+  emptyInside = lastBlank = false;
+  for (std::size_t i = 0; i <= list.size(); ++i) {
+    const char c = i < list.size() ? list[i] : ';';
+    if (quoted) {
+      if (c == '\'') quoted = false;
+      continue;
+    }
+    if (c == '\'') quoted = true;
+    if (c == '(' || c == '[') ++depth;
+    if ((c == ')' || c == ']') && depth > 0) --depth;
+    if (c != ';' || depth > 0) continue;
+    const std::string_view group = TrimView(list.substr(from, i - from));
+    if (group.empty()) {
+      if (i == list.size()) {
+        lastBlank = from > 0;
+      } else {
+        emptyInside = true;
+      }
+    } else {
+      each(group);
+    }
+    from = i + 1;
+  }
+}
+
+// A parameter group "[const|var|out|constref] names [: type [= default]]": what is wrong with it,
+// and where; kNone for nothing.
+constexpr std::size_t kFine = static_cast<std::size_t>(-1);
+std::pair<std::size_t, std::size_t> GroupFault(std::string_view g) {
+  std::size_t i = 0;
+  const auto word = [&]() {
+    const std::size_t b = i;
+    while (i < g.size() && IsIdentifierChar(g[i])) ++i;
+    return g.substr(b, i - b);
+  };
+  const auto blanks = [&] {
+    while (i < g.size() && static_cast<unsigned char>(g[i]) <= ' ') ++i;
+  };
+  if (!IsIdentifierStart(g[0])) return {static_cast<std::size_t>(SignatureFault::kNoName), 0};
+  std::string_view first = word();
+  bool untypedAllowed = false;
+  for (const std::string_view m : {"const", "var", "out", "constref"}) {
+    if (EqualsFolded(first, m)) untypedAllowed = true;
+  }
+  blanks();
+  if (untypedAllowed) {
+    if (i == g.size() || !IsIdentifierStart(g[i])) {
+      return {static_cast<std::size_t>(SignatureFault::kNoName), i};
+    }
+    word();
+    blanks();
+  }
+  for (;;) {
+    if (i == g.size()) {
+      if (untypedAllowed) return {kFine, 0};
+      return {static_cast<std::size_t>(SignatureFault::kNoType), 0};
+    }
+    if (g[i] == ':') return {kFine, 0};
+    if (g[i] != ',') {
+      if (IsIdentifierStart(g[i])) return {static_cast<std::size_t>(SignatureFault::kNoColon), i};
+      return {kFine, 0};  // something Pascal may read; the compiler tells
+    }
+    ++i;
+    blanks();
+    if (i == g.size() || !IsIdentifierStart(g[i])) {
+      return {static_cast<std::size_t>(SignatureFault::kNoName), i};
+    }
+    word();
+    blanks();
+  }
+}
+
+// PARAMETERS, PARAMS and RETURN as the heading writes them: "(" + PARAMETERS + PARAMS + ")",
+// then ":" + RETURN.
+void CheckSignature(const TemplateModel& model, const Signature& sig, Findings& findings) {
+  const std::string_view ret = TrimView(sig.returnType);
+  if (!ret.empty() && ret.front() == ':') {
+    SignatureError(model, "RETURN", ret.substr(0, 1), SignatureFault::kReturnColon, findings);
+  }
+  const std::string_view parameters = TrimView(sig.parameters);
+  const std::string_view params = TrimView(sig.params);
+  for (const auto& [attribute, list] :
+       {std::pair{std::string_view("PARAMETERS"), parameters}, {"PARAMS", params}}) {
+    if (!list.empty() && list.front() == '(') {
+      SignatureError(model, attribute, list.substr(0, 1), SignatureFault::kParentheses, findings);
+      return;
+    }
+  }
+  // A list of names may go on from one to the other ("a, " and "b: Integer").
+  if (!parameters.empty() && !params.empty() && parameters.back() != ';' && params.front() != ';' &&
+      parameters.back() != ',' && params.front() != ',') {
+    SignatureError(model, "PARAMS", params.substr(0, 1), SignatureFault::kJoined, findings);
+    return;
+  }
+  for (const auto& [attribute, list] :
+       {std::pair{std::string_view("PARAMETERS"), parameters}, {"PARAMS", params}}) {
+    if (list.empty()) continue;
+    bool told = false, emptyInside = false, lastBlank = false;
+    ForEachGroup(
+        list,
+        [&](std::string_view group) {
+          if (told) return;
+          const auto [fault, at] = GroupFault(group);
+          if (fault == kFine) return;
+          told = true;
+          SignatureError(model, attribute, group, static_cast<SignatureFault>(fault), findings);
+        },
+        emptyInside, lastBlank);
+    // A ";" at the end of PARAMETERS is the separator from PARAMS, when that follows.
+    const bool trailing = lastBlank && !(attribute == "PARAMETERS" && !params.empty());
+    if (!told && (emptyInside || trailing ||
+                  (!list.empty() && list.front() == ';' &&
+                   !(attribute == "PARAMS" && !parameters.empty())))) {
+      SignatureError(model, attribute, list, SignatureFault::kEmptyGroup, findings);
+    }
+  }
 }
 
 // The life-cycle methods as the base class writes them, for messages.
@@ -305,6 +505,7 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
   // One event type per name, however often it repeats.
   std::unordered_set<Declarations::Identifier, Declarations::FoldedHash> typed;
   ForEachWholeEntry(text, component.index.events.spans, [&](std::string_view tag) {
+    CheckSignature(model, ReadSignature(tag, "EVENT"), findings);
     const std::string_view name = DeclaredName(tag, "EVENT");
     if (name.empty()) return;
     const std::size_t at = model.OffsetOf(name);
@@ -314,6 +515,7 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
     }
   });
   for (const MethodText& method : component.methods) {
+    CheckSignature(model, ReadSignature(method.element, "METHOD"), findings);
     const std::string_view name = DeclaredName(method.element, "METHOD");
     if (name.empty()) continue;
     members.Declare({"", name}, {Kind::kMethod, name, {}, model.OffsetOf(name)}, findings);

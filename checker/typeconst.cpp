@@ -7,6 +7,7 @@
 #include "checker/pascal.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/templateindex.h"
 
 namespace qvr {
 
@@ -28,11 +29,48 @@ void ForEachContent(std::string_view text, std::string_view name, const EntryLis
   });
 }
 
+// The unit's section of these elements (any case, as the list loop takes them) holds nothing
+// when every one's content is blank: "type" or "const" with no declaration after it does not
+// compile. Told at each element of the upper-case tag whose tag is whole.
+void CheckEmptySection(const TemplateModel& model, std::string_view name, const EntryList& list,
+                       Findings& findings) {
+  const std::string_view text = model.Text();
+  for (const std::string_view element : EntryTexts(text, list)) {
+    if (!TrimView(ElementContentView(element, name)).empty()) return;
+  }
+  const std::string marker = std::string("<").append(name);
+  ForEachWholeEntry(text, list.spans, [&](std::string_view element) {
+    if (!element.starts_with(marker)) return;
+    const std::string_view opening = OpeningTag(element, name);
+    const Tag tag = name == "TYPE" ? Tag::kType : Tag::kConst;
+    if (opening.empty() || SwallowedMarkup(opening, tag) != std::string_view::npos) return;
+    // Emptied as written: not one whose content the generator loses otherwise (a closing tag
+    // in another case, which is told apart).
+    const std::size_t closing = element.size() - name.size() - 3;
+    if (opening.size() > closing ||
+        !TrimView(element.substr(opening.size(), closing - opening.size())).empty()) {
+      return;
+    }
+    findings.Error(Check::kEmptySection, model.RangeOf(element.substr(0, marker.size())),
+                   [](const Values& v) {
+                     return "empty " + std::string(v.Text(0)) + " element: the unit's " +
+                            std::string(v.Text(1)) +
+                            " section gets no declaration, which does not compile; write its "
+                            "declarations in it, or leave it out";
+                   },
+                   {name, tag == Tag::kType ? "type" : "const"});
+  });
+}
+
 }  // namespace
 
 void CheckTypeAndConst(const TemplateModel& model, std::vector<std::size_t>& otherCase,
                        Findings& findings) {
   const std::string_view text = model.Text();
+  if (!model.Index().types.empty()) CheckEmptySection(model, "TYPE", model.Index().types, findings);
+  if (!model.Index().consts.empty()) {
+    CheckEmptySection(model, "CONST", model.Index().consts, findings);
+  }
   std::unordered_map<std::string, std::string_view> types;  // by upper-case name
   ForEachContent(text, "TYPE", model.Index().types, otherCase,
                  [&](std::string_view element, std::string_view content) {

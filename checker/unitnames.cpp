@@ -1,14 +1,18 @@
 #include "checker/unitnames.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "checker/nearmiss.h"
 #include "checker/pascal.h"
 #include "generator/unitpath.h"
+#include "scanner/linebreaks.h"
 #include "scanner/search.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/templateindex.h"
 #include "sections/uses.h"
 
 namespace qvr {
@@ -69,6 +73,119 @@ void CheckFile(std::string_view path, const TemplateModel& model, std::string_vi
        near ? look.near.second : std::string_view(), std::size_t{look.caseOnly}});
 }
 
+// The classes the template itself declares, as written, for a sub-component without FILE.
+std::vector<std::string_view> OwnClasses(const TemplateModel& model) {
+  std::vector<std::string_view> classes;
+  const std::string_view text = model.Text();
+  for (std::size_t i = 0; i < model.PlaceCount(); ++i) {
+    const ComponentPlace place = model.PlaceAt(i);
+    if (place.entry == ComponentPlace::kJoined) continue;
+    const std::string_view component =
+        text.substr(place.span.begin, place.span.end - place.span.begin);
+    const std::string_view name =
+        TrimView(AttributeView(OpeningTag(component, "COMPONENT"), "CLASS"));
+    if (!name.empty()) classes.push_back(name);
+  }
+  if (model.HasMain()) classes.emplace_back("_QVRMain");
+  return classes;
+}
+
+bool Holds(std::span<const std::string_view> classes, std::string_view name) {
+  return std::any_of(classes.begin(), classes.end(),
+                     [&](std::string_view c) { return EqualsFolded(c, name); });
+}
+
+// A near miss of name among classes, or the one class when there is one.
+std::string_view Nearest(std::span<const std::string_view> classes, std::string_view name) {
+  const std::string_view near = NearMiss(name, classes);
+  if (!near.empty() || classes.size() != 1) return near;
+  return classes.front();
+}
+
+void UnknownClass(const TemplateModel& model, std::string_view name, std::string_view where,
+                  std::string_view meant, std::size_t how, Findings& findings) {
+  findings.Error(Check::kUnknownClass, model.RangeOf(name),
+                 [](const Values& v) {
+                   const std::string quoted = Quoted(v.Text(0));
+                   const std::string suggested =
+                       v.Text(2).empty() ? "" : ": did you mean " + Quoted(v.Text(2)) + "?";
+                   switch (v.Number(3)) {
+                     case 0:
+                       return "CLASS " + quoted + ": " + std::string(v.Text(1)) +
+                              ", which FILE names, declares no class of that name, so the "
+                              "compiler does not find it" +
+                              suggested;
+                     case 1:
+                       return "CLASS " + quoted +
+                              ": this template declares no class of that name, and no FILE "
+                              "names a template that does" +
+                              suggested;
+                     default:
+                       return "CLASS " + quoted + " is declared in " + std::string(v.Text(1)) +
+                              ", but the tag has no FILE, so its unit is not in the uses clause "
+                              "and the compiler does not find the class; write FILE=" +
+                              Quoted(v.Text(2));
+                   }
+                 },
+                 {name, where, meant, how});
+}
+
+// Whether a USES value names the unit, in any case.
+bool NamesUnit(std::string_view uses, std::string_view unit) {
+  for (std::size_t from = 0; from <= uses.size();) {
+    const std::size_t comma = std::min(uses.find(',', from), uses.size());
+    if (EqualsFolded(TrimView(uses.substr(from, comma - from)), unit)) return true;
+    from = comma + 1;
+  }
+  return false;
+}
+
+// Each sub-component's CLASS against the template that declares it: the one FILE names, read
+// beside this one; without FILE, this template, or the template beside named after the class.
+void CheckSubcomponentClasses(const TemplateModel& model, const FilesBeside* beside,
+                              Findings& findings) {
+  const std::string_view text = model.Text();
+  const std::size_t first = model.Index().componentTag;
+  const std::string_view uses =
+      first == std::string_view::npos
+          ? std::string_view()
+          : TrimView(AttributeView(OpeningTag(text.substr(first), "COMPONENT"), "USES"));
+  std::optional<std::vector<std::string_view>> own;
+  ForEachWholeEntry(text, model.Index().subcomponents.spans, [&](std::string_view tag) {
+    const std::string_view opening = OpeningTag(tag, "WEBCOMPONENT");
+    const std::string_view name = TrimView(AttributeView(opening, "CLASS"));
+    if (!IsIdentifier(name)) return;  // none, or qualified by its unit
+    const std::string_view file = AttributeView(opening, "FILE");
+    if (!TrimView(file).empty()) {
+      if (beside == nullptr || !IsDottedIdentifier(UnitOf(file))) return;
+      const FilesBeside::Declared* declared = beside->ClassesOf(file);
+      if (declared == nullptr) return;
+      const std::vector<std::string_view> classes(declared->classes.begin(),
+                                                  declared->classes.end());
+      if (Holds(classes, name)) return;
+      UnknownClass(model, name, declared->fileName, Nearest(classes, name), 0, findings);
+      return;
+    }
+    if (!own) own = OwnClasses(model);
+    if (Holds(*own, name)) return;
+    // Without units of its own in USES, the class can come from nowhere else.
+    if (const std::string_view near = NearMiss(name, *own); !near.empty() && uses.empty()) {
+      UnknownClass(model, name, {}, near, 1, findings);
+      return;
+    }
+    // A class named after a template beside ("TCart", cart.tpl) that declares it.
+    if (beside == nullptr || name.size() < 2 || UpperChar(name[0]) != 'T') return;
+    const std::optional<std::pair<std::string_view, std::string_view>> named =
+        beside->TemplateFolded(name.substr(1));
+    if (!named) return;
+    const FilesBeside::Declared* declared = beside->ClassesOf(named->first);
+    if (declared == nullptr || NamesUnit(uses, UnitOf(named->first))) return;
+    const std::vector<std::string_view> classes(declared->classes.begin(), declared->classes.end());
+    if (Holds(classes, name))
+      UnknownClass(model, name, declared->fileName, named->first, 2, findings);
+  });
+}
+
 }  // namespace
 
 void CheckUnitName(std::string_view path, Findings& findings) {
@@ -85,7 +202,8 @@ void CheckUnitName(std::string_view path, Findings& findings) {
                  {base, name.substr(base.size())});
 }
 
-FilesBeside::FilesBeside(std::vector<std::string> names) : names_(std::move(names)) {
+FilesBeside::FilesBeside(std::vector<std::string> names, ReadBeside read)
+    : read_(std::move(read)), names_(std::move(names)) {
   for (const std::string& n : names_) {
     if (const std::optional<std::string_view> unit = TemplateBaseOfUnit(n)) {
       units_.push_back(*unit);
@@ -98,6 +216,46 @@ FilesBeside::FilesBeside(std::vector<std::string> names) : names_(std::move(name
   for (std::size_t i = 0; i < templates_.size(); ++i) {
     byFolded_.try_emplace(UpperCase(templates_[i].first), i);
   }
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> FilesBeside::TemplateFolded(
+    std::string_view base) const {
+  const auto folded = byFolded_.find(UpperCase(base));
+  if (folded == byFolded_.end()) return std::nullopt;
+  return templates_[folded->second];
+}
+
+std::optional<std::string> FilesBeside::Read(std::string_view name) const {
+  if (!read_) return std::nullopt;
+  return read_(name);
+}
+
+const FilesBeside::Declared* FilesBeside::ClassesOf(std::string_view file) const {
+  const auto [it, fresh] = declared_.try_emplace(std::string(file));
+  if (!fresh) return it->second ? &*it->second : nullptr;
+  using Entry = std::pair<std::string_view, std::string_view>;
+  const auto at = std::lower_bound(templates_.begin(), templates_.end(), Entry{file, {}});
+  if (at == templates_.end() || at->first != file) return nullptr;
+  std::optional<std::string> bytes = Read(at->second);
+  if (!bytes) return nullptr;
+  // As the generator loads it: up to its first NUL, its line breaks made CR LF.
+  bytes->resize(std::min(bytes->size(), bytes->find('\0')));
+  const std::size_t size = bytes->size();
+  const std::size_t loaded = NormalizedSize(*bytes);
+  bytes->resize(std::max(size, loaded));
+  NormalizeInPlace(bytes->data(), size, loaded);
+  bytes->resize(loaded);
+  Declared declared{at->second, {}};
+  const std::string_view text = *bytes;
+  const TemplateIndex index = IndexTemplate(text);
+  for (const std::string_view component : EntryTexts(text, index.components)) {
+    const std::string_view name =
+        TrimView(AttributeView(OpeningTag(component, "COMPONENT"), "CLASS"));
+    if (!name.empty()) declared.classes.emplace_back(name);
+  }
+  if (HasMainComponent(text, index.components)) declared.classes.emplace_back("_QVRMain");
+  it->second = std::move(declared);
+  return &*it->second;
 }
 
 const FilesBeside::Look& FilesBeside::LookFor(std::string_view file) const {
@@ -190,6 +348,8 @@ void CheckUses(std::string_view path, const TemplateModel& model, const FilesBes
       report.Note(it->second.place, [](const Values&) { return std::string("named here too"); });
     }
   }
+
+  CheckSubcomponentClasses(model, beside, findings);
 
   // USES is read from the first COMPONENT tag only.
   for (std::size_t i = 0; i < model.PlaceCount(); ++i) {

@@ -1,6 +1,8 @@
 // The unit's own name, the units its uses clause names, and the bytes the generator drops.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,13 +18,19 @@ namespace qvr {
 // findings (the result keeps a copy).
 void CheckUnitName(std::string_view path, Findings& findings);
 
+// The bytes of the file of a name beside the template; nothing when it cannot be read.
+using ReadBeside = std::function<std::optional<std::string>(std::string_view name)>;
+
 // The files of one directory, for the FILE values of the templates in it: a FILE is expected
-// to name a template there (of any extension) or its unit. Made once for all templates of the
-// directory; what it tells of a FILE value is kept for the next template that names it. The
-// findings it gives view its names, so it must outlive them.
+// to name a template there (of any extension) or its unit, and the template the classes the
+// tags place. Made once for all templates of the directory; what it tells of a FILE value is
+// kept for the next template that names it, and each template it reads is read once. The
+// caller supplies the names and how to read a file by its name: the command line the directory
+// on disk, the language server its open documents first, then the disk. The findings it gives
+// view its names and classes, so it must outlive them.
 class FilesBeside {
  public:
-  explicit FilesBeside(std::vector<std::string> names);
+  explicit FilesBeside(std::vector<std::string> names, ReadBeside read = {});
   FilesBeside(const FilesBeside&) = delete;
   FilesBeside& operator=(const FilesBeside&) = delete;
 
@@ -35,7 +43,25 @@ class FilesBeside {
   };
   const Look& LookFor(std::string_view file) const;
 
+  // The bytes of the file of that name here, as the caller reads them; nothing without a
+  // reader, or when it cannot be read.
+  std::optional<std::string> Read(std::string_view name) const;
+
+  // The classes the template of base name file declares (its components' CLASS values, blanks
+  // around them dropped, and _QVRMain for its implicit main component), and that template's
+  // file name; nullptr when no template of that name stands here or it cannot be read.
+  struct Declared {
+    std::string_view fileName;
+    std::vector<std::string> classes;
+  };
+  const Declared* ClassesOf(std::string_view file) const;
+  // The template whose base name is base in any letter case, as its base and file name.
+  std::optional<std::pair<std::string_view, std::string_view>> TemplateFolded(
+      std::string_view base) const;
+
  private:
+  ReadBeside read_;
+  mutable std::unordered_map<std::string, std::optional<Declared>> declared_;
   std::vector<std::string> names_;
   std::vector<std::string_view> units_;  // base names of the units QVR_WC + base + ".pas"
   std::vector<std::pair<std::string_view, std::string_view>> templates_;  // base, file name

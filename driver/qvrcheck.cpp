@@ -211,7 +211,12 @@ class Directories {
            entry.increment(error)) {
         names.push_back(entry->path().filename().string());
       }
-      if (!error) it->second = std::make_unique<qvr::FilesBeside>(std::move(names));
+      // The templates a FILE names are read from the disk, each once, when a check asks.
+      const auto read = [dir](std::string_view name) -> std::optional<std::string> {
+        std::string reason;
+        return ReadBytes(dir + "/" + std::string(name), reason);
+      };
+      if (!error) it->second = std::make_unique<qvr::FilesBeside>(std::move(names), read);
     }
     return it->second.get();
   }

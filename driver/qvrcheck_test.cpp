@@ -120,7 +120,7 @@ TEST_F(Templates, FileIsLookedForBesideTheTemplate) {
             "FILE=\"carts\"/><WEBCOMPONENT NAME=\"Menu\" CLASS=\"TMenu\" FILE=\"menu\"/>"
             "</COMPONENT>\n");
   WriteFile(dir / "pages/cart.tpl", std::string(kClean));
-  WriteFile(dir / "pages/menu.tpl", std::string(kClean));
+  WriteFile(dir / "pages/menu.tpl", "<COMPONENT CLASS=\"TMenu\"></COMPONENT>\n");
   const RunResult r = RunChecker(dir, "./pages/shop.tpl");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out,
