@@ -364,6 +364,11 @@ class TemplateWalk {
                              std::any_of(AttributesOf(m.tag).begin(), AttributesOf(m.tag).end(),
                                          [&](std::string_view a) { return a == tail; });
     if (tail.size() != 1 && !attributeOn) return false;
+    // Its own ">" lost, the tag takes in the markup after it: not as meant.
+    const std::size_t end = TagEndAt(text_, m.offset);
+    if (end == npos || SwallowedMarkup(text_.substr(m.offset, end - m.offset + 1), m.tag) != npos) {
+      return false;
+    }
     if (attributeOn || WritesAttributeInUpperCase(text_, m, next)) return true;
     return nextMark != nullptr && nextMark->tag == m.tag && nextMark->closing &&
            nextMark->closedAtOnce && nextMark->spelling == Spelling::kExact;

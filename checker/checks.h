@@ -108,7 +108,7 @@ inline constexpr auto kChecks = std::to_array<CheckInfo>({
     {Check::kUnknownTag, "unknown-tag", Reports::kBoth},
     {Check::kUnknownAttribute, "unknown-attribute", Reports::kBoth},
     {Check::kDuplicateAttribute, "duplicate-attribute", Reports::kWarnings},
-    {Check::kStrayClosingTag, "stray-closing-tag", Reports::kWarnings},
+    {Check::kStrayClosingTag, "stray-closing-tag", Reports::kBoth},
     {Check::kIgnoredUses, "ignored-uses", Reports::kWarnings},
     {Check::kHtmlVar, "html-var", Reports::kWarnings},
     {Check::kJoinedLines, "joined-lines", Reports::kWarnings},

@@ -6,6 +6,7 @@
 
 #include "body/codelayout.h"
 #include "body/translator.h"
+#include "checker/attributes.h"
 #include "checker/pascal.h"
 #include "checker/varelements.h"
 #include "scanner/search.h"
@@ -62,6 +63,15 @@ std::vector<Span> CutOut(const std::vector<Span>& deleted, const std::vector<Spa
 // The words that end a statement list, before which a controlled statement ends too.
 bool EndsStatements(std::string_view word) {
   for (const std::string_view w : {"end", "else", "until", "except", "finally"}) {
+    if (EqualsFolded(word, w)) return true;
+  }
+  return false;
+}
+
+// The words that make a structure of statements, after which an "else" belongs to it.
+bool IsStructural(std::string_view word) {
+  for (const std::string_view w : {"case", "begin", "try", "repeat", "if", "while", "for", "with",
+                                   "end", "until", "except", "finally"}) {
     if (EqualsFolded(word, w)) return true;
   }
   return false;
@@ -128,6 +138,10 @@ class BodyLinesCheck {
               markupSince_ == kNone && !text.empty()) {
             markupSince_ = Offset(text);
           }
+          if (codeLike_ == kNone) {
+            const std::size_t like = CodeLikeAt(piece);
+            if (like != std::string_view::npos) codeLike_ = Offset(piece) + like;
+          }
           MarkupRun(Offset(piece), Offset(piece) + piece.size());
           MarkupText(Offset(piece), Offset(piece) + piece.size());
         }
@@ -138,7 +152,7 @@ class BodyLinesCheck {
 
   void Finish(const BodyEnd& end) {
     Passed(t_.size());
-    if (control_.word != kNone && control_.sameLine && control_.statements >= 2) {
+    if (control_.word != kNone && control_.counting && control_.statements >= 2) {
       ControlledStatements();
     }
     if (!inCode_ || !codeHasText_ || InMethod(open_)) return;
@@ -280,11 +294,12 @@ class BodyLinesCheck {
   void Open(std::size_t at) {
     inCode_ = true;
     closeInCut_ = kNone;
-    markupSince_ = kNone;
+    markupSince_ = codeLike_ = kNone;
     open_ = at;
     codeHasText_ = nestedSeen_ = nestedCopied_ = false;
     markupAt_ = kNone;
     lastWord_ = firstWord_ = {};
+    structural_ = false;
     code_ = CodeLines();
     if (afterClose_ && blankBetween_ != kNone) BlankBetweenBlocks();
     afterClose_ = false;
@@ -297,7 +312,7 @@ class BodyLinesCheck {
   }
 
   void Close(std::size_t at) {
-    markupSince_ = kNone;
+    markupSince_ = codeLike_ = kNone;
     if (!inCode_) {
       // "<%>" is laid out as a "<" and a "%>", which closes nothing: the layout's own reading.
       if (at == 0 || t_[at - 1] != '<') StrayClose(at, afterClose_);
@@ -331,6 +346,7 @@ class BodyLinesCheck {
         ForEachWord(stretch, [&](std::string_view word) {
           if (firstWord_.empty()) firstWord_ = word;
           lastWord_ = word;
+          if (!structural_) structural_ = IsStructural(word);
           if (borrowedUse_ == kNone && borrowed_.Names(word)) {
             borrowedUse_ = model_.OffsetOf(word.data());
           }
@@ -419,7 +435,11 @@ class BodyLinesCheck {
               "writes into the page; is a \"<%\" missing?");
         },
         {std::size_t{doubled}});
-    if (!doubled && markupSince_ != kNone && markupSince_ < at) {
+    if (!doubled && codeLike_ != kNone && codeLike_ < at) {
+      report.Note(At(JustBefore(codeLike_), 1), [](const Values&) {
+        return std::string("the code most likely begins here, where its \"<%\" is missing");
+      });
+    } else if (!doubled && markupSince_ != kNone && markupSince_ < at) {
       report.Note(At(markupSince_, 1), [](const Values&) {
         return std::string("the markup since the last code block begins here");
       });
@@ -430,11 +450,47 @@ class BodyLinesCheck {
   // this body: a block never closed there, which the method's own walk reports, lays this text
   // out as code, and this "%>" ends it.
   bool AfterMethodBlock(std::size_t at) const {
-    if (methods_.empty()) return false;
     const std::size_t close = t_.substr(0, at).rfind(kCodeBlockClose);
     const std::size_t open =
         Find(t_, kCodeBlockOpen, close == std::string_view::npos ? 0 : close + 2);
-    return open < at && InMethod(open);
+    return open < at && (InMethod(open) || InCut(open));
+  }
+
+  // Whether i lies in a tag or element cut out of the body, whose own check tells of a "<%" in
+  // it (a tag that runs on over a code block).
+  bool InCut(std::size_t i) const {
+    for (const std::vector<Span>* spans : {&deleted_, &runs_}) {
+      const auto after =
+          std::upper_bound(spans->begin(), spans->end(), i,
+                           [](std::size_t at, const Span& s) { return at < s.begin; });
+      if (after != spans->begin() && i < std::prev(after)->end) return true;
+    }
+    return false;
+  }
+
+  // Where a markup line reads as Pascal: a write to the page, an assignment, or a statement's
+  // first word; npos for none. Its "<%" is most likely missing there.
+  static std::size_t CodeLikeAt(std::string_view piece) {
+    const std::size_t write = FindFolded(piece, "OUTPUTSTREAM.");
+    if (write != std::string_view::npos) return write;
+    const std::size_t assign = piece.find(":=");
+    if (assign != std::string_view::npos) {
+      std::size_t b = assign;
+      while (b > 0 && piece[b - 1] == ' ') --b;
+      while (b > 0 && (IsIdentifierChar(piece[b - 1]) || piece[b - 1] == '.')) --b;
+      return b;
+    }
+    const std::string_view trimmed = TrimView(piece);
+    std::size_t end = 0;
+    while (end < trimmed.size() && IsLetter(trimmed[end])) ++end;
+    const std::string_view word = trimmed.substr(0, end);
+    if (end < trimmed.size() && trimmed[end] != ' ' && trimmed[end] != ';')
+      return std::string_view::npos;
+    for (const std::string_view k :
+         {"if", "for", "while", "repeat", "begin", "end", "case", "with"}) {
+      if (EqualsFolded(word, k)) return static_cast<std::size_t>(trimmed.data() - piece.data());
+    }
+    return std::string_view::npos;
   }
 
   // Blanks between a "%>" and the next "<%" on one line make a line the translator drops.
@@ -455,41 +511,45 @@ class BodyLinesCheck {
                       });
   }
 
-  // A markup line is one write statement.
+  // A markup line is one write statement. Those after the line of the first controlled one
+  // are meant to follow whatever the condition: they are not counted.
   void MarkupStatement(std::size_t at) {
     if (control_.word == kNone) return;
-    if (!control_.sameLine) {  // the controlled line is done
-      EndControl();
-      return;
-    }
+    if (!control_.sameLine) control_.counting = false;
+    if (!control_.counting) return;
     ++control_.statements;
     if (control_.statements == 2 && control_.second == kNone) control_.second = at;
   }
 
   // The first word of a code block after a controlled statement: "else" cannot follow a
   // write statement; a statement of its own on the line of the controlled one is one more.
+  // The control goes on past plain statements, for an "else" after them, up to a block with
+  // a structure of its own.
   void FirstWordOfBlock() {
     if (control_.word == kNone) return;
     const std::string_view word = firstWord_;
     if (EqualsFolded(word, "else") && control_.statements >= 1) {
       ElseAfterMarkup(Offset(word));
-    } else if (control_.statements >= 2 ||
-               (control_.statements == 1 && control_.sameLine && !EndsStatements(word))) {
-      if (control_.second == kNone) control_.second = open_;
-      ControlledStatements();
-    }
-    EndControl();
-  }
-
-  // The controlled statements are those of the line the first of them stands on: the markup
-  // after its line break is meant to follow whatever the condition.
-  void ControlLineBreak() {
-    if (control_.word == kNone || control_.statements == 0) return;
-    if (control_.statements >= 2) {
-      ControlledStatements();
       EndControl();
       return;
     }
+    const bool ends = EndsStatements(word) || structural_;
+    if (control_.counting &&
+        (control_.statements >= 2 || (control_.statements == 1 && control_.sameLine && !ends))) {
+      if (control_.second == kNone) control_.second = open_;
+      ControlledStatements();
+    }
+    if (ends) {
+      EndControl();
+    } else {
+      control_.counting = false;
+    }
+  }
+
+  void ControlLineBreak() {
+    if (control_.word == kNone || control_.statements == 0) return;
+    if (control_.counting && control_.statements >= 2) ControlledStatements();
+    control_.counting = false;
     control_.sameLine = false;
   }
 
@@ -511,7 +571,8 @@ class BodyLinesCheck {
   }
 
   void ControlledStatements() {
-    if (InMethod(control_.word)) return;
+    if (control_.warned || InMethod(control_.word)) return;
+    control_.warned = true;
     const std::size_t second = control_.second == kNone ? control_.word : control_.second;
     findings_
         .Warning(Check::kControlledStatement, At(control_.word, 4),
@@ -552,6 +613,10 @@ class BodyLinesCheck {
         ScriptChar(i);
         continue;
       }
+      if ((c == 'E' || c == 'W') &&
+          (i == 0 || (!IsLetter(t_[i - 1]) && t_[i - 1] != '<' && t_[i - 1] != '/'))) {
+        LostLt(i);
+      }
       switch (c) {
         case '<':
           if (t_.compare(i, 4, "<!--") == 0) {
@@ -583,6 +648,32 @@ class BodyLinesCheck {
           break;
         default:
           break;
+      }
+    }
+  }
+
+  // An EVENT or WEBCOMPONENT tag that lost its "<" ("EVENT NAME=..."), which the page gets as
+  // text: its name in upper case, a blank and an attribute of the tag in upper case.
+  void LostLt(std::size_t i) {
+    for (const Tag tag : {Tag::kEvent, Tag::kWebComponent}) {
+      const std::string_view name = TagName(tag);
+      if (t_.compare(i, name.size(), name) != 0 || i + name.size() >= t_.size() ||
+          t_[i + name.size()] != ' ') {
+        continue;
+      }
+      const std::string_view rest = t_.substr(i + name.size() + 1);
+      for (const std::string_view a : AttributesOf(tag)) {
+        if (!rest.starts_with(a) || rest.compare(a.size(), 2, "=\"") != 0) continue;
+        if (InMethod(i)) return;
+        findings_.Error(Check::kUnknownTag, At(i, name.size()),
+                        [](const Values& v) {
+                          return std::string(v.Text(0)) +
+                                 " tag without its \"<\": the generator writes it into the page "
+                                 "as text; write \"<" +
+                                 std::string(v.Text(0)) + "\"";
+                        },
+                        {name});
+        return;
       }
     }
   }
@@ -760,8 +851,10 @@ class BodyLinesCheck {
   std::size_t markupAt_ = kNone;     // the first markup in it
   std::size_t closeInCut_ = kNone;   // a tag cut out of it that holds a "%>"
   std::size_t markupSince_ = kNone;  // where the markup since the last marker begins
+  std::size_t codeLike_ = kNone;     // the first of it that reads as Pascal
   CodeLines code_;
   std::string_view firstWord_, lastWord_;
+  bool structural_ = false;  // it opens or closes a statement of its own ("case", "begin")
   std::size_t borrowedUse_ = kNone;
 
   // The statements after a code block that ends with "then", "else" or "do".
@@ -770,6 +863,8 @@ class BodyLinesCheck {
     std::size_t statements = 0;
     std::size_t second = kNone;  // the second statement
     bool sameLine = true;        // no line break of the body since the word
+    bool counting = true;        // in the statements of the first one's line
+    bool warned = false;
   };
   Control control_;
 

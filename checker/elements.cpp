@@ -170,6 +170,11 @@ std::vector<Likely> LikelyEnds(std::string_view text, const TagMark& opening, co
     const std::size_t own = text.find(Closing(name), end.at);
     if (own != npos && (next == nullptr || own < next->offset)) add(own, 2);
   }
+  // An opening tag without the attributes the element needs ("<METHOD>") is its closing tag
+  // with the "/" lost.
+  const bool bare = next != nullptr && next->nameEnd < text.size() && text[next->nameEnd] == '>' &&
+                    (opening.tag == Tag::kComponent || opening.tag == Tag::kMethod);
+  if (bare) add(next->offset, 0);
   if (next != nullptr) add(JustBefore(text, next->offset), 3);
   add(end.template_ ? TemplateEnd(text) : JustBefore(text, end.at), end.template_ ? 5 : 4);
   return found;
@@ -276,13 +281,44 @@ void NotClosedBy(Findings& findings, std::string_view text, const TagMark& closi
       .Note(RangeOf(text, opening), OpensHere);
 }
 
-void Stray(Findings& findings, std::string_view text, const TagMark& closing) {
-  findings.Warning(Check::kStrayClosingTag, RangeOf(text, closing),
-                   [](const Values& v) {
-                     return Quoted(v.Text(1)) + " closes no " + NameOf(v) +
-                            " element: it is written into the page as it stands; remove it";
-                   },
-                   {static_cast<std::size_t>(closing.tag), WrittenTag(text, closing)});
+// The element's name written as an opening tag without its "<" ("CONST>", "METHOD NAME=") in
+// [from, to): the opening tag of a closing tag that closes nothing; npos for none.
+std::size_t OpeningWithoutLt(std::string_view text, std::string_view name, std::size_t from,
+                             std::size_t to) {
+  if (from >= to) return npos;
+  std::size_t at = text.substr(from, to - from).rfind(name);
+  if (at == npos) return npos;
+  at += from;
+  if (at + name.size() >= text.size()) return npos;
+  const char before = at > 0 ? text[at - 1] : ' ';
+  const char after = text[at + name.size()];
+  const bool letter = (before >= 'A' && before <= 'Z') || (before >= 'a' && before <= 'z');
+  if (before == '<' || before == '/' || letter || (after != '>' && after != ' ')) return npos;
+  return at;
+}
+
+void Stray(Findings& findings, std::string_view text, const TagMark& closing, std::size_t from) {
+  const std::size_t lost = OpeningWithoutLt(text, TagName(closing.tag), from, closing.offset);
+  Findings::Report report = findings.Add(
+      Check::kStrayClosingTag, lost == npos ? Severity::kWarning : Severity::kError,
+      RangeOf(text, closing),
+      [](const Values& v) {
+        if (v.Flag(2)) {
+          return Quoted(v.Text(1)) + " closes no " + NameOf(v) +
+                 " element: its opening tag has lost its \"<\", so the generator writes both, "
+                 "and what stands between, into the page; write \"<" +
+                 NameOf(v) + "\"";
+        }
+        return Quoted(v.Text(1)) + " closes no " + NameOf(v) +
+               " element: it is written into the page as it stands; remove it";
+      },
+      {static_cast<std::size_t>(closing.tag), WrittenTag(text, closing),
+       std::size_t{lost != npos}});
+  if (lost != npos) {
+    report.Note(RangeAt(lost, TagName(closing.tag).size()), [](const Values& v) {
+      return "the " + NameOf(v) + " opening tag without its \"<\"";
+    });
+  }
 }
 
 }  // namespace
@@ -320,6 +356,13 @@ void ElementScope::TellSlip(std::string_view text, const TagMark* closing, Findi
 
 std::optional<ElementPlace> ElementScope::Mark(std::string_view text, const TagMark& m,
                                                Findings& findings) {
+  std::optional<ElementPlace> place = MarkOne(text, m, findings);
+  lastMark_ = m.nameEnd;
+  return place;
+}
+
+std::optional<ElementPlace> ElementScope::MarkOne(std::string_view text, const TagMark& m,
+                                                  Findings& findings) {
   // A misspelt opening tag is told with the mark after it: its closing tag, or another.
   const bool closesSlip =
       slip_ && m.closing && m.closedAtOnce && m.spelling == Spelling::kExact && !open_;
@@ -361,7 +404,7 @@ std::optional<ElementPlace> ElementScope::Mark(std::string_view text, const TagM
     } else if (slipSeen_) {
       slipSeen_ = false;
     } else if (m.spelling == Spelling::kExact) {
-      Stray(findings, text, m);
+      Stray(findings, text, m, lastMark_);
     }
     return std::nullopt;
   }

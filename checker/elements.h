@@ -41,7 +41,10 @@ class ElementScope {
   bool IsOpen() const { return open_.has_value() && !openRunsOn_; }
 
  private:
+  std::optional<ElementPlace> MarkOne(std::string_view text, const TagMark& mark,
+                                      Findings& findings);
   void Resolve(std::string_view text, bool closed, const ScopeEnd* end, Findings& findings);
+  std::size_t lastMark_ = 0;  // past the last mark told, where a look back stops
 
   // A misspelt opening tag outside any element, told once the next mark shows whether its
   // closing tag follows.

@@ -105,6 +105,13 @@ std::size_t SkipCommentOrString(std::string_view s, std::size_t i) {
 }  // namespace
 
 std::size_t MarkupInCode(std::string_view s) {
+  // An attribute's double quote, which Pascal has nowhere outside strings and comments.
+  const std::size_t quote = s.find('"');
+  const std::size_t tag = MarkupTagInCode(s);
+  return std::min(quote, tag);
+}
+
+std::size_t MarkupTagInCode(std::string_view s) {
   const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
   const auto letter = [&](char c) { return lower(c) || (c >= 'A' && c <= 'Z'); };
   for (std::size_t i = s.find('<'); i != std::string_view::npos; i = s.find('<', i + 1)) {

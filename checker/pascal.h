@@ -41,8 +41,10 @@ class CodeLines {
 
 // Where a stretch of code holds markup, which no Pascal statement holds outside a string: a
 // closing tag ("</p"), a comment ("<!--"), an opening tag ("<p>", "<td class=") not right after
-// a name (as a generic type's "TList<integer>" is); npos for none.
+// a name (as a generic type's "TList<integer>" is), an attribute's double quote; npos for none.
 std::size_t MarkupInCode(std::string_view stretch);
+// The same for a tag, a closing tag or a comment only.
+std::size_t MarkupTagInCode(std::string_view stretch);
 
 // The words of a stretch of code, in order: each(word) for every identifier or reserved word.
 template <typename Each>

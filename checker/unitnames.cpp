@@ -1,6 +1,7 @@
 #include "checker/unitnames.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -103,31 +104,57 @@ std::string_view Nearest(std::span<const std::string_view> classes, std::string_
 }
 
 void UnknownClass(const TemplateModel& model, std::string_view name, std::string_view where,
-                  std::string_view meant, std::size_t how, Findings& findings) {
-  findings.Error(Check::kUnknownClass, model.RangeOf(name),
-                 [](const Values& v) {
-                   const std::string quoted = Quoted(v.Text(0));
-                   const std::string suggested =
-                       v.Text(2).empty() ? "" : ": did you mean " + Quoted(v.Text(2)) + "?";
-                   switch (v.Number(3)) {
-                     case 0:
-                       return "CLASS " + quoted + ": " + std::string(v.Text(1)) +
-                              ", which FILE names, declares no class of that name, so the "
-                              "compiler does not find it" +
-                              suggested;
-                     case 1:
-                       return "CLASS " + quoted +
-                              ": this template declares no class of that name, and no FILE "
-                              "names a template that does" +
-                              suggested;
-                     default:
-                       return "CLASS " + quoted + " is declared in " + std::string(v.Text(1)) +
-                              ", but the tag has no FILE, so its unit is not in the uses clause "
-                              "and the compiler does not find the class; write FILE=" +
-                              Quoted(v.Text(2));
-                   }
-                 },
-                 {name, where, meant, how});
+                  std::string_view meant, std::size_t how, Findings& findings,
+                  std::optional<Range> declared = std::nullopt) {
+  Findings::Report report = findings.Error(
+      Check::kUnknownClass, model.RangeOf(name),
+      [](const Values& v) {
+        const std::string quoted = Quoted(v.Text(0));
+        const std::string suggested =
+            v.Text(2).empty() ? "" : ": did you mean " + Quoted(v.Text(2)) + "?";
+        switch (v.Number(3)) {
+          case 0:
+            return "CLASS " + quoted + ": " + std::string(v.Text(1)) +
+                   ", which FILE names, declares no class of that name, so the "
+                   "compiler does not find it" +
+                   suggested;
+          case 1:
+            return "CLASS " + quoted +
+                   ": this template declares no class of that name, and no FILE "
+                   "names a template that does" +
+                   suggested;
+          default:
+            return "CLASS " + quoted + " is declared in " + std::string(v.Text(1)) +
+                   ", but the tag has no FILE, so its unit is not in the uses clause "
+                   "and the compiler does not find the class; write FILE=" +
+                   Quoted(v.Text(2));
+        }
+      },
+      {name, where, meant, how});
+  if (declared) {
+    report.Note(*declared, [](const Values& v) {
+      return "class " + std::string(v.Text(2)) + " is declared here";
+    });
+  }
+}
+
+// Whether a USES value names a unit other than those of the run-time library, which hold no
+// component.
+bool UsesOwnUnits(std::string_view uses) {
+  constexpr std::array<std::string_view, 12> kLibrary = {
+      "SysUtils", "Classes", "Math",    "StrUtils",  "DateUtils", "Types",
+      "Variants", "Contnrs", "TypInfo", "Character", "RegExpr",   "fpjson"};
+  for (std::size_t from = 0; from <= uses.size();) {
+    const std::size_t comma = std::min(uses.find(',', from), uses.size());
+    const std::string_view unit = TrimView(uses.substr(from, comma - from));
+    from = comma + 1;
+    if (unit.empty()) continue;
+    if (std::none_of(kLibrary.begin(), kLibrary.end(),
+                     [&](std::string_view l) { return EqualsFolded(l, unit); })) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Whether a USES value names the unit, in any case.
@@ -163,14 +190,20 @@ void CheckSubcomponentClasses(const TemplateModel& model, const FilesBeside* bes
       const std::vector<std::string_view> classes(declared->classes.begin(),
                                                   declared->classes.end());
       if (Holds(classes, name)) return;
+      // A template that declares no class of its own is broken or not written yet: its own
+      // check tells.
+      if (std::none_of(classes.begin(), classes.end(),
+                       [](std::string_view c) { return c != "_QVRMain" && IsIdentifier(c); })) {
+        return;
+      }
       UnknownClass(model, name, declared->fileName, Nearest(classes, name), 0, findings);
       return;
     }
     if (!own) own = OwnClasses(model);
     if (Holds(*own, name)) return;
-    // Without units of its own in USES, the class can come from nowhere else.
-    if (const std::string_view near = NearMiss(name, *own); !near.empty() && uses.empty()) {
-      UnknownClass(model, name, {}, near, 1, findings);
+    // Without units in USES that could hold it, the class can come from nowhere else.
+    if (const std::string_view near = NearMiss(name, *own); !near.empty() && !UsesOwnUnits(uses)) {
+      UnknownClass(model, name, {}, near, 1, findings, model.RangeOf(near));
       return;
     }
     // A class named after a template beside ("TCart", cart.tpl) that declares it.
@@ -179,7 +212,11 @@ void CheckSubcomponentClasses(const TemplateModel& model, const FilesBeside* bes
         beside->TemplateFolded(name.substr(1));
     if (!named) return;
     const FilesBeside::Declared* declared = beside->ClassesOf(named->first);
-    if (declared == nullptr || NamesUnit(uses, UnitOf(named->first))) return;
+    // Named by the clause all the same: by USES, or by another tag's FILE.
+    if (declared == nullptr || NamesUnit(uses, UnitOf(named->first)) ||
+        model.NamesUnitOf(named->first)) {
+      return;
+    }
     const std::vector<std::string_view> classes(declared->classes.begin(), declared->classes.end());
     if (Holds(classes, name))
       UnknownClass(model, name, declared->fileName, named->first, 2, findings);

@@ -115,6 +115,18 @@ void CheckVarDeclarations(const TemplateModel& model, std::string_view content,
     }
     if (why == 6) return;
     told = true;
+    // Run on over a line break with no ";": most likely missing at the end of that line.
+    if (why == 2 || why == 3) {
+      const std::size_t lineBreak = d.substr(0, at).find_last_of("\r\n");
+      if (lineBreak != std::string_view::npos) {
+        std::size_t end = lineBreak;
+        while (end > 0 && (d[end - 1] == '\r' || d[end - 1] == '\n')) --end;
+        if (d.substr(0, end).find(':') != std::string_view::npos) {
+          why = 7;
+          at = end;
+        }
+      }
+    }
     findings.Error(Check::kVarDeclaration, model.RangeOf(d.substr(at, 1)),
                    [](const Values& v) {
                      const std::string what =
@@ -136,6 +148,10 @@ void CheckVarDeclarations(const TemplateModel& model, std::string_view content,
                                 "\";\"; write \";\" for it";
                        case 4:
                          return what + "ends in a \"<\", which the var section gets as written";
+                       case 7:
+                         return what +
+                                "goes on over a line break, which the var section deletes: is "
+                                "the \";\" at the end of this line missing?";
                        default:
                          return what +
                                 "holds a \"//\" comment, which takes in the \";\" the var section "
