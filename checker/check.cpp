@@ -21,6 +21,7 @@
 #include "scanner/search.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "sections/signature.h"
 
 namespace qvr {
 
@@ -99,6 +100,27 @@ struct ComponentWalk {
   }
 };
 
+// A method with a RETURN and no body: its result is never set, so what it gives is undefined.
+void EmptyFunction(const TemplateModel& model, std::string_view element, Findings& findings) {
+  const Signature signature = ReadSignature(element, "METHOD");
+  if (!IsFunction(signature) || signature.name.empty()) return;
+  findings.Warning(Check::kEmptyFunction, model.RangeOf(signature.name),
+                   [](const Values& v) {
+                     return "method " + Quoted(v.Text(0)) +
+                            " has a RETURN but no body, so its result is never set and what it "
+                            "gives is undefined; write its body, setting result";
+                   },
+                   {signature.name});
+}
+
+void LoneBracket(Range at, Findings& findings) {
+  findings.Warning(Check::kLoneBracket, at, [](const Values&) {
+    return std::string(
+        "a lone bracket beside a template tag: the generator cuts the tag out and writes the "
+        "bracket into the page; remove it");
+  });
+}
+
 // The variables Execute takes from a method's VAR element: the component's first VAR element,
 // which Execute's var section is made of, when it stands in a method.
 BorrowedNames BorrowedBy(const TemplateModel& model, const ComponentView& c) {
@@ -176,8 +198,16 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
   for (std::size_t i = 0; i < c.methods.size(); ++i) {
     const MethodText& m = c.methods[i];
     CheckElementTag(model, m.element, Tag::kMethod, findings);
+    // A "<" typed twice before the closing tag (the body walk tells of those around it).
+    if (m.element.size() > kMethodClosing.size() &&
+        m.element[m.element.size() - kMethodClosing.size() - 1] == '<') {
+      LoneBracket(RangeAt(m.place.end - kMethodClosing.size() - 1, 1), findings);
+    }
     IndexMethod(m.element, method);
-    if (method.body.empty()) continue;
+    if (TrimView(method.body).empty()) {
+      EmptyFunction(model, m.element, findings);
+      continue;
+    }
     BodyEnd end = endOf(method.body, "</METHOD>", "the METHOD element ends here");
     end.componentDamage = [&model, &c, i] { return ComponentDamage(model, c, i); };
     CheckBody(model, method.body, runsIn(method.body, m.element, method.subcomponents), end, {}, {},
@@ -240,11 +270,22 @@ class TemplateWalk {
       if (place_.entry == ComponentPlace::kJoined) continue;
       written_.Read(model_, text_.substr(place_.span.begin, place_.span.end - place_.span.begin),
                     false);
+      LoneBrackets(place_.span, kComponentClosing.size());
       CheckComponent(model_, written_.view, unit_, findings_);
     }
   }
 
   ScopeEnd TemplateEnd() const { return {text_.size(), Tag::kComponent, true}; }
+
+  // A "<" typed twice before an element or its closing tag, or a ">" after it, which the page
+  // gets as text; closing is the size of its closing tag.
+  void LoneBrackets(const Span& element, std::size_t closing) {
+    const auto tell = [&](std::size_t at) { LoneBracket(RangeAt(at, 1), findings_); };
+    if (element.begin > 0 && text_[element.begin - 1] == '<') tell(element.begin - 1);
+    const std::size_t close = element.end - closing;
+    if (close > element.begin && text_[close - 1] == '<') tell(close - 1);
+    if (element.end < text_.size() && text_[element.end] == '>') tell(element.end);
+  }
 
   // Where the body of the method the VAR elements are paired in ends.
   ScopeEnd MethodEnd(const ComponentWalk& c) const {

@@ -58,6 +58,8 @@ enum class Check : std::uint8_t {
   kControlledStatement,
   kCommentedTag,
   kBorrowedVar,
+  kLoneBracket,
+  kEmptyFunction,
 };
 
 // What a check may report as: an error, a warning, or either, by what the finding means.
@@ -118,6 +120,8 @@ inline constexpr auto kChecks = std::to_array<CheckInfo>({
     {Check::kControlledStatement, "controlled-statement", Reports::kWarnings},
     {Check::kCommentedTag, "commented-tag", Reports::kWarnings},
     {Check::kBorrowedVar, "borrowed-var", Reports::kWarnings},
+    {Check::kLoneBracket, "lone-bracket", Reports::kWarnings},
+    {Check::kEmptyFunction, "empty-function", Reports::kWarnings},
 });
 
 inline const CheckInfo& InfoOf(Check check) { return kChecks[static_cast<std::size_t>(check)]; }

@@ -125,6 +125,7 @@ class BodyLinesCheck {
         if (kind == LineKind::kMarkup) {
           writes_ = true;
           MarkupStatement(Offset(pieces.front()));
+          NewMarkupLine(Offset(pieces.front()));
         }
         for (const std::string_view piece : pieces) {
           Passed(Offset(piece));
@@ -265,13 +266,17 @@ class BodyLinesCheck {
       CloseInCut(runs_[run_]);
       if (!inCode_) {
         CutInComment(runs_[run_].begin);
+        LoneBrackets(runs_[run_]);
         MarkupStatement(runs_[run_].begin);  // the call is a statement of its own
       }
       ++run_;
       ran = true;
     }
     while (cut_ < deleted_.size() && deleted_[cut_].begin < upTo) {
-      if (!inCode_) CutInComment(deleted_[cut_].begin);
+      if (!inCode_) {
+        CutInComment(deleted_[cut_].begin);
+        LoneBrackets(deleted_[cut_]);
+      }
       CloseInCut(deleted_[cut_]);
       ++cut_;
     }
@@ -280,6 +285,22 @@ class BodyLinesCheck {
       afterClose_ = false;
       pendingScriptComment_ = pendingPreBreak_ = kNone;  // the sub-component writes between
     }
+  }
+
+  // A "<" right before a tag that is cut out of the markup, or a ">" right after it: a bracket
+  // typed twice, which the page gets as text.
+  void LoneBrackets(const Span& cut) {
+    if (cut.begin > 0 && t_[cut.begin - 1] == '<') LoneBracket(cut.begin - 1);
+    if (cut.end < t_.size() && t_[cut.end] == '>') LoneBracket(cut.end);
+  }
+
+  void LoneBracket(std::size_t at) {
+    if (InMethod(at)) return;
+    findings_.Warning(Check::kLoneBracket, At(at, 1), [](const Values&) {
+      return std::string(
+          "a lone bracket beside a template tag: the generator cuts the tag out and writes the "
+          "bracket into the page; remove it");
+    });
   }
 
   // A "%>" inside a tag that is cut out of a code block: the layout closes the block there,
@@ -306,7 +327,8 @@ class BodyLinesCheck {
     blankBetween_ = kNone;
     EndMarkupRun();
     // The code may write a line break.
-    pendingScriptComment_ = pendingPreBreak_ = lineComment_ = kNone;
+    pendingScriptComment_ = pendingPreBreak_ = lineComment_ = lastMarkup_ = kNone;
+    preLineHasText_ = false;
     if (comment_ != kNone) commentHasCode_ = true;
     if (t_.compare(at + 2, 1, "=") == 0) CodeExpression(at);
   }
@@ -596,7 +618,10 @@ class BodyLinesCheck {
         }
         pendingScriptComment_ = kNone;
         if (pendingPreBreak_ != kNone) PreBreak(i);
-        if (inPre_ && !inTag_) preLineHasText_ = true;
+        if (inPre_ && !inTag_) {
+          preLineHasText_ = true;
+          preLineEnd_ = i + 1;
+        }
       }
       if (comment_ != kNone) {
         if (c == '-' && t_.compare(i, 3, "-->") == 0) {
@@ -754,7 +779,6 @@ class BodyLinesCheck {
   }
 
   void CommentedTag(std::size_t at) {
-    if (InMethod(at)) return;
     std::size_t end = at + 1;
     while (end < t_.size() && IsLetter(t_[end])) ++end;
     findings_.Warning(Check::kCommentedTag, At(at, end - at),
@@ -796,14 +820,24 @@ class BodyLinesCheck {
     if (!IsBlank(lastChar_)) lineEnd_ = to;
   }
 
-  void LineBreak() {
-    if (lineHasText_) pending_ = IsWordChar(lastChar_) && !inScript_ && !inPre_ ? lineEnd_ : kNone;
-    // A script's line comment ends here; the next line of markup joins it.
+  // A markup line begins at `at`: where a line break of the template stands since the last
+  // one (the layout's cut may split a line break, so it is looked for in the text), a script's
+  // line comment, or a line of preformatted text, runs into it.
+  void NewMarkupLine(std::size_t at) {
+    const std::size_t from = lastMarkup_ == kNone ? at : lastMarkup_;
+    lastMarkup_ = at;
+    if (from >= at || t_.substr(from, at - from).find_first_of("\r\n") == std::string_view::npos) {
+      return;
+    }
     if (lineComment_ != kNone && inScript_) pendingScriptComment_ = lineComment_;
     lineComment_ = kNone;
     jsQuote_ = 0;
-    if (inPre_ && preLineHasText_) pendingPreBreak_ = lineEnd_;
+    if (inPre_ && preLineHasText_) pendingPreBreak_ = preLineEnd_;
     preLineHasText_ = false;
+  }
+
+  void LineBreak() {
+    if (lineHasText_) pending_ = IsWordChar(lastChar_) && !inScript_ && !inPre_ ? lineEnd_ : kNone;
     ControlLineBreak();
     lineHasText_ = leadingBlank_ = false;
     lastChar_ = '\n';
@@ -882,6 +916,8 @@ class BodyLinesCheck {
   std::size_t jsEscape_ = 0;
   std::size_t lineComment_ = kNone, pendingScriptComment_ = kNone;
   bool inPre_ = false, preLineHasText_ = false, preTold_ = false;
+  std::size_t preLineEnd_ = 0;
+  std::size_t lastMarkup_ = kNone;  // where the last markup line began
   std::size_t pendingPreBreak_ = kNone;
 
   // Words that run together over a line break.

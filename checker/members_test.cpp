@@ -82,12 +82,12 @@ TEST(LifeCycleSignature, Table) {
        "page.tpl:1:37: error: method OnCreate overrides the base class's, which has no "
        "parameters and no result: leave out PARAMETERS and PARAMS, or choose another name "
        "[life-cycle-signature]\n"},
-      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"onstart\" RETURN=\"Boolean\"></METHOD>"
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"onstart\" RETURN=\"Boolean\">x</METHOD>"
        "</COMPONENT>\n",
        "page.tpl:1:37: error: method onstart overrides the base class's, which has no "
        "parameters and no result: leave out RETURN, or choose another name "
        "[life-cycle-signature]\n"},
-      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"OnStarting\" RETURN=\"Boolean\"></METHOD>"
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"OnStarting\" RETURN=\"Boolean\">x</METHOD>"
        "<METHOD NAME=\"OnStop\" RETURN=\" \"></METHOD></COMPONENT>\n",
        ""},
   });
