@@ -473,14 +473,24 @@ class TemplateWalk {
             values);
         return;
       }
+      // The tag's name with what follows it, its ">" lost ("<VARi: Integer").
+      const std::size_t end = TagEndAt(text_, m.offset);
+      const bool lost = end != npos && m.nameEnd < text_.size() && text_[m.nameEnd] != '>' &&
+                        SwallowedMarkup(text_.substr(m.offset, end - m.offset + 1), tag) != npos;
       findings_.Error(
           Check::kTagPrefix, range,
           [](const Values& v) {
+            if (v.Flag(2)) {
+              return Quoted(v.Text(1)) + " is read as " + (v.Text(0) == "EVENT" ? "an " : "a ") +
+                     std::string(v.Text(0)) +
+                     " tag that runs on into what follows: is its \">\" missing after " +
+                     Quoted("<" + std::string(v.Text(0))) + "?";
+            }
             return Quoted(v.Text(1)) + " is read as " + (v.Text(0) == "EVENT" ? "an " : "a ") +
                    std::string(v.Text(0)) +
                    " tag: tag names match as prefixes; write markup tags in lower case";
           },
-          values);
+          {TagName(tag), written, std::size_t{lost}});
     } else if (m.spelling == Spelling::kOtherCase &&
                (tag != Tag::kVar || DeclaresInOtherCase(m, nextMark))) {
       if (TakenInOtherCase(c, m.offset)) {

@@ -316,6 +316,7 @@ class BodyLinesCheck {
     inCode_ = true;
     closeInCut_ = kNone;
     markupSince_ = codeLike_ = kNone;
+    lastMarkerClose_ = false;
     open_ = at;
     codeHasText_ = nestedSeen_ = nestedCopied_ = false;
     markupAt_ = kNone;
@@ -335,9 +336,10 @@ class BodyLinesCheck {
 
   void Close(std::size_t at) {
     markupSince_ = codeLike_ = kNone;
+    lastMarkerClose_ = true;
     if (!inCode_) {
       // "<%>" is laid out as a "<" and a "%>", which closes nothing: the layout's own reading.
-      if (at == 0 || t_[at - 1] != '<') StrayClose(at, afterClose_);
+      if (at == 0 || t_[at - 1] != '<') StrayClose(at, afterClose_ ? 1 : 0);
       return;
     }
     inCode_ = false;
@@ -442,26 +444,35 @@ class BodyLinesCheck {
   // A "%>" where no code block is open: written into the page (or, alone on its line, dropped),
   // with the code before it, whose "<%" is missing; or, right after a "%>", a doubled one,
   // which the generator drops.
-  void StrayClose(std::size_t at, bool doubled = false) {
+  // how: 0 the code before it is markup, 1 a "%>" typed twice that the generator drops, 2 one
+  // typed twice that the page gets as text.
+  void StrayClose(std::size_t at, std::size_t how) {
     if (InMethod(at) || AfterMethodBlock(at)) return;
     Findings::Report report = findings_.Add(
-        Check::kStrayCodeClose, doubled ? Severity::kWarning : Severity::kError, At(at, 2),
+        Check::kStrayCodeClose, how == 1 ? Severity::kWarning : Severity::kError, At(at, 2),
         [](const Values& v) {
-          if (v.Flag(0)) {
-            return std::string(
-                "\"%>\" closes no code block: the one before it is closed already; the generator "
-                "drops this one, so leave it out");
+          switch (v.Number(0)) {
+            case 1:
+              return std::string(
+                  "\"%>\" closes no code block: the one before it is closed already; the "
+                  "generator drops this one, so leave it out");
+            case 2:
+              return std::string(
+                  "\"%>\" closes no code block: the one before it is closed already, so the "
+                  "page gets this one as text; leave it out");
+            default:
+              return std::string(
+                  "\"%>\" closes no code block: the code before it is markup, which the "
+                  "generator writes into the page; is a \"<%\" missing?");
           }
-          return std::string(
-              "\"%>\" closes no code block: the code before it is markup, which the generator "
-              "writes into the page; is a \"<%\" missing?");
         },
-        {std::size_t{doubled}});
-    if (!doubled && codeLike_ != kNone && codeLike_ < at) {
+        {how});
+    if (how != 0) return;
+    if (codeLike_ != kNone && codeLike_ < at) {
       report.Note(At(JustBefore(codeLike_), 1), [](const Values&) {
         return std::string("the code most likely begins here, where its \"<%\" is missing");
       });
-    } else if (!doubled && markupSince_ != kNone && markupSince_ < at) {
+    } else if (markupSince_ != kNone && markupSince_ < at) {
       report.Note(At(markupSince_, 1), [](const Values&) {
         return std::string("the markup since the last code block begins here");
       });
@@ -596,14 +607,19 @@ class BodyLinesCheck {
     if (control_.warned || InMethod(control_.word)) return;
     control_.warned = true;
     const std::size_t second = control_.second == kNone ? control_.word : control_.second;
+    std::size_t end = control_.word;
+    while (end < t_.size() && IsLetter(t_[end])) ++end;
+    const std::string_view word = t_.substr(control_.word, end - control_.word);
     findings_
-        .Warning(Check::kControlledStatement, At(control_.word, 4),
-                 [](const Values&) {
-                   return std::string(
-                       "this controls only the first statement after it, but the markup after "
-                       "it makes several (a line, a piece of a cut line, a code block, a "
-                       "sub-component each); put them between \"begin %>\" and \"<% end;\"");
-                 })
+        .Warning(Check::kControlledStatement, At(control_.word, word.size()),
+                 [](const Values& v) {
+                   return Quoted(v.Text(0)) +
+                          " controls only the first statement after it, but the markup on its "
+                          "line makes several (each line the cut before a code block makes, "
+                          "each code block and sub-component); put them between \"begin %>\" "
+                          "and \"<% end;\"";
+                 },
+                 {word})
         .Note(At(second, 1),
               [](const Values&) { return std::string("this statement is no longer controlled"); });
   }
@@ -668,7 +684,9 @@ class BodyLinesCheck {
         case '%':
           if (i + 1 < to && t_[i + 1] == '>' &&
               !(inTag_ && i > from && t_[i - 1] >= '0' && t_[i - 1] <= '9')) {
-            StrayClose(i);
+            // Right after a "%>", with only blanks between: one typed twice, which the page
+            // gets as text.
+            StrayClose(i, lastMarkerClose_ && markupSince_ == i ? 2 : 0);
           }
           break;
         default:
@@ -886,6 +904,7 @@ class BodyLinesCheck {
   std::size_t closeInCut_ = kNone;   // a tag cut out of it that holds a "%>"
   std::size_t markupSince_ = kNone;  // where the markup since the last marker begins
   std::size_t codeLike_ = kNone;     // the first of it that reads as Pascal
+  bool lastMarkerClose_ = false;     // the last marker was a "%>"
   CodeLines code_;
   std::string_view firstWord_, lastWord_;
   bool structural_ = false;  // it opens or closes a statement of its own ("case", "begin")

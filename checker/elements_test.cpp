@@ -167,5 +167,23 @@ TEST(UnknownTag, Table) {
   });
 }
 
+TEST(StrayClosingTag, OpeningWithoutItsBracket) {
+  ExpectOutputs({
+      // Its opening tag lost its "<": both go into the page with what stands between.
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "CONST>A = 1;</CONST>\n"
+       "METHOD NAME=\"M\"><% x; %></METHOD>\n"
+       "</COMPONENT>\n",
+       "page.tpl:2:13: error: \"</CONST>\" closes no CONST element: its opening tag has lost "
+       "its \"<\", so the generator writes both, and what stands between, into the page; write "
+       "\"<CONST\" [stray-closing-tag]\n"
+       "page.tpl:2:1: note: the CONST opening tag without its \"<\"\n"
+       "page.tpl:3:25: error: \"</METHOD>\" closes no METHOD element: its opening tag has lost "
+       "its \"<\", so the generator writes both, and what stands between, into the page; write "
+       "\"<METHOD\" [stray-closing-tag]\n"
+       "page.tpl:3:1: note: the METHOD opening tag without its \"<\"\n"},
+  });
+}
+
 }  // namespace
 }  // namespace qvr

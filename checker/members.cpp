@@ -61,31 +61,54 @@ void DeclareWithField(Declarations& names, std::string_view name, Kind kind, Kin
   names.Declare({"f", name}, {fieldKind, name, {}, offset}, findings, clashed);
 }
 
-// A type holds no second ":" (or "="), which the generator writes as "=", nor a "," outside
-// brackets: the ";" between two entries is missing, or was written ",".
+// A property's type is a type's name (Pascal takes no other): a second ":" (or "="), which the
+// generator writes as "=", or a "," outside brackets, mean the ";" between two entries is
+// missing, or was written ","; anything else ("array of Integer") wants a name of its own.
 void CheckPropertyType(const TemplateModel& model, std::string_view entry, std::size_t colon,
                        Findings& findings) {
+  const std::string_view type = TrimView(entry.substr(colon + 1));
+  // What is wrong: 0 a second ":", 1 a ",", 2 no type's name; and where.
+  std::size_t why = 3, at = 0;
   int depth = 0;
-  for (std::size_t i = colon + 1; i < entry.size(); ++i) {
+  for (std::size_t i = colon + 1; i < entry.size() && why == 3; ++i) {
     const char c = entry[i];
     if (c == '(' || c == '[') ++depth;
     if ((c == ')' || c == ']') && depth > 0) --depth;
-    const bool second = c == ':' || c == '=';
-    if (!second && !(c == ',' && depth == 0)) continue;
-    findings.Error(Check::kPropertyEntry, model.RangeOf(entry.substr(i, 1)),
-                   [](const Values& v) {
-                     if (v.Flag(1)) {
+    if (c == ':' || c == '=') {
+      why = 0;
+      at = i;
+    } else if (c == ',' && depth == 0) {
+      why = 1;
+      at = i;
+    }
+  }
+  if (why == 3) {
+    // A generic's specialisation ("TList<Integer>") is left to the compiler.
+    if (EqualsFolded(type, "string") || IsDottedIdentifier(type) ||
+        type.find('<') != std::string_view::npos) {
+      return;
+    }
+    why = 2;
+    at = static_cast<std::size_t>(type.data() - entry.data());
+  }
+  findings.Error(Check::kPropertyEntry, model.RangeOf(why == 2 ? type : entry.substr(at, 1)),
+                 [](const Values& v) {
+                   switch (v.Number(1)) {
+                     case 1:
                        return "entry " + Quoted(v.Text(0)) +
                               " in PROPERTIES has a \",\" in its type: entries are separated by "
                               "\";\"; write \";\" for it";
-                     }
-                     return "entry " + Quoted(v.Text(0)) +
-                            " in PROPERTIES has a second \":\", which the generator writes as "
-                            "\"=\" in its type: is the \";\" before the next entry missing?";
-                   },
-                   {TrimView(entry), std::size_t{!second}});
-    return;
-  }
+                     case 2:
+                       return "entry " + Quoted(v.Text(0)) +
+                              " in PROPERTIES has a type that is no type's name, which a property "
+                              "cannot have: declare the type in a TYPE element and name it here";
+                     default:
+                       return "entry " + Quoted(v.Text(0)) +
+                              " in PROPERTIES has a second \":\", which the generator writes as "
+                              "\"=\" in its type: is the \";\" before the next entry missing?";
+                   }
+                 },
+                 {TrimView(entry), why});
 }
 
 void CheckProperties(const TemplateModel& model, std::string_view list, Declarations& members,
@@ -210,11 +233,12 @@ void SignatureError(const TemplateModel& model, std::string_view attribute, std:
 // each(group) a view into it; false where one is empty, which each is not called for (the last
 // one blank is told apart: lastBlank).
 template <typename Each>
-void ForEachGroup(std::string_view list, Each each, bool& emptyInside, bool& lastBlank) {
+void ForEachGroup(std::string_view list, Each each, bool& emptyInside, bool& lastBlank,
+                  bool& firstBlank) {
   int depth = 0;
   bool quoted = false;
   std::size_t from = 0;
-  emptyInside = lastBlank = false;
+  emptyInside = lastBlank = firstBlank = false;
   for (std::size_t i = 0; i <= list.size(); ++i) {
     const char c = i < list.size() ? list[i] : ';';
     if (quoted) {
@@ -229,6 +253,8 @@ void ForEachGroup(std::string_view list, Each each, bool& emptyInside, bool& las
     if (group.empty()) {
       if (i == list.size()) {
         lastBlank = from > 0;
+      } else if (from == 0) {
+        firstBlank = true;
       } else {
         emptyInside = true;
       }
@@ -311,22 +337,27 @@ void CheckSignature(const TemplateModel& model, const Signature& sig, Findings& 
   for (const auto& [attribute, list] :
        {std::pair{std::string_view("PARAMETERS"), parameters}, {"PARAMS", params}}) {
     if (list.empty()) continue;
-    bool told = false, emptyInside = false, lastBlank = false;
+    // PARAMETERS and PARAMS meet: the ";" at the end of one or the start of the other is the
+    // separator, and a list of names ending in "," goes on in PARAMS.
+    const bool first = attribute == "PARAMETERS";
+    const bool meets = first ? !params.empty() : !parameters.empty();
+    const bool goesOn = first && meets && list.back() == ',';
+    bool told = false, emptyInside = false, lastBlank = false, firstBlank = false;
     ForEachGroup(
         list,
         [&](std::string_view group) {
-          if (told) return;
+          if (told || (goesOn && group.data() + group.size() == list.data() + list.size())) {
+            return;
+          }
           const auto [fault, at] = GroupFault(group);
           if (fault == kFine) return;
           told = true;
           SignatureError(model, attribute, group, static_cast<SignatureFault>(fault), findings);
         },
-        emptyInside, lastBlank);
-    // A ";" at the end of PARAMETERS is the separator from PARAMS, when that follows.
-    const bool trailing = lastBlank && !(attribute == "PARAMETERS" && !params.empty());
-    if (!told && (emptyInside || trailing ||
-                  (!list.empty() && list.front() == ';' &&
-                   !(attribute == "PARAMS" && !parameters.empty())))) {
+        emptyInside, lastBlank, firstBlank);
+    const bool trailing = lastBlank && !(first && meets);
+    const bool leading = firstBlank && !(!first && meets);
+    if (!told && (emptyInside || trailing || leading)) {
       SignatureError(model, attribute, list, SignatureFault::kEmptyGroup, findings);
     }
   }

@@ -108,5 +108,29 @@ TEST(UnterminatedTag, Table) {
   });
 }
 
+TEST(TagPrefix, AsMeant) {
+  ExpectOutputs({
+      // One letter more, or an attribute written on to the name: read as the tag, as meant.
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "<VARR>i: Integer</VAR>\n"
+       "<EVENTT NAME=\"OnBuy\"/>\n"
+       "<EVENTNAME=\"OnSell\"/>\n"
+       "<METHODS NAME=\"M\">x</METHOD>\n"
+       "</COMPONENT>\n",
+       "page.tpl:2:1: warning: \"<VARR\" is read as a VAR tag, as it seems meant: tag names "
+       "match as prefixes; write \"<VAR\" [tag-prefix]\n"
+       "page.tpl:3:1: warning: \"<EVENTT\" is read as an EVENT tag, as it seems meant: tag "
+       "names match as prefixes; write \"<EVENT\" [tag-prefix]\n"
+       "page.tpl:4:1: warning: \"<EVENTNAME\" is read as an EVENT tag, as it seems meant: tag "
+       "names match as prefixes; write \"<EVENT\" [tag-prefix]\n"
+       "page.tpl:5:1: warning: \"<METHODS\" is read as a METHOD tag, as it seems meant: tag "
+       "names match as prefixes; write \"<METHOD\" [tag-prefix]\n"},
+      // But not one whose ">" is lost: it takes in what follows.
+      {"<COMPONENT CLASS=\"TA\"><VARi: Integer</VAR></COMPONENT>\n",
+       "page.tpl:1:23: error: \"<VARi\" is read as a VAR tag that runs on into what follows: is "
+       "its \">\" missing after \"<VAR\"? [tag-prefix]\n"},
+  });
+}
+
 }  // namespace
 }  // namespace qvr

@@ -31,5 +31,20 @@ TEST(ConstBeforeType, Table) {
   });
 }
 
+TEST(EmptySection, Table) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "<TYPE></TYPE>\n"
+       "<CONST>  </CONST>\n"
+       "</COMPONENT>\n",
+       "page.tpl:2:1: error: empty TYPE element: the unit's type section gets no declaration, "
+       "which does not compile; write its declarations in it, or leave it out [empty-section]\n"
+       "page.tpl:3:1: error: empty CONST element: the unit's const section gets no declaration, "
+       "which does not compile; write its declarations in it, or leave it out [empty-section]\n"},
+      // Another element of the kind declares something: the section is not empty.
+      {"<COMPONENT CLASS=\"TA\"><TYPE></TYPE><TYPE>TX = Integer;</TYPE></COMPONENT>\n", ""},
+  });
+}
+
 }  // namespace
 }  // namespace qvr
