@@ -334,8 +334,11 @@ void CheckSignature(const TemplateModel& model, const Signature& sig, Findings& 
     SignatureError(model, "PARAMS", params.substr(0, 1), SignatureFault::kJoined, findings);
     return;
   }
-  for (const auto& [attribute, list] :
+  for (const std::pair<std::string_view, std::string_view>& entry :
        {std::pair{std::string_view("PARAMETERS"), parameters}, {"PARAMS", params}}) {
+    // Named, as clang 14 lets no lambda capture a structured binding.
+    const std::string_view attribute = entry.first;
+    const std::string_view list = entry.second;
     if (list.empty()) continue;
     // PARAMETERS and PARAMS meet: the ";" at the end of one or the start of the other is the
     // separator, and a list of names ending in "," goes on in PARAMS.
