@@ -60,6 +60,47 @@ std::vector<Span> CutOut(const std::vector<Span>& deleted, const std::vector<Spa
   return cut;
 }
 
+// The characters of markup that a check looks at outside comments, scripts and preformatted
+// text: tags, "%>", and the first letters of the tags that may lose their "<".
+constexpr std::array<bool, 256> kTells = [] {
+  std::array<bool, 256> tells{};
+  for (const char c : {'<', '>', '%', 'E', 'W'}) tells[static_cast<unsigned char>(c)] = true;
+  return tells;
+}();
+
+// The first word of a stretch of code, as ForEachWord finds them; empty for none.
+std::string_view FirstWord(std::string_view stretch) {
+  std::string_view first;
+  for (std::size_t i = 0; i < stretch.size() && first.empty();) {
+    const std::size_t from = i;
+    // One token at a time: a word, or a number, or one other character.
+    const char c = stretch[i++];
+    const bool number = (c >= '0' && c <= '9') || c == '$' || c == '#' || c == '&' || c == '%';
+    if (IsIdentifierStart(c) || number) {
+      while (i < stretch.size() && IsIdentifierChar(stretch[i])) ++i;
+      if (!number) first = stretch.substr(from, i - from);
+    }
+  }
+  return first;
+}
+
+// The last word of a stretch of code, found from its end; empty for none.
+std::string_view LastWord(std::string_view stretch) {
+  std::size_t end = stretch.size();
+  while (end > 0) {
+    while (end > 0 && !IsIdentifierChar(stretch[end - 1])) --end;
+    std::size_t begin = end;
+    while (begin > 0 && IsIdentifierChar(stretch[begin - 1])) --begin;
+    if (begin == end) break;
+    const char before = begin > 0 ? stretch[begin - 1] : ' ';
+    const bool number = (stretch[begin] >= '0' && stretch[begin] <= '9') || before == '$' ||
+                        before == '#' || before == '&' || before == '%';
+    if (!number) return stretch.substr(begin, end - begin);
+    end = begin;
+  }
+  return {};
+}
+
 // The words that end a statement list, before which a controlled statement ends too.
 bool EndsStatements(std::string_view word) {
   for (const std::string_view w : {"end", "else", "until", "except", "finally"}) {
@@ -69,12 +110,12 @@ bool EndsStatements(std::string_view word) {
 }
 
 // The words that make a structure of statements, after which an "else" belongs to it.
+constexpr std::array<std::string_view, 12> kStructural = {"case", "begin", "try",    "repeat",
+                                                          "if",   "while", "for",    "with",
+                                                          "end",  "until", "except", "finally"};
 bool IsStructural(std::string_view word) {
-  for (const std::string_view w : {"case", "begin", "try", "repeat", "if", "while", "for", "with",
-                                   "end", "until", "except", "finally"}) {
-    if (EqualsFolded(word, w)) return true;
-  }
-  return false;
+  return std::any_of(kStructural.begin(), kStructural.end(),
+                     [&](std::string_view w) { return EqualsFolded(word, w); });
 }
 
 // The words after which one statement follows that they control.
@@ -125,7 +166,7 @@ class BodyLinesCheck {
         if (kind == LineKind::kMarkup) {
           writes_ = true;
           MarkupStatement(Offset(pieces.front()));
-          NewMarkupLine(Offset(pieces.front()));
+          NewMarkupLine(Offset(pieces.front()), Offset(pieces.back()) + pieces.back().size());
         }
         for (const std::string_view piece : pieces) {
           Passed(Offset(piece));
@@ -138,10 +179,6 @@ class BodyLinesCheck {
           if (const std::string_view text = TrimView(piece);
               markupSince_ == kNone && !text.empty()) {
             markupSince_ = Offset(text);
-          }
-          if (codeLike_ == kNone) {
-            const std::size_t like = CodeLikeAt(piece);
-            if (like != std::string_view::npos) codeLike_ = Offset(piece) + like;
           }
           MarkupRun(Offset(piece), Offset(piece) + piece.size());
           MarkupText(Offset(piece), Offset(piece) + piece.size());
@@ -267,6 +304,7 @@ class BodyLinesCheck {
       if (!inCode_) {
         CutInComment(runs_[run_].begin);
         LoneBrackets(runs_[run_]);
+        MarkersInCut(runs_[run_]);
         MarkupStatement(runs_[run_].begin);  // the call is a statement of its own
       }
       ++run_;
@@ -276,6 +314,7 @@ class BodyLinesCheck {
       if (!inCode_) {
         CutInComment(deleted_[cut_].begin);
         LoneBrackets(deleted_[cut_]);
+        MarkersInCut(deleted_[cut_]);
       }
       CloseInCut(deleted_[cut_]);
       ++cut_;
@@ -284,6 +323,20 @@ class BodyLinesCheck {
       EndMarkupRun();
       afterClose_ = false;
       pendingScriptComment_ = pendingPreBreak_ = kNone;  // the sub-component writes between
+    }
+  }
+
+  // A "<%" in a tag or element cut out of markup (a method's block never closed, a tag that runs
+  // on over one), after its own last "%>": the layout reads on in code up to the next "%>",
+  // which then closes nothing that the line pass sees; the method's or the tag's check tells.
+  void MarkersInCut(const Span& cut) {
+    const std::string_view text = t_.substr(cut.begin, cut.end - cut.begin);
+    const std::size_t open = text.rfind(kCodeBlockOpen);
+    const std::size_t close = text.rfind(kCodeBlockClose);
+    if (open != std::string_view::npos && (close == std::string_view::npos || open > close)) {
+      cutOpen_ = true;
+    } else if (close != std::string_view::npos) {
+      cutOpen_ = false;
     }
   }
 
@@ -315,7 +368,7 @@ class BodyLinesCheck {
   void Open(std::size_t at) {
     inCode_ = true;
     closeInCut_ = kNone;
-    markupSince_ = codeLike_ = kNone;
+    markupSince_ = kNone;
     lastMarkerClose_ = false;
     open_ = at;
     codeHasText_ = nestedSeen_ = nestedCopied_ = false;
@@ -335,13 +388,15 @@ class BodyLinesCheck {
   }
 
   void Close(std::size_t at) {
-    markupSince_ = codeLike_ = kNone;
+    markupSince_ = kNone;
     lastMarkerClose_ = true;
     if (!inCode_) {
       // "<%>" is laid out as a "<" and a "%>", which closes nothing: the layout's own reading.
       if (at == 0 || t_[at - 1] != '<') StrayClose(at, afterClose_ ? 1 : 0);
+      cutOpen_ = false;
       return;
     }
+    cutOpen_ = false;
     inCode_ = false;
     EndMarkupRun();
     if (!firstWord_.empty()) {
@@ -367,11 +422,16 @@ class BodyLinesCheck {
           const std::size_t markup = qvr::MarkupInCode(stretch);
           if (markup != std::string_view::npos) markupAt_ = Offset(stretch) + markup;
         }
+        if (firstWord_.empty()) firstWord_ = FirstWord(stretch);
+        if (const std::string_view last = LastWord(stretch); !last.empty()) lastWord_ = last;
+        // Every word only where it is asked for: a block's structure after a controlling word,
+        // the names Execute borrows.
+        const bool structure = control_.word != kNone && !structural_;
+        const bool names = borrowedUse_ == kNone && !borrowed_.names.empty();
+        if (!structure && !names) return;
         ForEachWord(stretch, [&](std::string_view word) {
-          if (firstWord_.empty()) firstWord_ = word;
-          lastWord_ = word;
-          if (!structural_) structural_ = IsStructural(word);
-          if (borrowedUse_ == kNone && borrowed_.Names(word)) {
+          if (structure && !structural_) structural_ = IsStructural(word);
+          if (names && borrowedUse_ == kNone && borrowed_.Names(word)) {
             borrowedUse_ = model_.OffsetOf(word.data());
           }
         });
@@ -447,7 +507,7 @@ class BodyLinesCheck {
   // how: 0 the code before it is markup, 1 a "%>" typed twice that the generator drops, 2 one
   // typed twice that the page gets as text.
   void StrayClose(std::size_t at, std::size_t how) {
-    if (InMethod(at) || AfterMethodBlock(at)) return;
+    if (InMethod(at) || cutOpen_) return;
     Findings::Report report = findings_.Add(
         Check::kStrayCodeClose, how == 1 ? Severity::kWarning : Severity::kError, At(at, 2),
         [](const Values& v) {
@@ -468,8 +528,10 @@ class BodyLinesCheck {
         },
         {how});
     if (how != 0) return;
-    if (codeLike_ != kNone && codeLike_ < at) {
-      report.Note(At(JustBefore(codeLike_), 1), [](const Values&) {
+    const std::size_t codeLike = markupSince_ == kNone ? kNone : CodeLikeIn(markupSince_, at);
+    markupSince_ = at + 2;  // the next one looks no further back
+    if (codeLike != kNone) {
+      report.Note(At(JustBefore(codeLike), 1), [](const Values&) {
         return std::string("the code most likely begins here, where its \"<%\" is missing");
       });
     } else if (markupSince_ != kNone && markupSince_ < at) {
@@ -479,30 +541,20 @@ class BodyLinesCheck {
     }
   }
 
-  // Whether the first "<%" since the last "%>" before at is one in a method that is cut out of
-  // this body: a block never closed there, which the method's own walk reports, lays this text
-  // out as code, and this "%>" ends it.
-  bool AfterMethodBlock(std::size_t at) const {
-    const std::size_t close = t_.substr(0, at).rfind(kCodeBlockClose);
-    const std::size_t open =
-        Find(t_, kCodeBlockOpen, close == std::string_view::npos ? 0 : close + 2);
-    return open < at && (InMethod(open) || InCut(open));
-  }
-
-  // Whether i lies in a tag or element cut out of the body, whose own check tells of a "<%" in
-  // it (a tag that runs on over a code block).
-  bool InCut(std::size_t i) const {
-    for (const std::vector<Span>* spans : {&deleted_, &runs_}) {
-      const auto after =
-          std::upper_bound(spans->begin(), spans->end(), i,
-                           [](std::size_t at, const Span& s) { return at < s.begin; });
-      if (after != spans->begin() && i < std::prev(after)->end) return true;
+  // The first line of markup in [from, to) that reads as Pascal, where its "<%" is most likely
+  // missing; kNone for none.
+  std::size_t CodeLikeIn(std::size_t from, std::size_t to) const {
+    while (from < to) {
+      const std::size_t end = std::min(to, t_.find_first_of("\r\n", from));
+      const std::size_t like = CodeLikeAt(t_.substr(from, end - from));
+      if (like != std::string_view::npos) return from + like;
+      from = end + 1;
     }
-    return false;
+    return kNone;
   }
 
   // Where a markup line reads as Pascal: a write to the page, an assignment, or a statement's
-  // first word; npos for none. Its "<%" is most likely missing there.
+  // first word; npos for none.
   static std::size_t CodeLikeAt(std::string_view piece) {
     const std::size_t write = FindFolded(piece, "OUTPUTSTREAM.");
     if (write != std::string_view::npos) return write;
@@ -627,6 +679,13 @@ class BodyLinesCheck {
   // What the page makes of markup: HTML comments, scripts and preformatted text, and "%>".
   void MarkupText(std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
+      // Outside comments, scripts and preformatted text, with nothing pending, only a few
+      // characters tell anything: pass over the rest.
+      if (comment_ == kNone && !inScript_ && !inPre_ && pendingScriptComment_ == kNone &&
+          pendingPreBreak_ == kNone) {
+        while (i < to && !kTells[static_cast<unsigned char>(t_[i])]) ++i;
+        if (i == to) return;
+      }
       const char c = t_[i];
       if (!IsBlank(c)) {
         if (pendingScriptComment_ != kNone && !StartsFolded(t_, i, "</script")) {
@@ -667,14 +726,19 @@ class BodyLinesCheck {
             continue;
           }
           if (i + 1 < t_.size() && IsLetter(t_[i + 1])) inTag_ = true;
-          if (StartsFolded(t_, i, "<script")) {
-            inScript_ = scriptTag_ = true;
-            jsQuote_ = 0;
-          } else if (StartsFolded(t_, i, "<pre") || StartsFolded(t_, i, "<textarea")) {
-            inPre_ = true;
-            preTold_ = false;
-          } else if (StartsFolded(t_, i, "</pre") || StartsFolded(t_, i, "</textarea")) {
-            inPre_ = false;
+          if (i + 1 < t_.size()) {
+            // Told apart by the letter after "<" or "</", so that a tag costs one look.
+            const bool closing = t_[i + 1] == '/';
+            const char first = i + 1 + closing < t_.size() ? UpperChar(t_[i + 1 + closing]) : ' ';
+            if (first == 'S' && !closing && StartsFolded(t_, i, "<script")) {
+              inScript_ = scriptTag_ = true;
+              jsQuote_ = 0;
+            } else if ((first == 'P' || first == 'T') &&
+                       (StartsFolded(t_, i + 1 + closing, "pre") ||
+                        StartsFolded(t_, i + 1 + closing, "textarea"))) {
+              inPre_ = !closing;
+              if (!closing) preTold_ = false;
+            }
           }
           break;
         case '>':
@@ -687,6 +751,7 @@ class BodyLinesCheck {
             // Right after a "%>", with only blanks between: one typed twice, which the page
             // gets as text.
             StrayClose(i, lastMarkerClose_ && markupSince_ == i ? 2 : 0);
+            cutOpen_ = false;
           }
           break;
         default:
@@ -841,9 +906,9 @@ class BodyLinesCheck {
   // A markup line begins at `at`: where a line break of the template stands since the last
   // one (the layout's cut may split a line break, so it is looked for in the text), a script's
   // line comment, or a line of preformatted text, runs into it.
-  void NewMarkupLine(std::size_t at) {
+  void NewMarkupLine(std::size_t at, std::size_t end) {
     const std::size_t from = lastMarkup_ == kNone ? at : lastMarkup_;
-    lastMarkup_ = at;
+    lastMarkup_ = end;
     if (from >= at || t_.substr(from, at - from).find_first_of("\r\n") == std::string_view::npos) {
       return;
     }
@@ -903,8 +968,8 @@ class BodyLinesCheck {
   std::size_t markupAt_ = kNone;     // the first markup in it
   std::size_t closeInCut_ = kNone;   // a tag cut out of it that holds a "%>"
   std::size_t markupSince_ = kNone;  // where the markup since the last marker begins
-  std::size_t codeLike_ = kNone;     // the first of it that reads as Pascal
-  bool lastMarkerClose_ = false;     // the last marker was a "%>"
+  bool cutOpen_ = false;  // a cut tag or element since the last "%>" holds a "<%" after its own
+  bool lastMarkerClose_ = false;  // the last marker was a "%>"
   CodeLines code_;
   std::string_view firstWord_, lastWord_;
   bool structural_ = false;  // it opens or closes a statement of its own ("case", "begin")
@@ -936,7 +1001,7 @@ class BodyLinesCheck {
   std::size_t lineComment_ = kNone, pendingScriptComment_ = kNone;
   bool inPre_ = false, preLineHasText_ = false, preTold_ = false;
   std::size_t preLineEnd_ = 0;
-  std::size_t lastMarkup_ = kNone;  // where the last markup line began
+  std::size_t lastMarkup_ = kNone;  // where the last markup line ended
   std::size_t pendingPreBreak_ = kNone;
 
   // Words that run together over a line break.

@@ -177,10 +177,13 @@ void CheckProperties(const TemplateModel& model, std::string_view list, Declarat
 // The identifier the NAME of a tag or element declares, as Pascal reads it: blanks around it
 // do not count, nor the empty parameter list of a method's "Name()"; empty when it is none (the
 // attribute check reports it).
-std::string_view DeclaredName(std::string_view element, std::string_view tagName) {
-  std::string_view name = TrimView(ReadSignature(element, tagName).name);
-  if (tagName == "METHOD" && name.ends_with("()")) name = TrimView(name.substr(0, name.size() - 2));
+std::string_view WrittenName(std::string_view written, bool method) {
+  std::string_view name = TrimView(written);
+  if (method && name.ends_with("()")) name = TrimView(name.substr(0, name.size() - 2));
   return IsIdentifier(name) ? name : std::string_view{};
+}
+std::string_view DeclaredName(std::string_view element, std::string_view tagName) {
+  return WrittenName(ReadSignature(element, tagName).name, tagName == "METHOD");
 }
 
 // What is wrong with a signature's attribute, for its message.
@@ -385,10 +388,11 @@ std::string_view LifeCycleSlip(std::string_view name) {
 // A method meant to override a life-cycle method that does not: the generator says
 // "override;" only for a NAME that is one of the seven as written, so the base class's method
 // runs instead and this one is never called.
-void CheckLifeCycleName(const TemplateModel& model, std::string_view element, Findings& findings) {
-  const std::string_view written = ReadSignature(element, "METHOD").name;
+void CheckLifeCycleName(const TemplateModel& model, const Signature& signature,
+                        Findings& findings) {
+  const std::string_view written = signature.name;
   if (written.empty() || IsLifeCycleName(written)) return;
-  const std::string_view name = DeclaredName(element, "METHOD");
+  const std::string_view name = WrittenName(written, true);
   if (name.empty()) return;
   // How it misses: 0 written with blanks or "()" around the name, 1 a slip of the name.
   std::string_view meant;
@@ -416,10 +420,9 @@ void CheckLifeCycleName(const TemplateModel& model, std::string_view element, Fi
                    {written, meant, how});
 }
 
-void CheckLifeCycle(const TemplateModel& model, std::string_view element, std::string_view name,
+void CheckLifeCycle(const TemplateModel& model, const Signature& signature, std::string_view name,
                     Findings& findings) {
   if (!IsLifeCycleName(name)) return;
-  const Signature signature = ReadSignature(element, "METHOD");
   const bool parameters = HasParameters(signature);
   const bool result = IsFunction(signature);
   if (!parameters && !result) return;
@@ -539,8 +542,9 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
   // One event type per name, however often it repeats.
   std::unordered_set<Declarations::Identifier, Declarations::FoldedHash> typed;
   ForEachWholeEntry(text, component.index.events.spans, [&](std::string_view tag) {
-    CheckSignature(model, ReadSignature(tag, "EVENT"), findings);
-    const std::string_view name = DeclaredName(tag, "EVENT");
+    const Signature signature = ReadSignature(tag, "EVENT");
+    CheckSignature(model, signature, findings);
+    const std::string_view name = WrittenName(signature.name, false);
     if (name.empty()) return;
     const std::size_t at = model.OffsetOf(name);
     DeclareWithField(members, name, Kind::kEvent, Kind::kEventField, at, findings);
@@ -549,12 +553,13 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
     }
   });
   for (const MethodText& method : component.methods) {
-    CheckSignature(model, ReadSignature(method.element, "METHOD"), findings);
-    const std::string_view name = DeclaredName(method.element, "METHOD");
+    const Signature signature = ReadSignature(method.element, "METHOD");
+    CheckSignature(model, signature, findings);
+    const std::string_view name = WrittenName(signature.name, true);
     if (name.empty()) continue;
     members.Declare({"", name}, {Kind::kMethod, name, {}, model.OffsetOf(name)}, findings);
-    CheckLifeCycle(model, method.element, name, findings);
-    CheckLifeCycleName(model, method.element, findings);
+    CheckLifeCycle(model, signature, name, findings);
+    CheckLifeCycleName(model, signature, findings);
   }
 }
 

@@ -74,9 +74,27 @@ void CheckFile(std::string_view path, const TemplateModel& model, std::string_vi
        near ? look.near.second : std::string_view(), std::size_t{look.caseOnly}});
 }
 
-// The classes the template itself declares, as written, for a sub-component without FILE.
-std::vector<std::string_view> OwnClasses(const TemplateModel& model) {
-  std::vector<std::string_view> classes;
+// The classes the template itself declares, for the sub-components without FILE: whether one
+// is among them, and the one a name is a slip of. Looked up by name once each however many
+// tags name it; in a template of many classes, a slip is looked for among its neighbours in
+// the names sorted forwards and backwards (a slip keeps the part before it or the part after
+// it), a window of them, so that the look stays short.
+class OwnClasses {
+ public:
+  explicit OwnClasses(const TemplateModel& model);
+  bool Holds(std::string_view name) const { return folded_.contains(UpperCase(name)); }
+  std::string_view SlipOf(std::string_view name);
+
+ private:
+  static constexpr std::size_t kWindow = 16;
+  std::vector<std::string_view> classes_;  // as written
+  std::unordered_map<std::string, std::string_view> folded_;
+  std::vector<std::pair<std::string, std::string_view>> forwards_, backwards_;  // sorted
+  std::unordered_map<std::string, std::string_view> slips_;
+};
+
+OwnClasses::OwnClasses(const TemplateModel& model) {
+  std::vector<std::string_view>& classes = classes_;
   const std::string_view text = model.Text();
   for (std::size_t i = 0; i < model.PlaceCount(); ++i) {
     const ComponentPlace place = model.PlaceAt(i);
@@ -88,12 +106,41 @@ std::vector<std::string_view> OwnClasses(const TemplateModel& model) {
     if (!name.empty()) classes.push_back(name);
   }
   if (model.HasMain()) classes.emplace_back("_QVRMain");
-  return classes;
+  for (const std::string_view c : classes_) folded_.try_emplace(UpperCase(c), c);
 }
 
-bool Holds(std::span<const std::string_view> classes, std::string_view name) {
-  return std::any_of(classes.begin(), classes.end(),
-                     [&](std::string_view c) { return EqualsFolded(c, name); });
+std::string_view OwnClasses::SlipOf(std::string_view name) {
+  std::string upper = UpperCase(name);
+  const auto [it, fresh] = slips_.try_emplace(upper);
+  if (!fresh) return it->second;
+  if (classes_.size() <= kWindow) {
+    it->second = NearMiss(name, classes_);
+    return it->second;
+  }
+  if (forwards_.empty()) {  // made when a slip is first looked for
+    for (const std::string_view c : classes_) {
+      std::string folded = UpperCase(c);
+      forwards_.emplace_back(folded, c);
+      std::reverse(folded.begin(), folded.end());
+      backwards_.emplace_back(std::move(folded), c);
+    }
+    std::sort(forwards_.begin(), forwards_.end());
+    std::sort(backwards_.begin(), backwards_.end());
+  }
+  std::vector<std::string_view> near;
+  const auto window = [&](const std::vector<std::pair<std::string, std::string_view>>& sorted,
+                          const std::string& key) {
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(),
+                                     std::pair<std::string, std::string_view>{key, {}});
+    const auto from = at - std::min<std::ptrdiff_t>(kWindow, at - sorted.begin());
+    const auto to = at + std::min<std::ptrdiff_t>(kWindow, sorted.end() - at);
+    for (auto i = from; i != to; ++i) near.push_back(i->second);
+  };
+  window(forwards_, upper);
+  std::reverse(upper.begin(), upper.end());
+  window(backwards_, upper);
+  it->second = NearMiss(name, near);
+  return it->second;
 }
 
 // A near miss of name among classes, or the one class when there is one.
@@ -177,32 +224,35 @@ void CheckSubcomponentClasses(const TemplateModel& model, const FilesBeside* bes
       first == std::string_view::npos
           ? std::string_view()
           : TrimView(AttributeView(OpeningTag(text.substr(first), "COMPONENT"), "USES"));
-  std::optional<std::vector<std::string_view>> own;
+  std::optional<OwnClasses> own;
+  std::unordered_map<std::string, std::string_view> nearest;  // by file and name, once each
   ForEachWholeEntry(text, model.Index().subcomponents.spans, [&](std::string_view tag) {
     const std::string_view opening = OpeningTag(tag, "WEBCOMPONENT");
     const std::string_view name = TrimView(AttributeView(opening, "CLASS"));
     if (!IsIdentifier(name)) return;  // none, or qualified by its unit
     const std::string_view file = AttributeView(opening, "FILE");
     if (!TrimView(file).empty()) {
-      if (beside == nullptr || !IsDottedIdentifier(UnitOf(file))) return;
+      if (beside == nullptr) return;
       const FilesBeside::Declared* declared = beside->ClassesOf(file);
-      if (declared == nullptr) return;
-      const std::vector<std::string_view> classes(declared->classes.begin(),
-                                                  declared->classes.end());
-      if (Holds(classes, name)) return;
       // A template that declares no class of its own is broken or not written yet: its own
       // check tells.
-      if (std::none_of(classes.begin(), classes.end(),
-                       [](std::string_view c) { return c != "_QVRMain" && IsIdentifier(c); })) {
+      if (declared == nullptr || !declared->named || declared->folded.contains(UpperCase(name))) {
         return;
       }
-      UnknownClass(model, name, declared->fileName, Nearest(classes, name), 0, findings);
+      const auto [it, fresh] = nearest.try_emplace(UpperCase(file) + "/" + UpperCase(name));
+      if (fresh) {
+        const std::vector<std::string_view> classes(declared->classes.begin(),
+                                                    declared->classes.end());
+        it->second = Nearest(classes, name);
+      }
+      UnknownClass(model, name, declared->fileName, it->second, 0, findings);
       return;
     }
-    if (!own) own = OwnClasses(model);
-    if (Holds(*own, name)) return;
+    if (!own) own.emplace(model);
+    if (own->Holds(name)) return;
     // Without units in USES that could hold it, the class can come from nowhere else.
-    if (const std::string_view near = NearMiss(name, *own); !near.empty() && !UsesOwnUnits(uses)) {
+    if (const std::string_view near = UsesOwnUnits(uses) ? std::string_view() : own->SlipOf(name);
+        !near.empty()) {
       UnknownClass(model, name, {}, near, 1, findings, model.RangeOf(near));
       return;
     }
@@ -217,9 +267,9 @@ void CheckSubcomponentClasses(const TemplateModel& model, const FilesBeside* bes
         model.NamesUnitOf(named->first)) {
       return;
     }
-    const std::vector<std::string_view> classes(declared->classes.begin(), declared->classes.end());
-    if (Holds(classes, name))
+    if (declared->folded.contains(UpperCase(name))) {
       UnknownClass(model, name, declared->fileName, named->first, 2, findings);
+    }
   });
 }
 
@@ -268,8 +318,11 @@ std::optional<std::string> FilesBeside::Read(std::string_view name) const {
 }
 
 const FilesBeside::Declared* FilesBeside::ClassesOf(std::string_view file) const {
+  // Looked up without a copy of the name, which is made once, for the first look.
+  if (const auto known = declared_.find(file); known != declared_.end()) {
+    return known->second ? &*known->second : nullptr;
+  }
   const auto [it, fresh] = declared_.try_emplace(std::string(file));
-  if (!fresh) return it->second ? &*it->second : nullptr;
   using Entry = std::pair<std::string_view, std::string_view>;
   const auto at = std::lower_bound(templates_.begin(), templates_.end(), Entry{file, {}});
   if (at == templates_.end() || at->first != file) return nullptr;
@@ -282,7 +335,7 @@ const FilesBeside::Declared* FilesBeside::ClassesOf(std::string_view file) const
   bytes->resize(std::max(size, loaded));
   NormalizeInPlace(bytes->data(), size, loaded);
   bytes->resize(loaded);
-  Declared declared{at->second, {}};
+  Declared declared{at->second, {}, {}, false};
   const std::string_view text = *bytes;
   const TemplateIndex index = IndexTemplate(text);
   for (const std::string_view component : EntryTexts(text, index.components)) {
@@ -291,6 +344,10 @@ const FilesBeside::Declared* FilesBeside::ClassesOf(std::string_view file) const
     if (!name.empty()) declared.classes.emplace_back(name);
   }
   if (HasMainComponent(text, index.components)) declared.classes.emplace_back("_QVRMain");
+  for (const std::string& c : declared.classes) {
+    declared.folded.insert(UpperCase(c));
+    declared.named = declared.named || (c != "_QVRMain" && IsIdentifier(c));
+  }
   it->second = std::move(declared);
   return &*it->second;
 }

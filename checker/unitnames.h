@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,8 @@ class FilesBeside {
   struct Declared {
     std::string_view fileName;
     std::vector<std::string> classes;
+    std::unordered_set<std::string> folded;  // in upper case, as Pascal compares them
+    bool named = false;                      // it declares a class of its own, by a name
   };
   const Declared* ClassesOf(std::string_view file) const;
   // The template whose base name is base in any letter case, as its base and file name.
@@ -61,7 +64,15 @@ class FilesBeside {
 
  private:
   ReadBeside read_;
-  mutable std::unordered_map<std::string, std::optional<Declared>> declared_;
+  // Looked up by a view of the name.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+  mutable std::unordered_map<std::string, std::optional<Declared>, NameHash, std::equal_to<>>
+      declared_;
   std::vector<std::string> names_;
   std::vector<std::string_view> units_;  // base names of the units QVR_WC + base + ".pas"
   std::vector<std::pair<std::string_view, std::string_view>> templates_;  // base, file name
