@@ -556,16 +556,20 @@ class BodyLinesCheck {
   // Where a markup line reads as Pascal: a write to the page, an assignment, or a statement's
   // first word; npos for none.
   static std::size_t CodeLikeAt(std::string_view piece) {
+    const std::string_view trimmed = TrimView(piece);
+    // A line that begins with no markup is code from its start.
+    const std::size_t start = static_cast<std::size_t>(trimmed.data() - piece.data());
+    const bool fromStart = !trimmed.empty() && trimmed.front() != '<';
     const std::size_t write = FindFolded(piece, "OUTPUTSTREAM.");
-    if (write != std::string_view::npos) return write;
+    if (write != std::string_view::npos) return fromStart ? start : write;
     const std::size_t assign = piece.find(":=");
     if (assign != std::string_view::npos) {
+      if (fromStart) return start;
       std::size_t b = assign;
       while (b > 0 && piece[b - 1] == ' ') --b;
       while (b > 0 && (IsIdentifierChar(piece[b - 1]) || piece[b - 1] == '.')) --b;
       return b;
     }
-    const std::string_view trimmed = TrimView(piece);
     std::size_t end = 0;
     while (end < trimmed.size() && IsLetter(trimmed[end])) ++end;
     const std::string_view word = trimmed.substr(0, end);
