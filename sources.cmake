@@ -43,6 +43,20 @@ set(QVR_SOURCES
   checker/check.cpp
   checker/fpcmessages.cpp
   checker/unitmaps.cpp
+  checker/streams.cpp
+  checker/commandline.cpp
+  checker/checkmode.cpp
+  checker/mapmodes.cpp
+  lsp/encodings.cpp
+  lsp/documents.cpp
+  lsp/uris.cpp
+  lsp/framing.cpp
+  lsp/json.cpp
+  lsp/jsonrpc.cpp
+  lsp/diagnostics.cpp
+  lsp/hover.cpp
+  lsp/compile.cpp
+  lsp/server.cpp
 )
 
 # The test library, linked by the tests, the fuzz targets and the micro-benchmarks: the literal
@@ -50,5 +64,7 @@ set(QVR_SOURCES
 set(QVR_TESTING_SOURCES
   testing/references.cpp
   testing/builders.cpp
+  testing/extractions.cpp
   testing/randommarkup.cpp
+  testing/mutants.cpp
 )

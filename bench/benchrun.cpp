@@ -3,8 +3,11 @@
 // always runs on a cache the other just warmed), WARMUP rounds first and unmeasured. Prints
 // one line per program: median, minimum and maximum wall-clock seconds, and the largest peak
 // resident set in KiB over the measured runs. A program that fails ends the run with exit 1;
-// one written "?PROGRAM" may also exit with 1, as a checker does when it finds errors. What
-// the programs print goes to /dev/null.
+// one written "?PROGRAM" may also exit with 1, as a checker does when it finds errors, and one
+// that fails otherwise (runs out of memory, say) is left out of the later rounds and printed as
+// "failed" with its exit code (128 + the signal that ended it), the others going on. A program's
+// own arguments, which go before the files, follow it each written "+ARG". What the programs print
+// goes to /dev/null.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -34,12 +37,15 @@ double Now() {
 
 struct Program {
   std::string path;
-  bool findings = false;  // exit code 1 counts as success too
+  bool findings = false;          // exit code 1 counts as success too, a failure ends no run
+  std::vector<std::string> args;  // before the files
+  int failed = -1;                // the exit code it failed with, for such a program
 };
 
-bool RunOnce(const Program& program, const std::vector<std::string>& files, Sample& sample) {
+bool RunOnce(Program& program, const std::vector<std::string>& files, Sample& sample) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.path.c_str()));
+  for (const std::string& a : program.args) argv.push_back(const_cast<char*>(a.c_str()));
   for (const std::string& f : files) argv.push_back(const_cast<char*>(f.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -63,6 +69,7 @@ bool RunOnce(const Program& program, const std::vector<std::string>& files, Samp
                   (WEXITSTATUS(status) == 0 || (program.findings && WEXITSTATUS(status) == 1));
   if (!ok) {
     std::fprintf(stderr, "qvr_benchrun: %s failed (status %d)\n", program.path.c_str(), status);
+    program.failed = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return false;
   }
   return true;
@@ -72,7 +79,7 @@ bool RunOnce(const Program& program, const std::vector<std::string>& files, Samp
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fprintf(stderr, "usage: qvr_benchrun RUNS WARMUP PROGRAM... -- FILE...\n");
+    std::fprintf(stderr, "usage: qvr_benchrun RUNS WARMUP PROGRAM [+ARG...]... -- FILE...\n");
     return 2;
   }
   const int runs = std::max(1, std::atoi(argv[1]));
@@ -81,7 +88,12 @@ int main(int argc, char** argv) {
   int i = 3;
   for (; i < argc && std::string(argv[i]) != "--"; ++i) {
     const std::string arg = argv[i];
-    programs.push_back(arg.starts_with("?") ? Program{arg.substr(1), true} : Program{arg});
+    if (arg.starts_with("+") && !programs.empty()) {
+      programs.back().args.push_back(arg.substr(1));
+    } else {
+      programs.push_back(arg.starts_with("?") ? Program{arg.substr(1), true, {}, -1}
+                                              : Program{arg, false, {}, -1});
+    }
   }
   const std::vector<std::string> files(argv + std::min(i + 1, argc), argv + argc);
   if (programs.empty() || i >= argc) {
@@ -93,12 +105,21 @@ int main(int argc, char** argv) {
   for (int round = 0; round < warmup + runs; ++round) {
     for (std::size_t k = 0; k < programs.size(); ++k) {
       const std::size_t p = round % 2 == 0 ? k : programs.size() - 1 - k;
+      if (programs[p].failed >= 0) continue;
       Sample s;
-      if (!RunOnce(programs[p], files, s)) return 1;
+      if (!RunOnce(programs[p], files, s)) {
+        if (!programs[p].findings) return 1;
+        continue;
+      }
       if (round >= warmup) samples[p].push_back(s);
     }
   }
-  for (std::vector<Sample>& list : samples) {
+  for (std::size_t p = 0; p < programs.size(); ++p) {
+    std::vector<Sample>& list = samples[p];
+    if (programs[p].failed >= 0) {
+      std::printf("failed %d\n", programs[p].failed);
+      continue;
+    }
     std::sort(list.begin(), list.end(),
               [](const Sample& a, const Sample& b) { return a.seconds < b.seconds; });
     const std::size_t n = list.size();

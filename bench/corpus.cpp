@@ -229,7 +229,13 @@ std::string Repeat(std::string_view piece, std::size_t count) {
 }
 
 std::string SizeText(std::size_t bytes) {
-  if (bytes >= 1024 * 1024) return std::to_string(bytes / (1024 * 1024)) + " MB";
+  constexpr std::size_t MB = 1024 * 1024;
+  if (bytes >= MB && bytes % MB == 0) return std::to_string(bytes / MB) + " MB";
+  if (bytes >= MB) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / MB);
+    return text;
+  }
   return std::to_string(bytes / 1024) + " KB";
 }
 
@@ -317,35 +323,15 @@ std::string WebComponentRun(std::size_t count) {
   return out;
 }
 
-// Dense inputs, each at most bytes long: every line the smallest thing the unit makes much of.
-// A template of nothing but empty components.
-std::string EmptyComponents(std::size_t bytes) {
-  constexpr std::string_view kLine = "<COMPONENT CLASS=\"T\"></COMPONENT>\r\n";
-  return Repeat(kLine, bytes / kLine.size());
-}
-
-// One component that declares nothing but events.
-std::string EventTags(std::size_t bytes) {
-  Random random(21);
-  Writer w{random, "\r\n", {}};
-  w.out.reserve(bytes + 256);
-  w.Line("<COMPONENT CLASS=\"TEvents\">");
-  for (std::size_t i = 0; w.out.size() + 96 < bytes; ++i) w.Line(EventTag(w, i));
-  w.Line("</COMPONENT>");
-  return std::move(w.out);
-}
-
-// One component whose PROPERTIES list, of distinct names, is almost all of the template.
-std::string PropertyList(std::size_t bytes) {
-  Random random(22);
-  std::string out("<COMPONENT CLASS=\"TProperties\" PROPERTIES=\"");
-  out.reserve(bytes + 64);
-  for (std::size_t i = 0; out.size() + 64 < bytes; ++i) {
-    if (i > 0) out.push_back(';');
-    out.append("Prop").append(std::to_string(i)).append(":");
-    out.append(kTypes[random.Between(0, kTypes.size() - 1)]);
-  }
-  out.append("\"><p>x</p></COMPONENT>\r\n");
+// Dense inputs, each at most bytes long: the smallest piece the unit makes much of (or the
+// scanner stops at most often), repeated, inside the frame that gives it its meaning.
+std::string Dense(std::string_view head, std::string_view piece, std::string_view tail,
+                  std::size_t bytes) {
+  const std::size_t room =
+      bytes > head.size() + tail.size() ? bytes - head.size() - tail.size() : 0;
+  std::string out;
+  out.reserve(bytes);
+  out.append(head).append(Repeat(piece, room / piece.size())).append(tail);
   return out;
 }
 
@@ -359,7 +345,8 @@ std::vector<std::string> CorpusNames(bool quick) {
             "adv-open-code",    "adv-less-than",
             "adv-quotes",       "adv-webcomponents",
             "dense-components", "dense-events",
-            "dense-properties", "dense-cr"};
+            "dense-properties", "dense-cr",
+            "dense-vars",       "dense-code"};
   }
   return {"typical",
           "many",
@@ -378,7 +365,9 @@ std::vector<std::string> CorpusNames(bool quick) {
           "dense-components",
           "dense-events",
           "dense-properties",
-          "dense-cr"};
+          "dense-cr",
+          "dense-vars",
+          "dense-code"};
 }
 
 Corpus MakeCorpus(const std::string& name, bool quick) {
@@ -427,16 +416,28 @@ Corpus MakeCorpus(const std::string& name, bool quick) {
     c.files.push_back(One("webcomponents.tpl", WebComponentRun(100000 / div)));
   } else if (name == "dense-components") {
     c.what = SizeText(32 * MB / div) + " of empty components, one a line";
-    c.files.push_back(One("components.tpl", EmptyComponents(32 * MB / div)));
+    c.files.push_back(One("components.tpl",
+                          Dense({}, "<COMPONENT CLASS=\"T\"></COMPONENT>\r\n", {}, 32 * MB / div)));
   } else if (name == "dense-events") {
-    c.what = "one component with " + SizeText(32 * MB / div) + " of EVENT tags";
-    c.files.push_back(One("events.tpl", EventTags(32 * MB / div)));
+    c.what = "one component with " + SizeText(32 * MB / div) + " of EVENT tags of one name";
+    c.files.push_back(
+        One("events.tpl", Dense("<COMPONENT CLASS=\"TEvents\">\r\n", "<EVENT NAME=\"OnE\"/>\r\n",
+                                "</COMPONENT>\r\n", 32 * MB / div)));
   } else if (name == "dense-properties") {
-    c.what = "one component with a PROPERTIES list of " + SizeText(32 * MB / div);
-    c.files.push_back(One("properties.tpl", PropertyList(32 * MB / div)));
+    c.what = "one component with a PROPERTIES list of " + SizeText(32 * MB / div) + " of one entry";
+    c.files.push_back(
+        One("properties.tpl", Dense("<COMPONENT CLASS=\"TProperties\" PROPERTIES=\"", "P:Integer;",
+                                    "\"><p>x</p></COMPONENT>\r\n", 32 * MB / div)));
   } else if (name == "dense-cr") {
-    c.what = SizeText(32 * MB / div) + " of lone CRs";
-    c.files.push_back(One("cr.tpl", std::string(32 * MB / div, '\r')));
+    c.what = SizeText(32 * MB / div) + " of lines \"x\" ended by a lone CR";
+    c.files.push_back(One("cr.tpl", Dense({}, "x\r", {}, 32 * MB / div)));
+  } else if (name == "dense-vars") {
+    c.what = "one component with " + SizeText(32 * MB / div) + " of empty VAR elements";
+    c.files.push_back(One("vars.tpl", Dense("<COMPONENT CLASS=\"TVars\">\r\n", "<VAR></VAR>",
+                                            "\r\n</COMPONENT>\r\n", 32 * MB / div)));
+  } else if (name == "dense-code") {
+    c.what = SizeText(32 * MB / div) + " of code blocks \"<%x%>\"";
+    c.files.push_back(One("code.tpl", Dense({}, "<%x%>", {}, 32 * MB / div)));
   } else {
     throw std::invalid_argument("unknown corpus " + name);
   }

@@ -1,8 +1,10 @@
 // qvr_corpus write DIR [--quick] [NAME...]: writes each corpus (all of them by default) into
 //   DIR/NAME/ and lists them in DIR/corpora.tsv: name, files, bytes, largest file, description.
 // qvr_corpus check DIR/NAME: every template there has its unit beside it, framed as a unit
-//   (first line "unit QVR_WC" + base name + " ;", last line "end."); prints the units' total
+//   (its first line names the unit, its last is "end."); prints the units' total
 //   size. Exit 1 when a unit is missing or malformed.
+// qvr_corpus unit-sizes TEMPLATE...: the size of each template's unit, in order, separated by
+//   commas, as the floors take them. Exit 1 when a unit is missing.
 // qvr_corpus damage DIR COUNT SEED TEMPLATE...: writes COUNT templates DIR/damaged-N.tpl, each
 //   one of the given templates (picked at random) damaged by a few random edits. The same
 //   seed and templates give the same files.
@@ -17,6 +19,7 @@
 
 #include "bench/corpus.h"
 #include "generator/unitpath.h"
+#include "testing/unitframe.h"
 
 namespace fs = std::filesystem;
 
@@ -67,14 +70,29 @@ int Check(const fs::path& dir) {
   for (const fs::path& t : templates) {
     const std::string path = t.string();
     const std::string unit = ReadBytes(qvr::OutputPath(path));
-    const std::string head = "unit QVR_WC" + std::string(qvr::BaseName(path)) + " ;\r\n";
-    if (!unit.starts_with(head) || !unit.ends_with("\r\nend.\r\n")) {
+    if (!qvr::IsFramedAsUnit(unit, qvr::BaseName(path))) {
       std::fprintf(stderr, "qvr_corpus: no unit, or not framed as one, for %s\n", path.c_str());
       return 1;
     }
     total += unit.size();
   }
   std::printf("%zu\n", total);
+  return 0;
+}
+
+int UnitSizes(const std::vector<std::string>& templates) {
+  std::string sizes;
+  for (const std::string& path : templates) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(qvr::OutputPath(path), error);
+    if (error) {
+      std::fprintf(stderr, "qvr_corpus: no unit for %s\n", path.c_str());
+      return 1;
+    }
+    if (!sizes.empty()) sizes.push_back(',');
+    sizes.append(std::to_string(size));
+  }
+  std::printf("%s\n", sizes.c_str());
   return 0;
 }
 
@@ -110,6 +128,8 @@ int main(int argc, char** argv) {
       return Write(args[1], quick, names);
     }
     if (args.size() == 2 && args[0] == "check") return Check(args[1]);
+    if (args.size() >= 2 && args[0] == "unit-sizes")
+      return UnitSizes({args.begin() + 1, args.end()});
     if (args.size() >= 5 && args[0] == "damage") {
       return Damage(args[1], std::stoul(args[2]), std::stoull(args[3]),
                     {args.begin() + 4, args.end()});
@@ -120,6 +140,6 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: qvr_corpus write DIR [--quick] [NAME...] | check DIR/NAME"
-               " | damage DIR COUNT SEED TEMPLATE...\n");
+               " | unit-sizes TEMPLATE... | damage DIR COUNT SEED TEMPLATE...\n");
   return 2;
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "generator/unit.h"
-#include "scanner/linebreaks.h"
+#include "testing/builders.h"
+#include "testing/references.h"
 
 namespace qvr {
 namespace {
@@ -79,10 +79,17 @@ TEST(Corpus, AdversarialInputsHaveTheirShape) {
       {"adv-line", "\n", 1},
       {"adv-less-than", "<<<<<<<<", 256 * 1024 / 8},
       {"dense-components", "<COMPONENT CLASS=\"T\"></COMPONENT>\r\n", 1677721 / 35},
+      // The dense ones fill their 1.6 MB with their piece, between a head and a tail.
       {"dense-events", "<COMPONENT", 1},
+      {"dense-events", "<EVENT NAME=\"OnE\"/>\r\n", (1677721 - 29 - 14) / 21},
       {"dense-properties", "<COMPONENT", 1},
       {"dense-properties", "\n", 1},
-      {"dense-cr", "\r", 1677721},
+      {"dense-properties", "P:Integer;", (1677721 - 43 - 24) / 10},
+      {"dense-cr", "x\r", 1677721 / 2},
+      {"dense-cr", "\n", 0},
+      {"dense-vars", "<COMPONENT", 1},
+      {"dense-vars", "<VAR></VAR>", (1677721 - 27 - 16) / 11},
+      {"dense-code", "<%x%>", 1677721 / 5},
   };
   for (const Case& c : cases) {
     const bench::Corpus corpus = bench::MakeCorpus(c.name, true);
@@ -95,10 +102,6 @@ TEST(Corpus, AdversarialInputsHaveTheirShape) {
       ++n;
     EXPECT_EQ(n, c.count) << c.name << ": " << c.piece;
   }
-  const std::string events = bench::MakeCorpus("dense-events", true).files[0].bytes;
-  EXPECT_GT(Count(events, "<EVENT NAME="), 1677721u / 80);
-  const std::string properties = bench::MakeCorpus("dense-properties", true).files[0].bytes;
-  EXPECT_GT(Count(properties, ";Prop"), 1677721u / 20);
   const std::string quotes = bench::MakeCorpus("adv-quotes", true).files[0].bytes;
   EXPECT_NE(quotes.find(std::string(1000, '"')), std::string::npos);
   EXPECT_THROW(bench::MakeCorpus("no-such-corpus", true), std::invalid_argument);

@@ -1,8 +1,11 @@
-/* qvr_floor_c TEMPLATE...: the floor of qvr_floor, as a plain C program that links no C++
- * run-time. It makes the same system calls for each template (read the whole file; stat the
- * destination, write a temporary file beside it, rename it over the destination) and writes
- * 2.5 times the template's size, so what it costs above qvr_floor is what a process start with
- * only the C library costs less. The destination is the template's path + ".floor". */
+/* qvr_floor_c SIZES TEMPLATE...: the least a run of the generator can cost, as a plain C program
+ * that links no C++ run-time. For each template it does the work the generator cannot avoid and
+ * nothing else: it reads the whole file into one block of its size, then replaces the
+ * destination as the generator replaces a unit (stat it, write a temporary file beside it,
+ * rename that over it), writing exactly as many bytes as the generator's unit of that template
+ * has, straight from the block it read, without looking at a byte. SIZES holds those counts,
+ * one a template in order, separated by commas (bench/run.sh measures them from the
+ * generator's units). The destination is the template's path + ".floor". */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
@@ -12,80 +15,58 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-struct bytes {
-  char* data;
-  size_t size;
-  size_t capacity;
-};
-
 static int fail(const char* what, const char* path) {
   fprintf(stderr, "qvr_floor_c: %s %s\n", what, path);
   return 0;
 }
 
-static int reserve(struct bytes* b, size_t capacity) {
-  if (capacity <= b->capacity) return 1;
-  char* grown = realloc(b->data, capacity);
-  if (grown == NULL) return 0;
-  b->data = grown;
-  b->capacity = capacity;
-  return 1;
-}
-
-static int append(struct bytes* b, const char* data, size_t size) {
-  if (b->size + size > b->capacity && !reserve(b, 2 * (b->size + size))) return 0;
-  memcpy(b->data + b->size, data, size);
-  b->size += size;
-  return 1;
-}
-
-static int read_whole(const char* path, struct bytes* out) {
+/* The whole file in one block of its size: no growth, no copy. */
+static int read_whole(const char* path, char** data, size_t* size) {
   const int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail("cannot open", path);
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return fail("cannot open", path);
   }
-  if (S_ISREG(st.st_mode) && st.st_size > 0 && !reserve(out, (size_t)st.st_size)) {
+  const size_t capacity = (size_t)st.st_size;
+  *data = malloc(capacity > 0 ? capacity : 1);
+  *size = 0;
+  if (*data == NULL) {
     close(fd);
     return fail("out of memory reading", path);
   }
-  static char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
+  while (*size < capacity) {
+    const ssize_t n = read(fd, *data + *size, capacity - *size);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || (n > 0 && !append(out, buffer, (size_t)n))) {
+    if (n < 0) {
       close(fd);
       return fail("cannot read", path);
     }
     if (n == 0) break;
+    *size += (size_t)n;
   }
   close(fd);
   return 1;
 }
 
-/* The template's bytes over and over up to 2.5 times their size. */
-static int output_of_size(const struct bytes* in, struct bytes* out) {
-  const size_t size = in->size * 5 / 2;
-  if (!reserve(out, size + 1)) return 0;
-  while (in->size > 0 && out->size + in->size <= size) append(out, in->data, in->size);
-  append(out, in->data, size - out->size);
-  return 1;
-}
-
-static int write_all(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
+/* count bytes, the block written over and over (a block of zeros for an empty template). */
+static int write_count(int fd, const char* data, size_t size, size_t count) {
+  static const char zeros[1 << 16];
+  if (size == 0) {
+    data = zeros;
+    size = sizeof zeros;
+  }
+  while (count > 0) {
+    const ssize_t n = write(fd, data, count < size ? count : size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return 0;
-    data += n;
-    size -= (size_t)n;
+    count -= (size_t)n;
   }
   return 1;
 }
 
-static int replace(const char* path, const struct bytes* content) {
+static int replace(const char* path, const char* data, size_t size, size_t count) {
   mode_t mode = 0666;
   struct stat st;
   const int exists = lstat(path, &st) == 0;
@@ -110,7 +91,7 @@ static int replace(const char* path, const struct bytes* content) {
     free(temp);
     return fail("cannot create", path);
   }
-  const int ok = fchmod(fd, mode) == 0 && write_all(fd, content->data, content->size);
+  const int ok = fchmod(fd, mode) == 0 && write_count(fd, data, size, count);
   if (close(fd) != 0 || !ok || rename(temp, path) != 0) {
     unlink(temp);
     free(temp);
@@ -121,17 +102,29 @@ static int replace(const char* path, const struct bytes* content) {
 }
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    struct bytes input = {NULL, 0, 0}, output = {NULL, 0, 0};
+  if (argc < 2) {
+    fprintf(stderr, "usage: qvr_floor_c SIZES TEMPLATE...\n");
+    return 2;
+  }
+  const char* sizes = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    char* end = NULL;
+    const unsigned long long count = strtoull(sizes, &end, 10);
+    if (end == sizes || (*end != ',' && *end != '\0')) {
+      fprintf(stderr, "qvr_floor_c: no unit size for %s\n", argv[i]);
+      return 2;
+    }
+    sizes = *end == ',' ? end + 1 : end;
+    char* data = NULL;
+    size_t size = 0;
     const size_t length = strlen(argv[i]);
     char* destination = malloc(length + sizeof ".floor");
     if (destination == NULL) return 1;
     memcpy(destination, argv[i], length);
     memcpy(destination + length, ".floor", sizeof ".floor");
-    const int ok = read_whole(argv[i], &input) && output_of_size(&input, &output) &&
-                   replace(destination, &output);
-    free(input.data);
-    free(output.data);
+    const int ok =
+        read_whole(argv[i], &data, &size) && replace(destination, data, size, (size_t)count);
+    free(data);
     free(destination);
     if (!ok) return 1;
   }

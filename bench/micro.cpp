@@ -16,7 +16,10 @@
 #include "scanner/tagscanner.h"
 #include "scanner/templateindex.h"
 #include "scanner/textsink.h"
+#include "scanner/vocabulary.h"
 #include "testing/builders.h"
+#include "testing/extractions.h"
+#include "testing/references.h"
 
 namespace {
 
@@ -34,11 +37,11 @@ const Large& TheLarge() {
     const auto bytes = static_cast<std::size_t>(gCorpusMB * 1024 * 1024);
     const auto components = std::max<std::size_t>(1, static_cast<std::size_t>(gCorpusMB * 500));
     l.text = qvr::NormalizeLineBreaks(qvr::bench::MakeTemplate({bytes, components, 7, true}));
-    l.components = qvr::ListElements(l.text, "COMPONENT");
+    l.components = qvr::ListElements(l.text, qvr::kComponentTag.name);
     for (const std::string& c : l.components) {
-      const std::string placed =
-          qvr::PlaceSubcomponentCalls(c, qvr::Views(qvr::ListEmptyTags(c, "WEBCOMPONENT")));
-      l.contents.emplace_back(qvr::ElementContentView(placed, "COMPONENT"));
+      const std::string placed = qvr::PlaceSubcomponentCalls(
+          c, qvr::Views(qvr::ListEmptyTags(c, qvr::kWebComponentTag.name)));
+      l.contents.emplace_back(qvr::ElementContentView(placed, qvr::kComponentTag.name));
     }
     return l;
   }();
@@ -49,30 +52,26 @@ void Processed(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 
-// Line list
+// Loading: the size the normalised template comes to, counted before it is rewritten in place
 
-void LoadIsNormalized(benchmark::State& state) {
+void LoadNormalizedSize(benchmark::State& state) {
   const Large& l = TheLarge();
-  for (auto _ : state) benchmark::DoNotOptimize(qvr::IsNormalized(l.text));
+  for (auto _ : state) benchmark::DoNotOptimize(qvr::NormalizedSize(l.text));
   Processed(state, l.text.size());
 }
-BENCHMARK(LoadIsNormalized);
-
-void LoadSetText(benchmark::State& state) {
-  const Large& l = TheLarge();
-  for (auto _ : state) benchmark::DoNotOptimize(qvr::SetText(l.text));
-  Processed(state, l.text.size());
-}
-BENCHMARK(LoadSetText);
+BENCHMARK(LoadNormalizedSize);
 
 // Scanner list operations on the whole template
 
-void ScannerExtractComponents(benchmark::State& state) {
+void ScannerListComponents(benchmark::State& state) {
   const Large& l = TheLarge();
-  for (auto _ : state) benchmark::DoNotOptimize(qvr::ExtractElements(l.text, "COMPONENT"));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        qvr::ListEntries(l.text, qvr::kComponentTag.name, qvr::TagForm::kElement));
+  }
   Processed(state, l.text.size());
 }
-BENCHMARK(ScannerExtractComponents);
+BENCHMARK(ScannerListComponents);
 
 void ScannerIndexTemplate(benchmark::State& state) {
   const Large& l = TheLarge();
@@ -86,7 +85,7 @@ void ScannerIndexComponents(benchmark::State& state) {
   qvr::ComponentIndex index;
   for (auto _ : state) {
     for (const std::string& c : l.components) {
-      qvr::IndexComponent(c, qvr::Section::interface, index);
+      qvr::IndexComponent(c, qvr::Section::kInterface, index);
       benchmark::DoNotOptimize(index);
     }
   }
@@ -96,7 +95,10 @@ BENCHMARK(ScannerIndexComponents);
 
 void ScannerListWebComponents(benchmark::State& state) {
   const Large& l = TheLarge();
-  for (auto _ : state) benchmark::DoNotOptimize(qvr::ListEmptyTags(l.text, "WEBCOMPONENT"));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        qvr::ListEntries(l.text, qvr::kWebComponentTag.name, qvr::TagForm::kEmptyTag));
+  }
   Processed(state, l.text.size());
 }
 BENCHMARK(ScannerListWebComponents);
@@ -105,7 +107,7 @@ void ScannerListMethodsPerComponent(benchmark::State& state) {
   const Large& l = TheLarge();
   for (auto _ : state) {
     for (const std::string& c : l.components)
-      benchmark::DoNotOptimize(qvr::ListElements(c, "METHOD"));
+      benchmark::DoNotOptimize(qvr::ListEntries(c, qvr::kMethodTag.name, qvr::TagForm::kElement));
   }
   Processed(state, l.text.size());
 }
@@ -147,8 +149,8 @@ void BodyPlaceSubcomponentCalls(benchmark::State& state) {
   const Large& l = TheLarge();
   for (auto _ : state) {
     for (const std::string& c : l.components) {
-      benchmark::DoNotOptimize(
-          qvr::PlaceSubcomponentCalls(c, qvr::Views(qvr::ListEmptyTags(c, "WEBCOMPONENT"))));
+      benchmark::DoNotOptimize(qvr::PlaceSubcomponentCalls(
+          c, qvr::Views(qvr::ListEmptyTags(c, qvr::kWebComponentTag.name))));
     }
   }
   Processed(state, l.text.size());
@@ -194,13 +196,13 @@ void WholeUnit(benchmark::State& state) {
 }
 BENCHMARK(WholeUnit);
 
-// As the driver builds it: through the 64 KB buffer, here handed to nothing.
+// As the driver builds it: through the 256 KB buffer, here handed to nothing.
 void WholeUnitStreamed(benchmark::State& state) {
   const Large& l = TheLarge();
   std::size_t written = 0;
   for (auto _ : state) {
     qvr::TextSink sink(
-        64 * 1024,
+        256 * 1024,
         [](void* total, std::string_view bytes) {
           *static_cast<std::size_t*>(total) += bytes.size();
         },

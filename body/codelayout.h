@@ -5,15 +5,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "scanner/search.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
-
-// The code-block markers; blocks do not nest, so inside a block "<%" is text, in markup "%>".
-inline constexpr std::string_view kCodeBlockOpen = "<%";
-inline constexpr std::string_view kCodeBlockClose = "%>";
 
 std::string LayoutCodeBlocks(std::string_view text);
 
@@ -21,32 +17,25 @@ std::string LayoutCodeBlocks(std::string_view text);
 // target.Text(from, to) for each stretch of t's characters and target.Break(at, chars) for
 // line break characters put in before t[at] (a CR LF, or its CR or LF alone where the markup
 // cut falls between them), in order. LayoutCodeBlocks is what these make when written out.
-// Where the places of every "<%" in t are known already (in order), they can be given.
+// Where the places of every "<%" in t are known already, nextOpen(i) can give the first at or
+// after i (t.size() when there is none); asked with i increasing.
+template <typename Out, typename NextOpen>
+void WalkLayout(std::string_view t, Out& target, NextOpen nextOpen);
 template <typename Out>
-void WalkLayout(std::string_view t, Out& target, const std::vector<std::size_t>* opens = nullptr);
+void WalkLayout(std::string_view t, Out& target);
 
 namespace layout {
-
-inline bool WindowIs(std::string_view t, std::size_t i, std::string_view marker) {
-  return t[i] == marker[0] && i + 1 < t.size() && t[i + 1] == marker[1];
-}
 
 // First position from i on where the window equals the marker; t.size() when there is none.
 std::size_t NextWindow(std::string_view t, std::size_t i, std::string_view marker);
 
-// A markup run as the layout collects it before it knows whether a code block follows: a CR
-// LF at its start or after its second character (where a code block ended), and stretches of
-// the text.
-struct Piece {
-  std::size_t from, to;  // a stretch of the text; from == to for a line break put before from
-  bool lineBreak;
-};
-
-// The markup run cut into lines of 39 characters (the line breaks put in count as two), with a
+// A markup run cut into lines of 39 characters (the line breaks put in count as two), with a
 // break after each whose last "<" or ">" is not a "<" (or that has neither after such a one),
-// as WrapMarkup (in the tests) cuts the markup it is given with width 40.
+// as WrapMarkup (in the tests) cuts the markup it is given with width 40. The run is the
+// stretch [from, to) of t, after a code block the "%>" at close (npos: none) and the line
+// breaks put in around it.
 template <typename Out>
-void WrapRun(std::string_view t, const std::vector<Piece>& run, Out& out) {
+void WrapRun(std::string_view t, std::size_t close, std::size_t from, std::size_t to, Out& out) {
   constexpr std::size_t kPeriod = 39;
   std::size_t used = 0;  // characters of the current line
   bool inTag = false;
@@ -54,135 +43,126 @@ void WrapRun(std::string_view t, const std::vector<Piece>& run, Out& out) {
     if (!inTag) out.Break(at, "\r\n");
     used = 0;
   };
-  for (const Piece& p : run) {
-    if (p.lineBreak) {
-      if (used + 1 == kPeriod) {  // the line ends between the CR and the LF
-        out.Break(p.from, "\r");
-        endOfLine(p.from);
-        out.Break(p.from, "\n");
-        ++used;
-      } else {
-        out.Break(p.from, "\r\n");
-        used += 2;
-        if (used == kPeriod) endOfLine(p.from);
-      }
-      continue;
-    }
-    for (std::size_t from = p.from; from < p.to;) {
-      const std::size_t to = std::min(p.to, from + (kPeriod - used));
-      const std::size_t last = FindLastOfTwo(t.substr(from, to - from), '<', '>');
-      if (last != std::string_view::npos) inTag = t[from + last] == '<';
-      out.Text(from, to);
-      used += to - from;
-      from = to;
-      if (used == kPeriod) endOfLine(to);
-    }
-  }
-}
-
-template <typename Out>
-void Emit(const std::vector<Piece>& run, Out& out) {
-  for (const Piece& p : run) {
-    if (p.lineBreak) {
-      out.Break(p.from, "\r\n");
+  const auto lineBreak = [&](std::size_t at) {
+    if (used + 1 == kPeriod) {  // the line ends between the CR and the LF
+      out.Break(at, "\r");
+      endOfLine(at);
+      out.Break(at, "\n");
+      ++used;
     } else {
-      out.Text(p.from, p.to);
+      out.Break(at, "\r\n");
+      used += 2;
+      if (used == kPeriod) endOfLine(at);
     }
-  }
-}
-
-// Passes the layout on with stretches that follow one another joined into one.
-template <typename Out>
-class Joined {
- public:
-  explicit Joined(Out& out) : out_(out) {}
-  void Text(std::size_t from, std::size_t to) {
-    if (from == to_ && to_ != from_) {
-      to_ = to;
-      return;
+  };
+  const auto text = [&](std::size_t a, std::size_t b) {
+    while (a < b) {
+      const std::size_t e = std::min(b, a + (kPeriod - used));
+      const std::size_t last = FindLastOfTwo(t.substr(a, e - a), '<', '>');
+      if (last != std::string_view::npos) inTag = t[a + last] == '<';
+      out.Text(a, e);
+      used += e - a;
+      a = e;
+      if (used == kPeriod) endOfLine(e);
     }
-    Flush();
-    from_ = from;
-    to_ = to;
+  };
+  if (close != std::string_view::npos) {
+    lineBreak(close);
+    text(close, close + kCodeBlockClose.size());
+    lineBreak(close + kCodeBlockClose.size());
   }
-  void Break(std::size_t at, std::string_view chars) {
-    Flush();
-    out_.Break(at, chars);
-  }
-  void Flush() {
-    if (from_ != to_) out_.Text(from_, to_);
-    from_ = to_ = 0;
-  }
-
- private:
-  Out& out_;
-  std::size_t from_ = 0, to_ = 0;
-};
-
-inline void AddText(std::vector<Piece>& run, std::size_t from, std::size_t to) {
-  if (from == to) return;
-  if (!run.empty() && !run.back().lineBreak && run.back().to == from) {
-    run.back().to = to;
-  } else {
-    run.push_back({from, to, false});
-  }
+  text(from, to);
 }
 
 }  // namespace layout
 
-// One step per character. The CR LF pairs that isolate the markers come from the states of
-// the two preceding steps: the first character of a run gets a break in front of it, and the
-// second character of a run (the "%" of "<%", the ">" of "%>") a break behind it. Once the
-// last two steps were in the current state, a step does nothing but take its character until
-// the window shows the marker that ends the run, so such stretches go in one piece. Code runs
-// are never changed and go straight out; a markup run waits to learn whether a code block
-// follows it, which has it wrapped.
-template <typename Out>
-void WalkLayout(std::string_view t, Out& target, const std::vector<std::size_t>* opens) {
-  using layout::AddText;
-  layout::Joined<Out> out(target);
-  std::vector<layout::Piece> markup;
-  bool inCode = false;
-  bool prevCode = false;
-  bool prev2Code = false;
-  std::size_t open = 0;  // the next of the given "<%" places
-  const auto nextOpen = [&](std::size_t i) {
-    if (opens == nullptr) return layout::NextWindow(t, i, kCodeBlockOpen);
-    while (open < opens->size() && (*opens)[open] < i) ++open;
-    return open < opens->size() ? (*opens)[open] : t.size();
-  };
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (inCode == prevCode && prevCode == prev2Code) {
-      const std::size_t end = inCode ? layout::NextWindow(t, i, kCodeBlockClose) : nextOpen(i);
-      if (inCode) {
-        if (end > i) out.Text(i, end);
-      } else {
-        AddText(markup, i, end);
-      }
-      i = end;
-      if (i == t.size()) break;
+// The runs of the laid-out text, for a walker that takes a run as a whole: runs.Wrapped(close,
+// from, to) for a markup run a block follows, which is cut (WrapRun); runs.Open(open, size) for
+// a block's marker, which stands on a line of its own (size 2, "<%"; size 1, the "<" of a
+// "<%>", which closes at its own "%"); runs.Code(from, to) for its code; runs.Last(close, from,
+// to) for the markup run no block follows, which goes out as it is. close is the "%>" the
+// markup run begins with, npos for the first one. nextOpen(i) gives the first "<%" at or after
+// i, t.size() when there is none.
+//
+// The rule takes one step per character, with a window of two, and the CR LF pairs that
+// isolate the markers come from the states of the two steps before: the first character of a
+// run gets a break in front of it, and the second character of a run (the "%" of "<%", the ">"
+// of "%>") a break behind it. So a code block "<%" ... "%>" is laid out as a break, "<%", a
+// break, its code, and the next markup run begins with a break, "%>" and a break. Code runs go
+// straight out, unchanged; a markup run waits to learn whether a code block follows it, which
+// has it wrapped; the last one, markup or a block never closed, goes out as it is.
+template <typename Runs, typename NextOpen>
+void WalkRuns(std::string_view t, Runs& runs, NextOpen nextOpen) {
+  constexpr auto npos = std::string_view::npos;
+  const std::size_t n = t.size();
+  std::size_t pos = 0;       // where the markup run's text begins
+  std::size_t close = npos;  // the "%>" that begins it, after a block
+  for (;;) {
+    const std::size_t open = pos < n ? nextOpen(pos) : n;
+    if (open >= n) {
+      runs.Last(close, pos, n);
+      return;
     }
-    if (!inCode && layout::WindowIs(t, i, kCodeBlockOpen)) {
-      inCode = true;
-      layout::WrapRun(t, markup, out);
-      markup.clear();
+    runs.Wrapped(close, pos, open);
+    if (open + 2 < n && t[open + 2] == '>') {
+      runs.Open(open, 1);
+      close = open + 1;
+      pos = open + 3;
+      continue;
     }
-    if (inCode && layout::WindowIs(t, i, kCodeBlockClose)) inCode = false;
-    if (!inCode) {
-      if (prevCode) markup.push_back({i, i, true});
-      AddText(markup, i, i + 1);
-      if (prev2Code && t[i] == '>') markup.push_back({i + 1, i + 1, true});
-    } else {
-      if (!prevCode) out.Break(i, "\r\n");
-      out.Text(i, i + 1);
-      if (!prev2Code && t[i] == '%') out.Break(i + 1, "\r\n");
+    runs.Open(open, kCodeBlockOpen.size());
+    const std::size_t code = open + kCodeBlockOpen.size();
+    const std::size_t end = layout::NextWindow(t, code, kCodeBlockClose);
+    if (end >= n) {
+      runs.Code(code, n);
+      return;
     }
-    prev2Code = prevCode;
-    prevCode = inCode;
+    runs.Code(code, end);
+    close = end;
+    pos = end + kCodeBlockClose.size();
   }
-  // The last run, markup or a block never closed, goes out unwrapped.
-  layout::Emit(markup, out);
-  out.Flush();
+}
+
+namespace layout {
+
+// The runs as stretches of t and the line breaks put in, for WalkLayout.
+template <typename Out>
+struct Stretches {
+  std::string_view t;
+  Out& out;
+
+  void Wrapped(std::size_t close, std::size_t from, std::size_t to) {
+    WrapRun(t, close, from, to, out);
+  }
+  void Open(std::size_t open, std::size_t size) {
+    out.Break(open, "\r\n");
+    out.Text(open, open + size);
+    if (size == kCodeBlockOpen.size()) out.Break(open + size, "\r\n");
+  }
+  void Code(std::size_t from, std::size_t to) {
+    if (from < to) out.Text(from, to);
+  }
+  void Last(std::size_t close, std::size_t from, std::size_t to) {
+    if (close != std::string_view::npos) {
+      out.Break(close, "\r\n");
+      out.Text(close, close + kCodeBlockClose.size());
+      out.Break(close + kCodeBlockClose.size(), "\r\n");
+    }
+    if (from < to) out.Text(from, to);
+  }
+};
+
+}  // namespace layout
+
+template <typename Out, typename NextOpen>
+void WalkLayout(std::string_view t, Out& target, NextOpen nextOpen) {
+  layout::Stretches<Out> stretches{t, target};
+  WalkRuns(t, stretches, nextOpen);
+}
+
+template <typename Out>
+void WalkLayout(std::string_view t, Out& target) {
+  WalkLayout(t, target, [&](std::size_t i) { return layout::NextWindow(t, i, kCodeBlockOpen); });
 }
 
 }  // namespace qvr

@@ -1,12 +1,11 @@
 #include "body/methods.h"
 
-#include <array>
-
 #include "body/subcomponentcalls.h"
 #include "body/translator.h"
 #include "body/varblock.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 #include "sections/signature.h"
 
 namespace qvr {
@@ -56,10 +55,8 @@ void AppendMethodImplementation(TextSink& out, std::string_view className, std::
 
 }  // namespace
 
-// The base class declares these virtual, so a method of one of these names overrides.
-constexpr std::array<std::string_view, 7> kLifeCycleNames = {
-    "ONCREATE", "ONDESTROY", "ONEXECUTE", "ONSTART", "ONSTOP", "ONPAUSE", "ONRESUME"};
-
+// The base class declares the life-cycle methods virtual, so a method of one of their names
+// overrides.
 bool IsLifeCycleName(std::string_view name) {
   for (const std::string_view lifeCycle : kLifeCycleNames) {
     if (EqualsFolded(name, lifeCycle)) return true;
@@ -69,7 +66,7 @@ bool IsLifeCycleName(std::string_view name) {
 
 // Without a class name this is the declaration form, the only one that says "override;".
 void AppendMethodHeader(TextSink& out, std::string_view className, std::string_view element) {
-  const Signature signature = ReadSignature(element, "METHOD");
+  const Signature signature = ReadSignature(element, kMethodTag.name);
   out.append(KindOf(signature)).append(" ");
   if (!className.empty()) out.AppendValue(className).append(".");
   out.AppendValue(signature.name);

@@ -10,6 +10,7 @@
 #include "scanner/search.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 #include "sections/subcomponents.h"
 
 namespace qvr {
@@ -22,8 +23,8 @@ void AppendCopied(std::string& out, std::string_view piece, TracedCopy* trace) {
   out.append(piece);
 }
 
-constexpr std::string_view kTagMarker = "<WEBCOMPONENT";
-constexpr std::string_view kTagEnd = "/>";
+constexpr std::string_view kTagMarker = kWebComponentTag.marker;
+constexpr std::string_view kTagEnd = kEmptyTagEnd;
 
 // Two independent polynomial hashes below 2^32, so every product fits in 64 bits. Built by
 // prepending characters, which lets all candidates that end at one "/>" be hashed in one

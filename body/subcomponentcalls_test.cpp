@@ -6,7 +6,9 @@
 #include <string>
 
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 #include "testing/builders.h"
+#include "testing/extractions.h"
 #include "testing/references.h"
 
 namespace qvr {
@@ -69,7 +71,7 @@ TEST(PlaceSubcomponentCalls, MarkersSharingOneTagEnd) {
 TEST(PlaceSubcomponentCalls, OneScanNotTagByTag) {
   const std::string t = R"(<WEBCOMPONENT NAME="a"/>)";
   const std::string text = t + "<WEBCOMPONENT " + t;
-  const TagTexts tags = ListEmptyTags(text, "WEBCOMPONENT");
+  const TagTexts tags = ListEmptyTags(text, kWebComponentTag.name);
   ASSERT_EQ(tags, (TagTexts{t, "<WEBCOMPONENT " + t}));
   EXPECT_EQ(PlaceSubcomponentCalls(text, Views(tags)), "<%fa.execute;%><%fa.execute;%>");
 }
@@ -83,11 +85,11 @@ TEST(PlaceSubcomponentCalls, AgreesWithTheLiteralWalkOnRandomText) {
   for (int round = 0; round < 4000; ++round) {
     std::string text;
     for (int i = length(random); i > 0; --i) text += pieces[pick(random)];
-    const TagTexts tags = ListEmptyTags(text, "WEBCOMPONENT");
+    const TagTexts tags = ListEmptyTags(text, kWebComponentTag.name);
     const std::string want = LiteralPlaceSubcomponentCalls(text, tags);
     ASSERT_EQ(PlaceSubcomponentCalls(text, Views(tags)), want) << text;
     // From the list loop's places, when it joined none.
-    const EntryList listed = ListEntries(text, "WEBCOMPONENT", TagForm::emptyTag);
+    const EntryList listed = ListEntries(text, kWebComponentTag.name, TagForm::kEmptyTag);
     if (listed.joined.empty()) {
       ASSERT_EQ(PlaceListedCalls(text, listed.spans), want) << text;
     }
@@ -100,12 +102,13 @@ TEST(PlaceSubcomponentCalls, NoTagsLeaveTheTextAlone) {
 
 TEST(PlaceSubcomponentCalls, ThenTranslated) {
   const std::string content = "<VAR>n: Integer</VAR><h1>Shop</h1>" + kCart;
-  EXPECT_EQ(
-      TranslateBody(PlaceSubcomponentCalls(content, Views(ListEmptyTags(content, "WEBCOMPONENT")))),
-      Write("<h1>Shop</h1>") + Code("fCart.execute;"));
+  EXPECT_EQ(TranslateBody(PlaceSubcomponentCalls(
+                content, Views(ListEmptyTags(content, kWebComponentTag.name)))),
+            Write("<h1>Shop</h1>") + Code("fCart.execute;"));
 
   const std::string line = "Hello " + kCart + " world\r\n<% if a then " + kCart + " %>";
-  EXPECT_EQ(TranslateBody(PlaceSubcomponentCalls(line, Views(ListEmptyTags(line, "WEBCOMPONENT")))),
+  EXPECT_EQ(TranslateBody(
+                PlaceSubcomponentCalls(line, Views(ListEmptyTags(line, kWebComponentTag.name)))),
             Write("Hello ") + Code("fCart.execute;") + Write(" world") + Code(" if a then ") +
                 Code("fCart.execute;"));
 }

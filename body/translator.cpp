@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 #include "scanner/tagwalk.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -41,6 +44,45 @@ void AppendQuoted(TextSink& out, std::string_view piece) {
     if (piece[i] == '\'') quote(i);
   }
   out.append(piece.substr(from));
+}
+
+// AppendQuoted written straight into room for twice the piece and a block more: a block
+// without an apostrophe is stored whole; the last few characters of a piece of a block or more
+// go as its last block, stored over what the block before wrote when that one held none.
+char* CopyQuoted(char* w, std::string_view piece) {
+  using namespace lanes;
+  const char* p = piece.data();
+  std::size_t n = piece.size();
+  const auto byChar = [&](std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+      const char c = p[k];
+      *w++ = c;
+      if (c == '\'') *w++ = '\'';
+    }
+  };
+  if (n < kLanes) {
+    byChar(n);
+    return w;
+  }
+  bool plain = false;  // the block before went out as it was
+  for (; n >= kLanes; p += kLanes, n -= kLanes) {
+    const Bytes v = Load(p);
+    plain = !AnySet(Equal(v, '\''));
+    if (plain) {
+      std::memcpy(w, p, kLanes);
+      w += kLanes;
+    } else {
+      byChar(kLanes);
+    }
+  }
+  if (n == 0) return w;
+  const std::size_t back = kLanes - n;
+  if (plain && !AnySet(Equal(Load(p - back), '\''))) {
+    std::memcpy(w - back, p - back, kLanes);
+    return w + n;
+  }
+  byChar(n);
+  return w;
 }
 
 }  // namespace
@@ -120,27 +162,43 @@ class LinePass {
  public:
   explicit LinePass(TextSink& out) : out_(out) {}
 
-  void Line(std::span<const std::string_view> pieces, bool /*bodyBreak*/) {
+  void Line(std::span<const std::string_view> pieces) {
     if (pieces.size() == 1) {
-      Line(pieces[0], false);
+      Line(pieces[0]);
       return;
     }
     const LineKind kind = kinds_.Of(pieces);
+    if (kind != LineKind::kCode && kind != LineKind::kMarkup) return;
     if (kind == LineKind::kCode) {
       for (const std::string_view p : pieces) out_.append(p);
       out_.append(CRLF);
-    } else if (kind == LineKind::kMarkup) {
+    } else {
       out_.append(kWriteOpen);
       for (const std::string_view p : pieces) AppendQuoted(out_, p);
       out_.append(kWriteClose);
     }
   }
 
-  void Line(std::string_view line, bool /*bodyBreak*/) {
+  void Line(std::string_view line) {
     const LineKind kind = kinds_.Of(line);
     if (kind == LineKind::kCode) {
+      if (char* w = out_.Room(line.size() + CRLF.size())) {
+        std::memcpy(w, line.data(), line.size());
+        std::memcpy(w + line.size(), CRLF.data(), CRLF.size());
+        out_.Took(w + line.size() + CRLF.size());
+        return;
+      }
       out_.append(line).append(CRLF);
     } else if (kind == LineKind::kMarkup) {
+      // Most lines are short: written in place, in one piece with the statement around them.
+      if (char* w =
+              out_.Room(kWriteOpen.size() + 2 * line.size() + kWriteClose.size() + lanes::kLanes)) {
+        std::memcpy(w, kWriteOpen.data(), kWriteOpen.size());
+        w = CopyQuoted(w + kWriteOpen.size(), line);
+        std::memcpy(w, kWriteClose.data(), kWriteClose.size());
+        out_.Took(w + kWriteClose.size());
+        return;
+      }
       out_.append(kWriteOpen);
       AppendQuoted(out_, line);
       out_.append(kWriteClose);
@@ -152,14 +210,19 @@ class LinePass {
   LineKinds kinds_;
 };
 
-// Declarations live elsewhere in the unit; the body loses them, each list taken from what
-// the earlier removals left.
+// The declarations a body loses, as they live elsewhere in the unit, in the order they go.
+constexpr std::array<TagWords, 5> kDeclarationTags = {kVarTag, kEventTag, kMethodTag, kTypeTag,
+                                                      kConstTag};
+
+// Each list taken from what the earlier removals left.
 void RemoveDeclarations(std::string& text) {
-  DeleteElements(text, "VAR");
-  DeleteEmptyTags(text, "EVENT");
-  DeleteElements(text, "METHOD");
-  DeleteElements(text, "TYPE");
-  DeleteElements(text, "CONST");
+  for (const TagWords& tag : kDeclarationTags) {
+    if (tag.closing.empty()) {
+      DeleteEmptyTags(text, tag.name);
+    } else {
+      DeleteElements(text, tag.name);
+    }
+  }
 }
 
 // The rule lays the body out, deletes the declarations from the laid-out text one kind after
@@ -173,7 +236,7 @@ void TranslateLiterally(TextSink& out, std::string_view body) {
   trace.MadeFrom(0, text.size(), body.data());
   trace.Place(text);
   LinePass pass(out);
-  ForEachLine(text, [&](std::string_view line) { pass.Line(line, false); });
+  ForEachLine(text, [&](std::string_view line) { pass.Line(line); });
 }
 
 // The declarations the rule deletes, found in the body without laying it out or copying it.
@@ -194,297 +257,197 @@ void TranslateLiterally(TextSink& out, std::string_view body) {
 // over those that lie in what an earlier kind deleted, and the deletions are the union of all.
 class Declarations {
  public:
-  // False when one of the conditions fails: then the rule must be followed literally.
-  bool Find(std::string_view t) {
+  // False when one of the conditions fails: then the rule must be followed literally. With
+  // goOn, every kind is taken all the same (the stretches the body itself gives), and the
+  // result still says whether the conditions held; foldedVars, when given, gets where each VAR
+  // element begins whose marker is not in upper case.
+  bool Find(std::string_view t, bool goOn = false, std::vector<std::size_t>* foldedVars = nullptr) {
     t_ = t;
     deleted_.clear();
+    safe_ = true;
+    goOn_ = goOn;
+    foldedVars_ = foldedVars;
     // With them, every "<%", for the layout.
-    static constexpr std::array<CollectQuery, 10> kTexts = {{{"<VAR", true},
-                                                             {"</VAR>", true},
-                                                             {"<EVENT", false},
-                                                             {"<METHOD", true},
-                                                             {"</METHOD>", true},
-                                                             {"<TYPE", true},
-                                                             {"</TYPE>", true},
-                                                             {"<CONST", true},
-                                                             {"</CONST>", true},
-                                                             {"<%", false}}};
+    static constexpr std::array<CollectQuery, 10> kTexts = {{{kVarTag.marker, true},
+                                                             {kVarTag.closing, true},
+                                                             {kEventTag.marker, false},
+                                                             {kMethodTag.marker, true},
+                                                             {kMethodTag.closing, true},
+                                                             {kTypeTag.marker, true},
+                                                             {kTypeTag.closing, true},
+                                                             {kConstTag.marker, true},
+                                                             {kConstTag.closing, true},
+                                                             {kCodeBlockOpen, false}}};
     // Nothing is deleted while no marker stands in exact case (a deletion alone could join
-    // one, and there is none). Places take room: a body dense in markers is left to the rule.
+    // one, and there is none). The places are kept a byte or two each, so a body dense in
+    // markers costs no more room than its text.
     static const WalkPlan kPlan({}, {}, kTexts);
     Collected& found = found_;
-    found.limit = t.size() / 8 + 64;
     CollectTags(t, kPlan, found);
-    if (found.overflowed) return false;
-    for (std::size_t& open : found.places[9]) open /= 2;
-    const auto anyExact = [](const std::vector<std::size_t>& places) {
+    const auto anyExact = [](const PlaceList& places) {
       return std::any_of(places.begin(), places.end(), [](std::size_t p) { return p % 2 == 1; });
     };
     if (!anyExact(found.places[0]) && found.places[2].empty() && !anyExact(found.places[3]) &&
         !anyExact(found.places[5]) && !anyExact(found.places[7])) {
       return true;
     }
-    safe_ = true;
-    stopWhenUnsafe_ = true;
-    foldedVars_ = nullptr;
-    const auto element = [&](std::size_t starts, std::size_t ends, std::size_t endSize) {
-      CollectedPlaces places(*this, found.places[starts]);
-      CollectedEnds closing(*this, found.places[ends], endSize);
-      return Kind(places, endSize - 2, endSize, true, closing);
-    };
-    const auto events = [&] {
-      CollectedPlaces places(*this, found.places[2]);
-      return Kind(places, 6, 2, false, EventEnds(*this));
-    };
-    return element(0, 1, 6) && events() && element(3, 4, 9) && element(5, 6, 7) && element(7, 8, 8);
+    const bool vars = Element(found.places[0], found.places[1], kVarTag);
+    foldedVars_ = nullptr;  // the VAR elements come first
+    return vars && Events(found.places[2]) &&
+           Element(found.places[3], found.places[4], kMethodTag) &&
+           Element(found.places[5], found.places[6], kTypeTag) &&
+           Element(found.places[7], found.places[8], kConstTag) && safe_;
   }
 
-  // The same deletions with every marker, closing tag and "/>" found by a search as the loops
-  // need it, so no place is collected and a body dense in markers takes no room; the kinds
-  // are all taken even where a condition fails, which the result says (false). foldedVars,
-  // when given, gets where each VAR element begins whose marker is not in upper case.
-  bool FindBySearch(std::string_view t, std::vector<std::size_t>* foldedVars) {
-    t_ = t;
-    deleted_.clear();
-    safe_ = true;
-    stopWhenUnsafe_ = false;
-    foldedVars_ = foldedVars;
-    const auto element = [&](std::string_view marker, std::string_view closing) {
-      SearchedPlaces places(*this, marker, true);
-      SearchedEnds ends(*this, closing);
-      Kind(places, marker.size(), closing.size(), true, ends);
-      foldedVars_ = nullptr;  // the VAR elements come first
-    };
-    element("<VAR", "</VAR>");
-    SearchedPlaces events(*this, "<EVENT", false);
-    Kind(events, 6, 2, false, EventEnds(*this));
-    element("<METHOD", "</METHOD>");
-    element("<TYPE", "</TYPE>");
-    element("<CONST", "</CONST>");
-    return safe_;
-  }
-
-  const std::vector<Span>& Deleted() const { return deleted_; }
-  // Every "<%" of the body, in order, where Find collected them.
-  const std::vector<std::size_t>& Opens() const { return found_.places[9]; }
+  const SpanList& Deleted() const { return deleted_; }
+  // Every "<%" of the body, in order, each as 2 * place + 1.
+  const PlaceList& Opens() const { return found_.places[9]; }
 
  private:
   // Whether the text at [at, at + size) survives the earlier kinds' deletions; asked in
-  // increasing order of at through the cursor.
-  bool Alive(std::size_t at, std::size_t size, std::size_t& cursor) const {
-    while (cursor < deleted_.size() && deleted_[cursor].end <= at) ++cursor;
-    return cursor == deleted_.size() || deleted_[cursor].begin >= at + size;
+  // increasing order of at through the reader.
+  static bool Alive(std::size_t at, std::size_t size, SpanList::Reader& deleted) {
+    while (!deleted.Done() && deleted.Span().end <= at) deleted.Next();
+    return deleted.Done() || deleted.Span().begin >= at + size;
   }
 
-  // The same asked in any order: the deletion [at, at + size) overlaps, or nullptr.
-  const Span* DeletionOver(std::size_t at, std::size_t size) const {
-    const auto after = std::upper_bound(deleted_.begin(), deleted_.end(), at,
-                                        [](std::size_t a, const Span& d) { return a < d.end; });
-    return after != deleted_.end() && after->begin < at + size ? &*after : nullptr;
+  // An element kind's list loop over the places of its markers and closing tags (each 2 *
+  // place, + 1 in exact case), which it takes from a marker in any case while one in exact
+  // case follows.
+  bool Element(const PlaceList& starts, const PlaceList& ends, const TagWords& tag) {
+    PlaceList::Iterator e = ends.begin();
+    SpanList::Reader deleted(deleted_);
+    const std::size_t endSize = tag.closing.size();
+    return Kind(starts, tag.marker.size(), endSize, true, [&](std::size_t s) {
+      while (e != ends.end() && (*e / 2 < s || !Alive(*e / 2, endSize, deleted))) ++e;
+      return e == ends.end() ? npos : *e / 2;
+    });
   }
 
-  // A kind's markers from its collected places (each 2 * place, + 1 in exact case): the last
-  // one in exact case that the earlier kinds left, and the first they left from a place on.
-  class CollectedPlaces {
-   public:
-    CollectedPlaces(const Declarations& d, const std::vector<std::size_t>& places)
-        : d_(d), places_(places) {}
-    std::size_t LastExact(std::size_t markerSize) const {
-      std::size_t lastExact = npos, cursor = 0;
-      for (const std::size_t s : places_) {
-        if (s % 2 == 1 && d_.Alive(s / 2, markerSize, cursor)) lastExact = s / 2;
-      }
-      return lastExact;
-    }
-    std::size_t First(std::size_t from, std::size_t markerSize) {
-      for (; i_ < places_.size(); ++i_) {
-        const std::size_t s = places_[i_] / 2;
-        if (s >= from && d_.Alive(s, markerSize, cursor_)) return s;
-      }
-      return npos;
-    }
-
-   private:
-    const Declarations& d_;
-    const std::vector<std::size_t>& places_;
-    std::size_t i_ = 0, cursor_ = 0;
-  };
-
-  // The same found by searching the body: in any case for an element, in exact case for an
-  // EVENT tag.
-  class SearchedPlaces {
-   public:
-    SearchedPlaces(const Declarations& d, std::string_view marker, bool folded)
-        : d_(d), marker_(marker), upper_(marker), folded_(folded) {}
-    std::size_t LastExact(std::size_t markerSize) const {
-      const std::string_view t = d_.t_;
-      std::size_t before = t.size();
+  // The EVENT tags' list loop: each from its marker to the first "/>" after it that an earlier
+  // kind has not deleted, found as it is needed.
+  bool Events(const PlaceList& starts) {
+    SpanList::Reader deleted(deleted_);
+    return Kind(starts, kEventTag.marker.size(), kEmptyTagEnd.size(), false, [&](std::size_t from) {
       for (;;) {
-        const std::size_t at = FindLast(t.substr(0, before), marker_);
-        if (at == npos) return npos;
-        const Span* deletion = d_.DeletionOver(at, markerSize);
-        if (deletion == nullptr) return at;
-        before = deletion->begin;  // the markers from there to at overlap it too
+        const std::size_t at = qvr::Find(t_, kEmptyTagEnd, from);
+        if (at == npos || Alive(at, kEmptyTagEnd.size(), deleted)) return at;
+        from = std::max(at + 1, deleted.Span().end);
       }
-    }
-    std::size_t First(std::size_t from, std::size_t markerSize) {
-      for (;;) {
-        const std::size_t at =
-            folded_ ? FindFolded(d_.t_, upper_, from) : qvr::Find(d_.t_, marker_, from);
-        if (at == npos || d_.Alive(at, markerSize, cursor_)) return at;
-        from = std::max(at + 1, d_.deleted_[cursor_].end);
-      }
-    }
+    });
+  }
 
-   private:
-    const Declarations& d_;
-    std::string_view marker_, upper_;
-    bool folded_;
-    std::size_t cursor_ = 0;
-  };
-
-  // An element kind's closing tags, the first at or after s that the earlier kinds left.
-  class CollectedEnds {
-   public:
-    CollectedEnds(const Declarations& d, const std::vector<std::size_t>& ends, std::size_t size)
-        : d_(d), ends_(ends), size_(size) {}
-    std::size_t operator()(std::size_t s) {
-      while (e_ < ends_.size() && (ends_[e_] / 2 < s || !d_.Alive(ends_[e_] / 2, size_, cursor_))) {
-        ++e_;
-      }
-      return e_ == ends_.size() ? npos : ends_[e_] / 2;
-    }
-
-   private:
-    const Declarations& d_;
-    const std::vector<std::size_t>& ends_;
-    std::size_t size_;
-    std::size_t e_ = 0, cursor_ = 0;
-  };
-
-  class SearchedEnds {
-   public:
-    SearchedEnds(const Declarations& d, std::string_view closing) : d_(d), closing_(closing) {}
-    std::size_t operator()(std::size_t s) {
-      // The starts only grow: the end found last stays the answer while it is not before s.
-      if (found_ != npos && found_ >= s) return found_;
-      if (exhausted_) return npos;
-      for (std::size_t from = std::max(s, next_);;) {
-        const std::size_t at = FindFolded(d_.t_, closing_, from);
-        if (at == npos) {
-          exhausted_ = true;
-          return found_ = npos;
-        }
-        if (d_.Alive(at, closing_.size(), cursor_)) {
-          next_ = at + 1;
-          return found_ = at;
-        }
-        from = std::max(at + 1, d_.deleted_[cursor_].end);
-      }
-    }
-
-   private:
-    const Declarations& d_;
-    std::string_view closing_;
-    std::size_t found_ = npos, next_ = 0, cursor_ = 0;
-    bool exhausted_ = false;
-  };
-
-  // The EVENT tags' ends: each tag's the first "/>" after it that an earlier kind has not
-  // deleted, found as it is needed.
-  class EventEnds {
-   public:
-    explicit EventEnds(const Declarations& d) : d_(d) {}
-    std::size_t operator()(std::size_t from) {
-      for (;;) {
-        const std::size_t at = qvr::Find(d_.t_, "/>", from);
-        if (at == npos || d_.Alive(at, 2, cursor_)) return at;
-        from = std::max(at + 1, d_.deleted_[cursor_].end);
-      }
-    }
-
-   private:
-    const Declarations& d_;
-    std::size_t cursor_ = 0;
-  };
-
-  // One kind's list loop: its markers, their size and the size of an end, and nextEnd(s), the
-  // first end at or after s that the earlier kinds left. Entries that touch are kept as one
-  // stretch, as they are deleted alike.
-  template <typename Places, typename NextEnd>
-  bool Kind(Places& places, std::size_t markerSize, std::size_t endSize, bool element,
+  // One kind's list loop: the places of its markers, their size and the size of an end, and
+  // nextEnd(s), the first end at or after s that the earlier kinds left.
+  template <typename NextEnd>
+  bool Kind(const PlaceList& starts, std::size_t markerSize, std::size_t endSize, bool element,
             NextEnd nextEnd) {
-    const std::size_t lastExact = places.LastExact(markerSize);
-    std::vector<Span>& taken = taken_;
+    std::size_t lastExact = npos;
+    {
+      SpanList::Reader deleted(deleted_);
+      for (const std::size_t s : starts) {
+        if (s % 2 == 1 && Alive(s / 2, markerSize, deleted)) lastExact = s / 2;
+      }
+    }
+    SpanList& taken = taken_;
     taken.clear();
-    for (std::size_t next = 0;;) {
-      const std::size_t s = places.First(next, markerSize);
-      if (s == npos || lastExact == npos || s > lastExact) break;  // the loop test fails
+    SpanList::Reader deleted(deleted_);
+    std::size_t next = 0;
+    Span chain{npos, npos};  // entries that touch one another, seen as one deletion
+    for (const std::size_t s2 : starts) {
+      const std::size_t s = s2 / 2;
+      if (s < next || !Alive(s, markerSize, deleted)) continue;
+      if (lastExact == npos || s > lastExact) break;  // the loop test fails: no more entries
       const std::size_t end = nextEnd(s);
       if (end == npos) break;  // no end: the loop stops
       const Span entry{s, end + endSize};
-      if (!SafeSeam(entry) ||
-          (!element && (std::memchr(t_.data() + s, '>', entry.end - 2 - s) != nullptr ||
-                        std::memchr(t_.data() + s, '%', entry.end - 2 - s) != nullptr))) {
-        safe_ = false;
-        if (stopWhenUnsafe_) return false;
+      const std::size_t before = entry.end - kEmptyTagEnd.size() - s;  // a tag up to its "/>"
+      if (!element && (std::memchr(t_.data() + s, '>', before) != nullptr ||
+                       std::memchr(t_.data() + s, '%', before) != nullptr)) {
+        if (!Unsafe()) return false;
       }
-      if (foldedVars_ != nullptr && t_.compare(s, markerSize, "<VAR") != 0) {
+      if (chain.end == entry.begin) {
+        chain.end = entry.end;
+      } else {
+        if (chain.begin != npos && !SafeSeam(chain) && !Unsafe()) return false;
+        chain = entry;
+      }
+      if (foldedVars_ != nullptr && t_.compare(s, markerSize, kVarTag.marker) != 0) {
         foldedVars_->push_back(s);
       }
-      if (!taken.empty() && taken.back().end == entry.begin) {
-        taken.back().end = entry.end;
-      } else {
-        taken.push_back(entry);
-      }
+      taken.push_back(entry);
       next = entry.end;
     }
+    if (chain.begin != npos && !SafeSeam(chain) && !Unsafe()) return false;
     Merge(taken);
     return true;
   }
 
-  // Whether a character can be part of a marker, a closing tag or "/>" of the deleted kinds.
+  // A condition failed: whether to go on all the same.
+  bool Unsafe() {
+    safe_ = false;
+    return goOn_;
+  }
+
+  // Whether a character can be part of a marker, a closing tag or "/>" of the deleted kinds:
+  // "<", ">", "/" or a letter of their names in either case.
   static bool InPieces(char c) {
-    static constexpr std::string_view kChars = "<>/ACDEHMNOPRSTVYacdehmnoprstvy";
-    return kChars.find(c) != npos;
+    static constexpr std::array<bool, 256> kIn = [] {
+      std::array<bool, 256> in{};
+      for (const char p : std::string_view("<>/")) in[static_cast<unsigned char>(p)] = true;
+      for (const TagWords& tag : kDeclarationTags) {
+        for (const char letter : tag.name) {
+          in[static_cast<unsigned char>(letter)] = true;
+          in[static_cast<unsigned char>(letter - 'A' + 'a')] = true;
+        }
+      }
+      return in;
+    }();
+    return kIn[static_cast<unsigned char>(c)];
   }
 
-  bool SafeSeam(Span entry) const {
-    return entry.begin == 0 || entry.end == t_.size() || !InPieces(t_[entry.begin - 1]) ||
-           !InPieces(t_[entry.end]);
+  // Entries of a kind that touch are deleted left to right: while the next one stands, the text
+  // before the first meets a "<", which only begins what a deletion could join, so only the
+  // characters around the whole run can join anything.
+  bool SafeSeam(Span run) const {
+    return run.begin == 0 || run.end == t_.size() || !InPieces(t_[run.begin - 1]) ||
+           !InPieces(t_[run.end]);
   }
 
-  // The deletions so far and this kind's, as one sorted list of disjoint stretches.
-  void Merge(std::vector<Span>& taken) {
+  // The deletions so far and this kind's, as one sorted list of stretches that do not
+  // overlap. Stretches that only touch stay apart: the layout may have put a line break
+  // between them, which deleting both leaves standing.
+  void Merge(SpanList& taken) {
     if (taken.empty()) return;
     if (deleted_.empty()) {
       deleted_.swap(taken);
       return;
     }
-    std::vector<Span>& merged = merged_;
+    SpanList& merged = merged_;
     merged.clear();
-    merged.reserve(deleted_.size() + taken.size());
-    std::size_t a = 0, b = 0;
-    while (a < deleted_.size() || b < taken.size()) {
-      const Span next =
-          b == taken.size() || (a < deleted_.size() && deleted_[a].begin < taken[b].begin)
-              ? deleted_[a++]
-              : taken[b++];
-      if (!merged.empty() && next.begin <= merged.back().end) {
-        merged.back().end = std::max(merged.back().end, next.end);
+    SpanList::Reader a(deleted_), b(taken);
+    Span current{npos, npos};
+    while (!a.Done() || !b.Done()) {
+      SpanList::Reader& from = b.Done() || (!a.Done() && a.Span().begin < b.Span().begin) ? a : b;
+      const Span next = from.Span();
+      from.Next();
+      if (current.begin != npos && next.begin < current.end) {
+        current.end = std::max(current.end, next.end);
       } else {
-        merged.push_back(next);
+        if (current.begin != npos) merged.push_back(current);
+        current = next;
       }
     }
+    merged.push_back(current);
     deleted_.swap(merged);
   }
 
   std::string_view t_;
   Collected found_;
-  std::vector<Span> deleted_;
-  bool safe_ = true, stopWhenUnsafe_ = true;
+  SpanList deleted_;
+  bool safe_ = true, goOn_ = false;
   std::vector<std::size_t>* foldedVars_ = nullptr;
-  std::vector<Span> taken_, merged_;  // room kept from one kind and one body to the next
+  SpanList taken_, merged_;  // room kept from one kind and one body to the next
 };
 
 // The laid-out body with the declarations cut out, split into lines for the line pass: the
@@ -494,7 +457,7 @@ class Declarations {
 template <typename Pass>
 class BodyLines {
  public:
-  BodyLines(std::string_view t, const std::vector<Span>& deleted, Pass& pass,
+  BodyLines(std::string_view t, const SpanList& deleted, Pass& pass,
             std::vector<std::string_view>& line)
       : t_(t), deleted_(deleted), pass_(pass), line_(line), nextBreak_(FindLineBreakOrNul(t, 0)) {
     line_.clear();
@@ -502,13 +465,12 @@ class BodyLines {
 
   void Text(std::size_t from, std::size_t to) {
     while (from < to && !ended_) {
-      while (cursor_ < deleted_.size() && deleted_[cursor_].end <= from) ++cursor_;
-      if (cursor_ < deleted_.size() && deleted_[cursor_].begin <= from) {
-        from = deleted_[cursor_].end;
+      while (!deleted_.Done() && deleted_.Span().end <= from) deleted_.Next();
+      if (!deleted_.Done() && deleted_.Span().begin <= from) {
+        from = deleted_.Span().end;
         continue;
       }
-      const std::size_t stop =
-          cursor_ < deleted_.size() ? std::min(to, deleted_[cursor_].begin) : to;
+      const std::size_t stop = deleted_.Done() ? to : std::min(to, deleted_.Span().begin);
       Split(from, stop);
       from = stop;
     }
@@ -516,15 +478,13 @@ class BodyLines {
 
   void Break(std::size_t at, std::string_view) {
     if (ended_) return;
-    while (cursor_ < deleted_.size() && deleted_[cursor_].end < at) ++cursor_;
-    if (cursor_ < deleted_.size() && deleted_[cursor_].begin < at && at < deleted_[cursor_].end) {
-      return;
-    }
-    EndLine(false);
+    while (!deleted_.Done() && deleted_.Span().end < at) deleted_.Next();
+    if (!deleted_.Done() && deleted_.Span().begin < at && at < deleted_.Span().end) return;
+    EndLine();
   }
 
   void Finish() {
-    if (!ended_) EndLine(false);
+    if (!ended_) EndLine();
   }
 
  private:
@@ -536,7 +496,7 @@ class BodyLines {
       const std::size_t brk = std::min(nextBreak_, to);
       if (brk > from) Add(from, brk);
       if (brk == to) return;
-      EndLine(true);
+      EndLine();
       if (t_[brk] == '\0') {
         ended_ = true;
         return;
@@ -557,31 +517,215 @@ class BodyLines {
     pieceTo_ = to;
   }
 
-  // bodyBreak: a line break of the body ends the line, not one the layout puts in.
-  void EndLine(bool bodyBreak) {
+  void EndLine() {
     if (pieceFrom_ == pieceTo_) return;
     const std::string_view last = t_.substr(pieceFrom_, pieceTo_ - pieceFrom_);
     pieceFrom_ = pieceTo_ = 0;
     if (line_.empty()) {
-      pass_.Line(last, bodyBreak);
+      pass_.Line(last);
       return;
     }
     line_.push_back(last);
-    pass_.Line(std::span<const std::string_view>(line_), bodyBreak);
+    pass_.Line(line_);
     line_.clear();
   }
 
   std::string_view t_;
-  const std::vector<Span>& deleted_;
+  SpanList::Reader deleted_;  // the deletions not yet passed
   Pass& pass_;
   std::vector<std::string_view>& line_;      // the stretches before the last one
   std::size_t pieceFrom_ = 0, pieceTo_ = 0;  // the last stretch of the current line
-  std::size_t cursor_ = 0;
   std::size_t nextBreak_;  // the first CR, LF or NUL at or after where it was last looked for
   bool ended_ = false;
 };
 
+// The layout's runs written as lines, each by the quickest way that gives what the rule gives:
+// a run no deletion comes near, in a body without a NUL, goes from the body straight to the line
+// pass, split at its line breaks and cut where the layout cuts it; any other goes through
+// BodyLines as the stretches and breaks of the layout. A run begins where the layout puts a
+// break, so BodyLines has no line pending when a run goes the quick way.
+template <typename Pass>
+class BodyRuns {
+ public:
+  BodyRuns(std::string_view t, const SpanList& deleted, BodyLines<Pass>& lines, Pass& pass)
+      : t_(t),
+        deleted_(deleted),
+        quick_(t.find('\0') == std::string_view::npos),
+        lines_(lines),
+        pass_(pass),
+        stretches_{t, lines} {}
+
+  void Wrapped(std::size_t close, std::size_t from, std::size_t to) {
+    if (!Clear(close != npos ? close : from, to)) {
+      stretches_.Wrapped(close, from, to);
+      return;
+    }
+    lines_.Break(close != npos ? close : from, {});
+    Cut(close, from, to);
+  }
+  void Open(std::size_t open, std::size_t size) {
+    if (!Clear(open, open + size)) {
+      stretches_.Open(open, size);
+      return;
+    }
+    lines_.Break(open, {});
+    pass_.Line(t_.substr(open, size));
+  }
+  void Code(std::size_t from, std::size_t to) {
+    if (!Clear(from, to)) {
+      stretches_.Code(from, to);
+      return;
+    }
+    lines_.Break(from, {});
+    Lines(from, to);
+  }
+  void Last(std::size_t close, std::size_t from, std::size_t to) {
+    if (!Clear(close != npos ? close : from, to)) {
+      stretches_.Last(close, from, to);
+      return;
+    }
+    lines_.Break(close != npos ? close : from, {});
+    if (close != npos) pass_.Line(t_.substr(close, kCodeBlockClose.size()));
+    Lines(from, to);
+  }
+
+ private:
+  // No deletion touches [a, b) or the places just around it; asked with a increasing.
+  bool Clear(std::size_t a, std::size_t b) {
+    if (!quick_) return false;
+    while (!deleted_.Done() && deleted_.Span().end < a) deleted_.Next();
+    return deleted_.Done() || deleted_.Span().begin > b;
+  }
+
+  void Line(std::size_t from, std::size_t to) { pass_.Line(t_.substr(from, to - from)); }
+
+  // The lines of [from, to), at its line breaks.
+  void Lines(std::size_t from, std::size_t to) {
+    const std::string_view run = t_.substr(0, to);
+    while (from < to) {
+      const std::size_t brk = FindLineBreakOrNul(run, from);
+      if (brk > from) Line(from, brk);
+      from = brk + 1;
+    }
+  }
+
+  // The characters of [p, p + size) (size < 64) that are line breaks, and those that are "<" or
+  // ">", as bits.
+  struct Marks {
+    std::uint64_t breaks = 0, tags = 0;
+  };
+  Marks MarksOf(std::size_t p, std::size_t size) const {
+    using namespace lanes;
+    constexpr std::size_t kBlocks = 3;
+    char padded[kBlocks * kLanes] = {};
+    const char* at = t_.data() + p;
+    if (p + sizeof padded > t_.size()) {
+      std::memcpy(padded, at, std::min(sizeof padded, t_.size() - p));
+      at = padded;
+    }
+    Marks m;
+    for (std::size_t b = 0; b < kBlocks && b * kLanes < size; ++b) {
+      const Bytes v = Load(at + b * kLanes);
+      m.breaks |= std::uint64_t{Mask(Equal(v, '\r') | Equal(v, '\n'))} << (b * kLanes);
+      m.tags |= std::uint64_t{Mask(Equal(v, '<') | Equal(v, '>'))} << (b * kLanes);
+    }
+    const std::uint64_t keep = (std::uint64_t{1} << size) - 1;
+    m.breaks &= keep;
+    m.tags &= keep;
+    return m;
+  }
+
+  // layout::WrapRun, as lines: cut every 39 characters (the breaks put in around a "%>" count
+  // as two), where the last "<" or ">" before is no "<".
+  void Cut(std::size_t close, std::size_t from, std::size_t to) {
+    constexpr std::size_t kPeriod = 39;
+    std::size_t used = 0;
+    bool inTag = false;
+    if (close != npos) {
+      pass_.Line(t_.substr(close, kCodeBlockClose.size()));
+      used = 2 + kCodeBlockClose.size() + 2;
+    }
+    std::size_t start = from;  // of the current line
+    for (std::size_t p = from; p < to;) {
+      const std::size_t e = std::min(to, p + (kPeriod - used));
+      const Marks m = MarksOf(p, e - p);
+      for (std::uint64_t b = m.breaks; b != 0; b &= b - 1) {
+        const std::size_t k = p + static_cast<std::size_t>(std::countr_zero(b));
+        if (k > start) Line(start, k);
+        start = k + 1;
+      }
+      if (m.tags != 0)
+        inTag = t_[p + 63 - static_cast<std::size_t>(std::countl_zero(m.tags))] == '<';
+      used += e - p;
+      p = e;
+      if (used == kPeriod) {
+        if (!inTag) {
+          if (p > start) Line(start, p);
+          start = p;
+        }
+        used = 0;
+      }
+    }
+    if (to > start) Line(start, to);
+  }
+
+  std::string_view t_;
+  SpanList::Reader deleted_;
+  bool quick_;
+  BodyLines<Pass>& lines_;
+  Pass& pass_;
+  layout::Stretches<BodyLines<Pass>> stretches_;
+};
+
+// The laid-out body's lines with deleted cut out, each given to pass; opens, when known, holds
+// every "<%" of t (each as 2 * place + 1).
+template <typename Pass>
+void WalkBodyLines(std::string_view t, const SpanList& deleted, const PlaceList* opens, Pass& pass,
+                   std::vector<std::string_view>& line) {
+  BodyLines<Pass> lines(t, deleted, pass, line);
+  BodyRuns<Pass> runs(t, deleted, lines, pass);
+  if (opens != nullptr) {
+    PlaceList::Iterator open = opens->begin();
+    WalkRuns(t, runs, [&](std::size_t i) {
+      while (open != opens->end() && *open / 2 < i) ++open;
+      return open != opens->end() ? *open / 2 : t.size();
+    });
+  } else {
+    WalkRuns(t, runs, [&](std::size_t i) { return layout::NextWindow(t, i, kCodeBlockOpen); });
+  }
+  lines.Finish();
+}
+
+// The line pass of QVRCheck: each line with its kind, as the translation's pass takes it.
+class VisitingPass {
+ public:
+  explicit VisitingPass(const BodyLineVisit& visit) : visit_(visit) {}
+  void Line(std::span<const std::string_view> pieces) { visit_(kinds_.Of(pieces), pieces); }
+  void Line(std::string_view line) {
+    visit_(kinds_.Of(line), std::span<const std::string_view>(&line, 1));
+  }
+
+ private:
+  const BodyLineVisit& visit_;
+  LineKinds kinds_;
+};
+
 }  // namespace
+
+void FindBodyDeletions(std::string_view t, BodyDeletions& out) {
+  thread_local Declarations declarations;
+  out.foldedVars.clear();
+  out.exact = declarations.Find(t, true, &out.foldedVars);
+  out.deleted = declarations.Deleted();
+  out.opens = &declarations.Opens();
+}
+
+void ForEachBodyLine(std::string_view t, const SpanList& deleted, const PlaceList* opens,
+                     const BodyLineVisit& visit) {
+  VisitingPass pass(visit);
+  thread_local std::vector<std::string_view> line;
+  WalkBodyLines(t, deleted, opens, pass, line);
+}
 
 void AppendTranslatedBody(TextSink& out, std::string_view body) {
   // What one body needs, kept for the next: bodies come by the thousand.
@@ -597,45 +741,7 @@ void AppendTranslatedBody(TextSink& out, std::string_view body) {
     return;
   }
   LinePass pass(out);
-  BodyLines<LinePass> lines(t, declarations.Deleted(), pass, scratch.line);
-  WalkLayout(t, lines, &declarations.Opens());
-  lines.Finish();
-}
-
-namespace {
-
-// The line pass of the checker: each line with its kind, as the translation's pass takes it.
-class VisitingPass {
- public:
-  explicit VisitingPass(const BodyLineVisit& visit) : visit_(visit) {}
-  void Line(std::span<const std::string_view> pieces, bool bodyBreak) {
-    visit_(kinds_.Of(pieces), pieces, bodyBreak);
-  }
-  void Line(std::string_view line, bool bodyBreak) {
-    visit_(kinds_.Of(line), std::span<const std::string_view>(&line, 1), bodyBreak);
-  }
-
- private:
-  const BodyLineVisit& visit_;
-  LineKinds kinds_;
-};
-
-}  // namespace
-
-void FindBodyDeletions(std::string_view t, BodyDeletions& out) {
-  thread_local Declarations declarations;
-  out.foldedVars.clear();
-  out.exact = declarations.FindBySearch(t, &out.foldedVars);
-  out.deleted = declarations.Deleted();
-}
-
-void ForEachBodyLine(std::string_view t, const std::vector<Span>& deleted,
-                     const BodyLineVisit& visit) {
-  VisitingPass pass(visit);
-  std::vector<std::string_view> line;
-  BodyLines<VisitingPass> lines(t, deleted, pass, line);
-  WalkLayout(t, lines);
-  lines.Finish();
+  WalkBodyLines(t, declarations.Deleted(), &declarations.Opens(), pass, scratch.line);
 }
 
 }  // namespace qvr

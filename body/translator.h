@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scanner/tagscanner.h"
+#include "scanner/placelist.h"
 #include "scanner/textsink.h"
 
 namespace qvr {
@@ -35,24 +35,23 @@ class LineKinds {
 // blank ends, as the translator takes it.
 struct BodyDeletions {
   // The stretches of t the translator deletes (the VAR, EVENT, METHOD, TYPE and CONST elements,
-  // each kind's list taken from what the earlier kinds left), sorted, disjoint, and joined
-  // where they touch.
-  std::vector<Span> deleted;
+  // each kind's list taken from what the earlier kinds left), in order, none overlapping.
+  SpanList deleted;
   // Where the VAR elements begin whose marker is not in upper case ("<var>...</VAR>").
   std::vector<std::size_t> foldedVars;
   // False where the translator follows the rule on a laid-out copy, whose deletions can join
   // new markers (a damaged body): there the stretches are those the body itself gives.
   bool exact = true;
+  // Every "<%" of t, each as 2 * place + 1, valid until the next call.
+  const PlaceList* opens = nullptr;
 };
-// Found by searching t as the loops go, so a body dense in markers takes no room per marker.
 void FindBodyDeletions(std::string_view t, BodyDeletions& out);
 
-// The lines the translator makes of t with deleted cut out, in order: each with its kind, its
-// pieces (views into t) and whether a line break of t ends it (not one that the layout puts in
-// before or after a code block's marker or where it cuts markup, nor the end of t).
-using BodyLineVisit =
-    std::function<void(LineKind kind, std::span<const std::string_view> pieces, bool bodyBreak)>;
-void ForEachBodyLine(std::string_view t, const std::vector<Span>& deleted,
+// The lines the translator makes of t with deleted cut out (stretches in order, none
+// overlapping), in order: each with its kind and its pieces (views into t). opens, when known,
+// holds every "<%" of t as BodyDeletions gives them.
+using BodyLineVisit = std::function<void(LineKind kind, std::span<const std::string_view> pieces)>;
+void ForEachBodyLine(std::string_view t, const SpanList& deleted, const PlaceList* opens,
                      const BodyLineVisit& visit);
 
 }  // namespace qvr

@@ -49,6 +49,31 @@ TEST(TranslateBody, MarkupLinesWrittenCodeLinesCopied) {
   for (const auto& c : cases) EXPECT_EQ(TranslateBody(c.body), c.expected) << c.what;
 }
 
+// Lines are written a block of sixteen at a time, their last characters as a block that
+// overlaps the one before: an apostrophe anywhere, in a line of any length around the blocks,
+// is doubled once.
+TEST(TranslateBody, ApostrophesDoubledAtEveryPlaceOfALine) {
+  for (const std::size_t size : {1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 39u, 48u, 50u}) {
+    for (std::size_t at = 0; at < size; ++at) {
+      std::string line(size, 'x');
+      line[at] = '\'';
+      std::string doubled = line;
+      doubled.insert(at, "'");
+      EXPECT_EQ(TranslateBody(line), Write(doubled)) << size << " " << at;
+      // Followed by a second one at every later place.
+      for (std::size_t second = at + 1; second < size; ++second) {
+        std::string two = line;
+        two[second] = '\'';
+        std::string both = two;
+        both.insert(second, "'").insert(at, "'");
+        ASSERT_EQ(TranslateBody(two), Write(both)) << size << " " << at << " " << second;
+      }
+    }
+    const std::string quotes(size, '\'');
+    EXPECT_EQ(TranslateBody("a" + quotes), Write("a" + quotes + quotes)) << size;
+  }
+}
+
 TEST(TranslateBody, BlankAndMarkerOnlyLinesInBothStates) {
   // Blank lines are dropped in either state; a "%>" line in markup and a "<%" line in code
   // (neither of which the layout touches) change nothing.
@@ -74,6 +99,11 @@ TEST(TranslateBody, DeclarationsCutOutWhereverTheyStand) {
        "<METHOD NAME=\"m\">a<VAR>x</METHOD>y</VAR>b</METHOD>c", Write("c")},
       {"EVENT before METHOD", "<METHOD NAME=\"m\"><EVENT NAME=\"</METHOD>\"/>x</METHOD>y",
        Write("y")},
+      // The markup cut falls where a VAR element ends and an EVENT tag begins: deleting both
+      // leaves the line break the cut put between them.
+      {"a line break between two deletions stays",
+       "ab<VAR>" + std::string(26, 'v') + "</VAR><EVENT NAME=\"e\"/>xy<% a %>",
+       Write("ab") + Write("xy") + Code(" a ")},
   };
   for (const auto& c : cases) EXPECT_EQ(TranslateBody(c.body), c.expected) << c.what;
 }
@@ -95,16 +125,41 @@ TEST(TranslateBody, AgreesWithTheLiteralRuleOnRandomBodies) {
   }
 }
 
-// What QVRCheck reads of a body: the lines with the deletions found by search, written out as
-// the line pass writes them; nullopt where the translator follows the rule on a laid-out copy.
+// Declarations back to back are deleted as one run: what stands around the run decides whether
+// a deletion can join new text; dense runs of one kind (thousands of empty VAR elements) are
+// cut out in one pass too.
+TEST(TranslateBody, RunsOfTouchingDeclarationsAgreeWithTheLiteralRule) {
+  static constexpr std::string_view kDeclarations[] = {
+      "<VAR></VAR>",          "<var>i: Byte</var>",  "<EVENT NAME=\"e\"/>", "<METHOD>m</METHOD>",
+      "<TYPE>T=Byte;</TYPE>", "<CONST>k=1;</CONST>", "<VAR>x</VAR>"};
+  std::mt19937 rng(20261227);
+  for (int round = 0; round < 20000; ++round) {
+    std::string body;
+    for (int part = static_cast<int>(rng() % 4); part >= 0; --part) {
+      body += RandomMarkup(rng).substr(0, rng() % 12);
+      const std::string_view first = kDeclarations[rng() % std::size(kDeclarations)];
+      for (int n = 1 + static_cast<int>(rng() % 5); n > 0; --n) {
+        body += rng() % 2 == 0 ? first : kDeclarations[rng() % std::size(kDeclarations)];
+      }
+    }
+    body += RandomMarkup(rng).substr(0, rng() % 12);
+    ASSERT_EQ(TranslateBody(body), LiteralTranslateBody(body)) << body;
+  }
+  std::string dense;
+  for (int i = 0; i < 20000; ++i) dense += "<VAR></VAR>";
+  EXPECT_EQ(TranslateBody("a\r\n" + dense + "b<% c %>"), Write("a") + Write("b") + Code(" c "));
+}
+
+// What QVRCheck reads of a body: the lines with the translator's deletions, written out as the
+// line pass writes them; nullopt where the translator follows the rule on a laid-out copy.
 std::optional<std::string> WrittenFromLines(std::string_view body) {
   const std::string_view t = TrimView(body);
   BodyDeletions deletions;
   FindBodyDeletions(t, deletions);
   if (!deletions.exact) return std::nullopt;
   std::string out;
-  ForEachBodyLine(t, deletions.deleted,
-                  [&](LineKind kind, std::span<const std::string_view> pieces, bool) {
+  ForEachBodyLine(t, deletions.deleted, deletions.opens,
+                  [&](LineKind kind, std::span<const std::string_view> pieces) {
                     std::string line;
                     for (const std::string_view p : pieces) line.append(p);
                     if (kind == LineKind::kCode) out += Code(line);
@@ -131,8 +186,7 @@ TEST(BodyLines, WrittenAsTheLinePassWritesThemAreTheTranslation) {
     while (body.size() < 1500) body += RandomMarkup(rng);
     ASSERT_TRUE(agree(body)) << body;
   }
-  // Dense in markers, where the translator takes the rule on a copy rather than keep a place
-  // per marker: the search finds the same.
+  // Dense in markers: every place of them kept, and the lines still the translation.
   std::string dense;
   for (int i = 0; i < 2000; ++i) {
     dense += i % 7 == 0 ? "a <var>x</var>\r\n" : i % 5 == 0 ? "<%x%>\r\n" : "<VAR></VAR>\r\n";

@@ -17,12 +17,10 @@ namespace qvr {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kComponentAttributes = {"CLASS", "USES", "PROPERTIES"};
-constexpr std::array<std::string_view, 3> kSubcomponentAttributes = {"NAME", "CLASS", "FILE"};
-constexpr std::array<std::string_view, 4> kMemberAttributes = {"NAME", "PARAMETERS", "PARAMS",
-                                                               "RETURN"};
-
 using Form = WrittenAttribute::Form;
+
+// The attributes the generator reads from a tag.
+std::span<const std::string_view> AttributesOf(Tag tag) { return WordsOf(tag).attributes; }
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
@@ -33,23 +31,23 @@ struct Needed {
   std::string_view without;
 };
 constexpr std::array<Needed, 5> kNeeded = {{
-    {Tag::kComponent, "CLASS", "the class gets no name, which does not compile"},
-    {Tag::kWebComponent, "NAME", "its field is named \"f\" alone"},
-    {Tag::kWebComponent, "CLASS", "its field gets no type, which does not compile"},
-    {Tag::kEvent, "NAME", "the event and its type get no name, which does not compile"},
-    {Tag::kMethod, "NAME", "the method gets no name, which does not compile"},
+    {Tag::kComponent, kClassAttribute, "the class gets no name, which does not compile"},
+    {Tag::kWebComponent, kNameAttribute, "its field is named \"f\" alone"},
+    {Tag::kWebComponent, kClassAttribute, "its field gets no type, which does not compile"},
+    {Tag::kEvent, kNameAttribute, "the event and its type get no name, which does not compile"},
+    {Tag::kMethod, kNameAttribute, "the method gets no name, which does not compile"},
 }};
 
 // A method's NAME written as Pascal calls it, "Name()", with no parameters given: the heading
 // "procedure Name();" compiles.
 bool IsEmptyParameterList(std::string_view name, std::string_view openingTag) {
   return name.size() > 2 && name.ends_with("()") && IsIdentifier(name.substr(0, name.size() - 2)) &&
-         AttributeView(openingTag, "PARAMETERS").empty() &&
-         AttributeView(openingTag, "PARAMS").empty();
+         AttributeView(openingTag, kParametersAttribute).empty() &&
+         AttributeView(openingTag, kParamsAttribute).empty();
 }
 
 std::string_view Example(std::string_view attribute) {
-  return attribute == "CLASS" ? "TName" : "Name";
+  return attribute == kClassAttribute ? "TName" : "Name";
 }
 
 const WrittenAttribute* Find(const std::vector<WrittenAttribute>& attributes,
@@ -143,8 +141,8 @@ void ReadFromElsewhere(Range range, std::string_view openingTag, std::string_vie
 // another tag names the same unit.
 bool NamedElsewhere(const TemplateModel& model, Tag tag, std::string_view attribute,
                     std::string_view value) {
-  return tag == Tag::kWebComponent && EqualsFolded(attribute, "FILE") && !TrimView(value).empty() &&
-         model.NamesUnitOf(value);
+  return tag == Tag::kWebComponent && EqualsFolded(attribute, kFileAttribute) &&
+         !TrimView(value).empty() && model.NamesUnitOf(value);
 }
 
 void CheckForm(const TemplateModel& model, Tag tag, std::string_view openingTag,
@@ -332,7 +330,7 @@ void CheckNeeded(const TemplateModel& model, Tag tag, std::string_view openingTa
                      {static_cast<std::size_t>(tag), n.attribute, has, slipName, value, n.without});
       continue;
     }
-    const bool qualified = tag == Tag::kWebComponent && n.attribute == "CLASS";
+    const bool qualified = tag == Tag::kWebComponent && n.attribute == kClassAttribute;
     const auto isName = [&](std::string_view s) {
       return qualified ? IsDottedIdentifier(s) : IsIdentifier(s);
     };
@@ -345,8 +343,8 @@ void CheckNeeded(const TemplateModel& model, Tag tag, std::string_view openingTa
     // The unit compiles all the same where no letter is put before the name: a class, and a
     // method's name, which stands after a blank or a "."; before a field's or event type's
     // name only a blank after it is harmless.
-    const bool harmless =
-        why == 1 && (n.attribute == "CLASS" || tag == Tag::kMethod || !IsBlank(read.front()));
+    const bool harmless = why == 1 && (n.attribute == kClassAttribute || tag == Tag::kMethod ||
+                                       !IsBlank(read.front()));
     findings.Add(
         Check::kInvalidName, harmless ? Severity::kWarning : Severity::kError, model.RangeOf(read),
         [](const Values& v) {
@@ -374,24 +372,16 @@ void CheckNeeded(const TemplateModel& model, Tag tag, std::string_view openingTa
 
 }  // namespace
 
-std::span<const std::string_view> AttributesOf(Tag tag) {
-  switch (tag) {
-    case Tag::kComponent:
-      return kComponentAttributes;
-    case Tag::kWebComponent:
-      return kSubcomponentAttributes;
-    case Tag::kEvent:
-    case Tag::kMethod:
-      return kMemberAttributes;
-    default:
-      return {};
-  }
-}
-
 std::vector<WrittenAttribute> ReadAttributes(std::string_view openingTag, Tag tag) {
   std::vector<WrittenAttribute> out;
+  ReadAttributes(openingTag, tag, out);
+  return out;
+}
+
+void ReadAttributes(std::string_view openingTag, Tag tag, std::vector<WrittenAttribute>& out) {
+  out.clear();
   const std::size_t from = 1 + TagName(tag).size();
-  if (openingTag.size() < from + 1) return out;
+  if (openingTag.size() < from + 1) return;
   std::string_view r = openingTag.substr(from, openingTag.size() - from - 1);
   if (!r.empty() && r.back() == '/') r.remove_suffix(1);
   const std::size_t n = r.size();
@@ -449,7 +439,7 @@ std::vector<WrittenAttribute> ReadAttributes(std::string_view openingTag, Tag ta
           {name, r.substr(open, end - open), blanks ? Form::kBlanksAroundEquals : Form::kUnquoted});
     i = std::max(end, equals + 1);
   }
-  return out;
+  return;
 }
 
 namespace {
@@ -486,7 +476,9 @@ void ReportRunOn(const TemplateModel& model, const RunOn& runOn, Findings& findi
 // A tag whose quotes do not pair up, where a value runs on into the next attribute; written is
 // the tag from its "<" up to where it seems to end.
 bool RunsOn(const TemplateModel& model, std::string_view written, Tag tag, Findings& findings) {
-  const std::optional<RunOn> runOn = RunOnIn(ReadAttributes(written, tag));
+  thread_local std::vector<WrittenAttribute> attributes;  // room kept from one tag to the next
+  ReadAttributes(written, tag, attributes);
+  const std::optional<RunOn> runOn = RunOnIn(attributes);
   if (!runOn) return false;
   ReportRunOn(model, *runOn, findings);
   return true;
@@ -558,7 +550,9 @@ bool RunsAway(const TemplateModel& model, std::string_view opening, std::string_
 
 void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openingTag,
                      Findings& findings) {
-  const std::vector<WrittenAttribute> attributes = ReadAttributes(openingTag, tag);
+  thread_local std::vector<WrittenAttribute> written;  // room kept from one tag to the next
+  ReadAttributes(openingTag, tag, written);
+  const std::vector<WrittenAttribute>& attributes = written;
   if (const std::optional<RunOn> runOn = RunOnIn(attributes)) {
     // What the generator reads of this tag from here on is no use to tell.
     ReportRunOn(model, *runOn, findings);

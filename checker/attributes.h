@@ -31,9 +31,8 @@ struct WrittenAttribute {
 // openingTag runs from its "<" through its ">", as OpeningTag gives it; the attributes are
 // read after the tag name, up to the ">" (or "/>").
 std::vector<WrittenAttribute> ReadAttributes(std::string_view openingTag, Tag tag);
-
-// The attributes the generator reads from a tag, and those it needs.
-std::span<const std::string_view> AttributesOf(Tag tag);
+// The same into out, whose room is kept.
+void ReadAttributes(std::string_view openingTag, Tag tag, std::vector<WrittenAttribute>& out);
 
 // Checks the opening tag of an element the generator lists (a view into the model's texts,
 // from its "<" on), or of a self-closing tag from its marker to the first "/>": whether its

@@ -66,6 +66,16 @@ TEST(AttributeShadowed, Table) {
        "page.tpl:1:49: error: NAME is read from the \"NAME=\" inside the value of PARAMETERS, as "
        "\" NAME=\": the generator finds an attribute's name anywhere in the tag; write NAME "
        "before PARAMETERS [attribute-shadowed]\n"},
+      // The character after "=" is passed over, here the CR of a line break: the value begins
+      // on its LF, which is shown on the line it ends, at the CR.
+      {"<COMPONENT X=\"CLASS=\nT A\">x</COMPONENT>\n",
+       "page.tpl:1:12: warning: COMPONENT has no attribute X: the generator ignores it "
+       "[unknown-attribute]\n"
+       "page.tpl:1:21: error: CLASS is read from the \"CLASS=\" inside the value of X, as "
+       "\"\\nT A\": the generator finds an attribute's name anywhere in the tag; write CLASS "
+       "before X [attribute-shadowed]\n"
+       "page.tpl:1:21: error: CLASS \"\\nT A\" is no Pascal identifier: use letters, digits and "
+       "\"_\" only, beginning with a letter [invalid-name]\n"},
   });
 }
 

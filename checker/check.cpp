@@ -28,16 +28,6 @@ namespace qvr {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
-constexpr std::string_view kComponentClosing = "</COMPONENT>";
-constexpr std::string_view kMethodClosing = "</METHOD>";
-
-// A place on the LF of a line break is shown on the line it ends, at the break's CR: a value
-// can begin there when the character the generator passes over after "=" is the CR.
-std::size_t OnItsLine(std::string_view text, std::size_t offset) {
-  const bool onLf =
-      offset > 0 && offset < text.size() && text[offset] == '\n' && text[offset - 1] == '\r';
-  return onLf ? offset - 1 : offset;
-}
 
 // The entries of one of a component's lists that the text holds whole, placed in the
 // template, walked by offsets that only grow: whether an offset lies inside one of them.
@@ -76,7 +66,7 @@ struct ComponentWalk {
   ComponentView view;
   ElementScope methods;
   ElementScope ownVars, methodVars;
-  std::size_t method = ComponentView::kNone;  // the method whose VAR elements methodVars pairs
+  std::size_t method = MethodPlaces::kNone;  // the method whose VAR elements methodVars pairs
   VarElements vars;
   std::vector<std::size_t> otherCase;  // METHOD elements taken from a tag in another case
   ListedTags events, subcomponents;
@@ -86,11 +76,11 @@ struct ComponentWalk {
     methods = ElementScope();
     ownVars = ElementScope();
     methodVars = ElementScope();
-    method = ComponentView::kNone;
+    method = MethodPlaces::kNone;
     vars = VarElements();
     otherCase.clear();
     for (const Span& s : view.index.methods.spans) {
-      if (!text.substr(s.begin).starts_with("<METHOD")) {
+      if (!text.substr(s.begin).starts_with(kMethodTag.marker)) {
         otherCase.push_back(model.OffsetOf(text.data() + s.begin));
       }
     }
@@ -102,7 +92,7 @@ struct ComponentWalk {
 
 // A method with a RETURN and no body: its result is never set, so what it gives is undefined.
 void EmptyFunction(const TemplateModel& model, std::string_view element, Findings& findings) {
-  const Signature signature = ReadSignature(element, "METHOD");
+  const Signature signature = ReadSignature(element, kMethodTag.name);
   if (!IsFunction(signature) || signature.name.empty()) return;
   findings.Warning(Check::kEmptyFunction, model.RangeOf(signature.name),
                    [](const Values& v) {
@@ -128,10 +118,7 @@ BorrowedNames BorrowedBy(const TemplateModel& model, const ComponentView& c) {
   const std::string_view content = c.index.varContent;
   if (content.empty()) return borrowed;
   const std::size_t at = model.OffsetOf(content);
-  const bool inMethod = std::any_of(c.methods.begin(), c.methods.end(), [&](const MethodText& m) {
-    return m.place.begin <= at && at < m.place.end;
-  });
-  if (!inMethod) return borrowed;
+  if (!c.methods.Holds(at)) return borrowed;
   ForEachDeclaration(TrimView(content), [&](std::string_view, std::string_view written) {
     const std::size_t colon = written.find(':');
     ForEachWord(written.substr(0, colon), [&](std::string_view name) {
@@ -147,16 +134,14 @@ BorrowedNames BorrowedBy(const TemplateModel& model, const ComponentView& c) {
 // template offset, or -1 for none.
 std::size_t ComponentDamage(const TemplateModel& model, const ComponentView& c, std::size_t i) {
   const std::string_view text = c.text;
-  const std::string_view element = c.methods[i].element;
+  const std::string_view element = c.methods.Element(i);
   const auto from = static_cast<std::size_t>(element.data() + element.size() - text.data());
   const std::size_t close = Find(text, kCodeBlockClose, from);
-  std::size_t method = i + 1;  // the methods after it, whose text the body does not hold
   for (std::size_t open = Find(text, kCodeBlockOpen, from); open < close && open != npos;
        open = Find(text, kCodeBlockOpen, open + 2)) {
     const std::size_t at = model.OffsetOf(text.data() + open);
-    while (method < c.methods.size() && c.methods[method].place.end <= at) ++method;
-    if (method < c.methods.size() && c.methods[method].place.begin <= at) continue;
-    return at;
+    // The methods after it, whose text the body does not hold.
+    if (!c.methods.Holds(at)) return at;
   }
   return npos;
 }
@@ -179,8 +164,16 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
     runs.clear();
     const auto from = static_cast<std::size_t>(body.data() - of.data());
     for (const Span& s : tags.spans) {
-      if (s.begin >= from && s.end <= from + body.size())
-        runs.push_back({s.begin - from, s.end - from});
+      if (s.begin < from || s.end > from + body.size()) continue;
+      // Tags that touch or hold each other are cut out as one stretch; a tag the loop joined
+      // across earlier ones holds them.
+      const Span run{s.begin - from, s.end - from};
+      while (!runs.empty() && runs.back().begin >= run.begin) runs.pop_back();
+      if (!runs.empty() && run.begin <= runs.back().end) {
+        runs.back().end = std::max(runs.back().end, run.end);
+      } else {
+        runs.push_back(run);
+      }
     }
     return std::span<const Span>(runs);
   };
@@ -190,28 +183,30 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
   if (!c.content.empty()) {
     const std::size_t use = CheckBody(
         model, c.content, runsIn(c.content, text, c.index.subcomponents),
-        c.main ? BodyEnd{} : endOf(c.content, "</COMPONENT>", "the COMPONENT element ends here"),
-        c.methods, BorrowedBy(model, c), findings, c.main && model.PlaceCount() > 0);
+        c.main ? BodyEnd{}
+               : endOf(c.content, kComponentTag.closing, "the COMPONENT element ends here"),
+        &c.methods, BorrowedBy(model, c), findings, c.main && model.PlaceCount() > 0);
     if (use != static_cast<std::size_t>(-1)) c.borrowedUse = use;
   }
   thread_local MethodIndex method;
-  for (std::size_t i = 0; i < c.methods.size(); ++i) {
-    const MethodText& m = c.methods[i];
-    CheckElementTag(model, m.element, Tag::kMethod, findings);
+  const std::string_view closing = kMethodTag.closing;
+  for (std::size_t i = 0; i < c.methods.Count(); ++i) {
+    if (!c.methods.Whole(i)) continue;
+    const std::string_view element = c.methods.Element(i);
+    CheckElementTag(model, element, Tag::kMethod, findings);
     // A "<" typed twice before the closing tag (the body walk tells of those around it).
-    if (m.element.size() > kMethodClosing.size() &&
-        m.element[m.element.size() - kMethodClosing.size() - 1] == '<') {
-      LoneBracket(RangeAt(m.place.end - kMethodClosing.size() - 1, 1), findings);
+    if (element.size() > closing.size() && element[element.size() - closing.size() - 1] == '<') {
+      LoneBracket(RangeAt(c.methods.Place(i).end - closing.size() - 1, 1), findings);
     }
-    IndexMethod(m.element, method);
+    IndexMethod(element, method);
     if (TrimView(method.body).empty()) {
-      EmptyFunction(model, m.element, findings);
+      EmptyFunction(model, element, findings);
       continue;
     }
-    BodyEnd end = endOf(method.body, "</METHOD>", "the METHOD element ends here");
+    BodyEnd end = endOf(method.body, closing, "the METHOD element ends here");
     end.componentDamage = [&model, &c, i] { return ComponentDamage(model, c, i); };
-    CheckBody(model, method.body, runsIn(method.body, m.element, method.subcomponents), end, {}, {},
-              findings);
+    CheckBody(model, method.body, runsIn(method.body, element, method.subcomponents), end, nullptr,
+              {}, findings);
   }
 }
 
@@ -225,12 +220,11 @@ class TemplateWalk {
     for (std::size_t i = 0; i < model.PlaceCount(); ++i) {
       const ComponentPlace place = model.PlaceAt(i);
       if (place.entry != ComponentPlace::kJoined &&
-          !text_.substr(place.span.begin).starts_with("<COMPONENT")) {
+          !text_.substr(place.span.begin).starts_with(kComponentTag.marker)) {
         otherCase_.push_back(place.span.begin);
       }
     }
     std::sort(otherCase_.begin(), otherCase_.end());
-    lastSelfClose_ = FindLast(text_, "/>");
   }
 
   void Run() {
@@ -260,7 +254,7 @@ class TemplateWalk {
     for (;;) {
       if (in_ && place_.span.end <= offset) {
         if (place_.entry != ComponentPlace::kJoined) {
-          Leave(written_, {place_.span.end - kComponentClosing.size(), Tag::kComponent, false});
+          Leave(written_, {place_.span.end - kComponentTag.closing.size(), Tag::kComponent, false});
         }
         in_ = false;
       }
@@ -270,7 +264,7 @@ class TemplateWalk {
       if (place_.entry == ComponentPlace::kJoined) continue;
       written_.Read(model_, text_.substr(place_.span.begin, place_.span.end - place_.span.begin),
                     false);
-      LoneBrackets(place_.span, kComponentClosing.size());
+      LoneBrackets(place_.span, kComponentTag.closing.size());
       CheckComponent(model_, written_.view, unit_, findings_);
     }
   }
@@ -289,8 +283,8 @@ class TemplateWalk {
 
   // Where the body of the method the VAR elements are paired in ends.
   ScopeEnd MethodEnd(const ComponentWalk& c) const {
-    if (c.method >= c.view.methods.size()) return TemplateEnd();
-    return {c.view.methods[c.method].place.end - kMethodClosing.size(), Tag::kMethod, false};
+    if (c.method >= c.view.methods.Count()) return TemplateEnd();
+    return {c.view.methods.Place(c.method).end - kMethodTag.closing.size(), Tag::kMethod, false};
   }
 
   // end is where the component ends.
@@ -332,12 +326,12 @@ class TemplateWalk {
   }
 
   void PairVar(ComponentWalk& c, const TagMark& m) {
-    const std::size_t body = c.view.BodyAt(m.offset);
-    if (body == ComponentView::kNone) return;
+    const std::size_t body = c.view.methods.BodyAt(m.offset);
+    if (body == MethodPlaces::kNone) return;
     if (!m.closing && m.spelling == Spelling::kExact) {
       CheckElementTag(model_, text_.substr(m.offset), Tag::kVar, findings_);
     }
-    if (body == ComponentView::kOwn) {
+    if (body == MethodPlaces::kOwn) {
       // A VAR element after a METHOD that is never closed is the method's as written, which
       // the report of that method tells.
       if (c.methods.IsOpen()) return;
@@ -352,15 +346,21 @@ class TemplateWalk {
       c.method = body;
     }
     if (const std::optional<ElementPlace> var = c.methodVars.Mark(text_, m, findings_)) {
-      const std::string_view element = c.view.methods[body].element;
-      c.vars.Closed(model_, *var, body, AttributeView(OpeningTag(element, "METHOD"), "NAME"),
-                    findings_);
+      const std::string_view element = c.view.methods.Element(body);
+      c.vars.Closed(model_, *var, body,
+                    AttributeView(OpeningTag(element, kMethodTag.name), kNameAttribute), findings_);
     }
   }
 
   bool TakenInOtherCase(const ComponentWalk* c, std::size_t offset) const {
     return std::binary_search(otherCase_.begin(), otherCase_.end(), offset) ||
            (c != nullptr && std::binary_search(c->otherCase.begin(), c->otherCase.end(), offset));
+  }
+
+  // Whether a "/>" follows offset, which a self-closing tag's list takes it to.
+  bool SelfClosedAfter(std::size_t offset) {
+    if (!lastSelfClose_) lastSelfClose_ = FindLast(text_, kEmptyTagEnd);
+    return *lastSelfClose_ != npos && *lastSelfClose_ > offset;
   }
 
   // Whether the list loops take an element of this tag from a closing tag after offset.
@@ -401,9 +401,10 @@ class TemplateWalk {
     const std::string_view name = TagName(m.tag);
     const std::string_view tail =
         text_.substr(m.offset + 1 + name.size(), m.nameEnd - m.offset - 1 - name.size());
-    const bool attributeOn = m.nameEnd < text_.size() && text_[m.nameEnd] == '=' &&
-                             std::any_of(AttributesOf(m.tag).begin(), AttributesOf(m.tag).end(),
-                                         [&](std::string_view a) { return a == tail; });
+    const bool attributeOn =
+        m.nameEnd < text_.size() && text_[m.nameEnd] == '=' &&
+        std::any_of(WordsOf(m.tag).attributes.begin(), WordsOf(m.tag).attributes.end(),
+                    [&](std::string_view a) { return a == tail; });
     if (tail.size() != 1 && !attributeOn) return false;
     // Its own ">" lost, the tag takes in the markup after it: not as meant.
     const std::size_t end = TagEndAt(text_, m.offset);
@@ -418,7 +419,8 @@ class TemplateWalk {
   // Whether the next mark closes the element a tag without attributes opens (TYPE, CONST,
   // VAR), in any case: "<Const>...</Const>".
   static bool ClosedNext(const TagMark& m, const TagMark* nextMark) {
-    if (nextMark == nullptr || !AttributesOf(m.tag).empty() || IsSelfClosing(m.tag)) return false;
+    if (nextMark == nullptr || !WordsOf(m.tag).attributes.empty() || IsSelfClosing(m.tag))
+      return false;
     return nextMark->tag == m.tag && IsFoldedClosing(*nextMark);
   }
 
@@ -450,25 +452,29 @@ class TemplateWalk {
   // What a mark says by itself, once the list loops have told what they take; nextMark the mark
   // after it, if any.
   void MarkAlone(const TagMark& m, const TagMark* nextMark) {
-    if (m.closing) return;
+    // Most marks are tags written as they should be: nothing is made for them.
+    if (m.closing || (m.spelling == Spelling::kExact && !IsSelfClosing(m.tag)) ||
+        (m.spelling == Spelling::kSlip && !IsSelfClosing(m.tag))) {
+      return;
+    }
     const std::size_t next = nextMark != nullptr ? nextMark->offset : text_.size();
     ComponentWalk* c = ClassAt();
     const Tag tag = m.tag;
     const Range range = RangeOf(text_, m);
     const std::string_view written = WrittenTag(text_, m);
-    const Values values{TagName(tag), written};
+    const Values values{TagName(tag), written, WordsOf(tag).marker};
     if (m.spelling == Spelling::kRunsOn) {
-      const bool taken = IsSelfClosing(tag) ? lastSelfClose_ != npos && lastSelfClose_ > m.offset
-                                            : ClosedAfter(tag, m.offset);
+      const bool taken =
+          IsSelfClosing(tag) ? SelfClosedAfter(m.offset) : ClosedAfter(tag, m.offset);
       if (!taken) return;
       if (RunsOnAsMeant(m, nextMark, next)) {
         findings_.Warning(
             Check::kTagPrefix, range,
             [](const Values& v) {
-              return Quoted(v.Text(1)) + " is read as " + (v.Text(0) == "EVENT" ? "an " : "a ") +
-                     std::string(v.Text(0)) +
+              return Quoted(v.Text(1)) + " is read as " +
+                     (v.Text(0) == kEventTag.name ? "an " : "a ") + std::string(v.Text(0)) +
                      " tag, as it seems meant: tag names match as prefixes; write " +
-                     Quoted("<" + std::string(v.Text(0)));
+                     Quoted(v.Text(2));
             },
             values);
         return;
@@ -480,17 +486,16 @@ class TemplateWalk {
       findings_.Error(
           Check::kTagPrefix, range,
           [](const Values& v) {
-            if (v.Flag(2)) {
-              return Quoted(v.Text(1)) + " is read as " + (v.Text(0) == "EVENT" ? "an " : "a ") +
-                     std::string(v.Text(0)) +
-                     " tag that runs on into what follows: is its \">\" missing after " +
-                     Quoted("<" + std::string(v.Text(0))) + "?";
+            const std::string read = Quoted(v.Text(1)) + " is read as " +
+                                     (v.Text(0) == kEventTag.name ? "an " : "a ") +
+                                     std::string(v.Text(0));
+            if (v.Flag(3)) {
+              return read + " tag that runs on into what follows: is its \">\" missing after " +
+                     Quoted(v.Text(2)) + "?";
             }
-            return Quoted(v.Text(1)) + " is read as " + (v.Text(0) == "EVENT" ? "an " : "a ") +
-                   std::string(v.Text(0)) +
-                   " tag: tag names match as prefixes; write markup tags in lower case";
+            return read + " tag: tag names match as prefixes; write markup tags in lower case";
           },
-          {TagName(tag), written, std::size_t{lost}});
+          {TagName(tag), written, WordsOf(tag).marker, std::size_t{lost}});
     } else if (m.spelling == Spelling::kOtherCase &&
                (tag != Tag::kVar || DeclaresInOtherCase(m, nextMark))) {
       if (TakenInOtherCase(c, m.offset)) {
@@ -500,7 +505,7 @@ class TemplateWalk {
               return Quoted(v.Text(1)) + " is taken for a " + std::string(v.Text(0)) +
                      " element only in part: the element is listed ignoring case, "
                      "but what it holds is read from upper-case tags only; write " +
-                     Quoted("<" + std::string(v.Text(0)));
+                     Quoted(v.Text(2));
             },
             values);
       } else if (WritesAttributeInUpperCase(text_, m, next) || ClosedNext(m, nextMark)) {
@@ -510,7 +515,7 @@ class TemplateWalk {
               return Quoted(v.Text(1)) +
                      " is no tag of the generator, which takes tag names in upper "
                      "case only, so it is written into the page with what it holds; write " +
-                     Quoted("<" + std::string(v.Text(0)));
+                     Quoted(v.Text(2));
             },
             values);
       }
@@ -543,11 +548,11 @@ class TemplateWalk {
   const TemplateModel& model_;
   std::string_view text_;
   Findings& findings_;
-  std::vector<std::size_t> otherCase_;  // COMPONENT, TYPE and CONST elements in another case
-  std::size_t lastSelfClose_;
+  std::vector<std::size_t> otherCase_;        // COMPONENT, TYPE and CONST elements in another case
+  std::optional<std::size_t> lastSelfClose_;  // the last "/>", found when first asked
   std::optional<std::array<std::size_t, kTagNames.size()>> lastClosing_;
   std::array<ElementScope, 3> templateScopes_;  // COMPONENT, TYPE and CONST
-  Declarations unit_{{}, true};
+  Declarations unit_;
   ComponentWalk main_, written_;
   std::size_t next_ = 0;  // the next component place
   ComponentPlace place_{};
@@ -567,6 +572,7 @@ CheckResult CheckTemplate(std::string_view path, std::string bytes, const FilesB
   bytes.resize(loaded);
   TemplateModel model(path, std::move(bytes));
   CheckUnitName(model.Path(), findings);
+  CheckUnitFileName(model.Path(), beside, findings);
   std::vector<std::size_t> otherCase;
   CheckTypeAndConst(model, otherCase, findings);
   CheckUses(model.Path(), model, beside, findings);

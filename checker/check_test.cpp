@@ -58,6 +58,46 @@ TEST(CheckTemplate, PrintsTheFirstFindingsUpToTheLimitAndCountsTheRest) {
   EXPECT_EQ(counted.warnings, 25u);
 }
 
+// What a finding's range covers, and its note's: the tag, attribute or value concerned, as an
+// editor underlines it.
+TEST(CheckTemplate, RangesCoverWhatTheFindingIsAbout) {
+  struct Case {
+    std::string_view text;
+    Check check;
+    std::string_view covered, noteCovers;
+  };
+  const Case cases[] = {
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"M\">x</COMPONENT>\n", Check::kUnclosedElement,
+       "<METHOD", ""},
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"M\">x</method></COMPONENT>\n",
+       Check::kClosingTagCase, "</method>", "<METHOD"},
+      {"<COMPONENT CLASS = \"TA\">x</COMPONENT>\n", Check::kAttributeSyntax, "CLASS = \"TA\"", ""},
+      {"<COMPONENT CLASS=\"T A\">x</COMPONENT>\n", Check::kInvalidName, "T A", ""},
+      {"<COMPONENT>x</COMPONENT>\n", Check::kMissingAttribute, "COMPONENT", ""},
+      {"<COMPONENT CLASS=\"TA\"><EVENT NAME=\"E\"/><EVENT NAME=\"E\"/></COMPONENT>\n",
+       Check::kDuplicateName, "E", "E"},
+      {"<COMPONENT CLASS=\"TA\"><EVENT NAME=\"E\">x/></COMPONENT>\n", Check::kSelfClosing, ">",
+       "/>"},
+      {"<p>one\ntwo</p>\n", Check::kJoinedLines, "\r\ntwo", ""},
+      {"<p><% x\n</p>\n", Check::kUnclosedCodeBlock, "<%", ""},
+      {"<p><%= x %></p>\n", Check::kCodeExpression, "<%=", ""},
+      {"<COMPONENT CLASS=\"TA\" PROPERTIES=\"Count\">x</COMPONENT>\n", Check::kPropertyEntry,
+       "Count", ""},
+  };
+  for (const Case& c : cases) {
+    const CheckResult result = CheckTemplate("page.tpl", std::string(c.text), nullptr);
+    const std::string_view text = result.text->text;
+    const auto f = std::find_if(result.findings.begin(), result.findings.end(),
+                                [&](const Finding& x) { return x.check == c.check; });
+    ASSERT_NE(f, result.findings.end()) << c.text;
+    EXPECT_EQ(text.substr(f->range.begin, f->range.end - f->range.begin), c.covered) << c.text;
+    if (c.noteCovers.empty()) continue;
+    ASSERT_EQ(f->Notes().size(), 1u) << c.text;
+    const Range note = f->Notes()[0].range;
+    EXPECT_EQ(text.substr(note.begin, note.end - note.begin), c.noteCovers) << c.text;
+  }
+}
+
 // A value with a line break and a terminal's escape sequence in it: the finding is one line.
 TEST(CheckTemplate, OneFindingIsOneLine) {
   const std::string text =
@@ -81,11 +121,16 @@ TEST(EmptyFunction, Table) {
   });
 }
 
-// The templates the project ships are well formed: not one finding for any of them.
+// The templates the project ships are well formed: not one finding for any of them, the
+// judge's seeds included.
 TEST(CheckTemplate, ExamplesAndFixturesGiveNoFinding) {
   const fs::path root = QVR_SOURCE_DIR;
+  std::vector<fs::path> dirs = {root / "examples", root / "generator/testdata"};
+  for (const auto& seed : fs::directory_iterator(root / "checker/judgeseeds")) {
+    if (seed.is_directory()) dirs.push_back(seed.path());
+  }
   int checked = 0;
-  for (const fs::path& dir : {root / "examples", root / "generator/testdata"}) {
+  for (const fs::path& dir : dirs) {
     std::vector<std::string> beside;
     for (const auto& entry : fs::directory_iterator(dir)) {
       beside.push_back(entry.path().filename().string());

@@ -42,21 +42,31 @@ std::string_view WordAfter(std::string_view t, std::size_t begin) {
 }
 
 // What the translator cuts out of t: its deletions, and the sub-component tags, whose calls
-// stand in their place; sorted, disjoint, and joined where they touch.
-std::vector<Span> CutOut(const std::vector<Span>& deleted, const std::vector<Span>& runs) {
-  std::vector<Span> cut;
-  cut.reserve(deleted.size() + runs.size());
-  std::merge(deleted.begin(), deleted.end(), runs.begin(), runs.end(), std::back_inserter(cut),
-             [](const Span& a, const Span& b) { return a.begin < b.begin; });
-  std::size_t kept = 0;
-  for (const Span& s : cut) {
-    if (kept > 0 && s.begin <= cut[kept - 1].end) {
-      cut[kept - 1].end = std::max(cut[kept - 1].end, s.end);
+// stand in their place; in order, those that overlap joined (those that only touch stay
+// apart, as the translator keeps them).
+SpanList CutOut(const SpanList& deleted, const std::vector<Span>& runs) {
+  SpanList cut;
+  SpanList::Reader d(deleted);
+  std::size_t r = 0;
+  Span current{0, 0};
+  bool any = false;
+  while (!d.Done() || r < runs.size()) {
+    const bool fromDeleted = r == runs.size() || (!d.Done() && d.Span().begin < runs[r].begin);
+    const Span next = fromDeleted ? d.Span() : runs[r];
+    if (fromDeleted) {
+      d.Next();
     } else {
-      cut[kept++] = s;
+      ++r;
+    }
+    if (any && next.begin < current.end) {
+      current.end = std::max(current.end, next.end);
+    } else {
+      if (any) cut.push_back(current);
+      current = next;
+      any = true;
     }
   }
-  cut.resize(kept);
+  if (any) cut.push_back(current);
   return cut;
 }
 
@@ -127,18 +137,20 @@ bool ControlsOne(std::string_view word) {
 // blocks, and what the page makes of its markup.
 class BodyLinesCheck {
  public:
-  BodyLinesCheck(const TemplateModel& model, std::string_view t, const std::vector<Span>& runs,
-                 const std::vector<Span>& deleted, const std::vector<MethodText>& methods,
-                 const BorrowedNames& borrowed, Findings& findings)
+  BodyLinesCheck(const TemplateModel& model, std::string_view t, const SpanList& cut,
+                 const SpanList& deleted, const std::vector<Span>& runs,
+                 const MethodPlaces* methods, const BorrowedNames& borrowed, Findings& findings)
       : model_(model),
         t_(t),
+        cut_(cut),
         runs_(runs),
+        deletedList_(deleted),
         deleted_(deleted),
         methods_(methods),
         borrowed_(borrowed),
         findings_(findings) {}
 
-  void Line(LineKind kind, std::span<const std::string_view> pieces, bool bodyBreak) {
+  void Line(LineKind kind, std::span<const std::string_view> pieces) {
     switch (kind) {
       case LineKind::kOpen:
         Passed(Offset(pieces.front()));
@@ -183,7 +195,7 @@ class BodyLinesCheck {
           MarkupRun(Offset(piece), Offset(piece) + piece.size());
           MarkupText(Offset(piece), Offset(piece) + piece.size());
         }
-        if (bodyBreak) LineBreak();
+        if (EndsAtALineBreak(Offset(pieces.back()) + pieces.back().size())) LineBreak();
         return;
     }
   }
@@ -254,7 +266,7 @@ class BodyLinesCheck {
         return;
       }
     };
-    for (const Span& s : deleted_) tell(s.begin);
+    for (SpanList::Reader d(deletedList_); !d.Done(); d.Next()) tell(d.Span().begin);
     for (const Span& s : runs_) tell(s.begin);
   }
 
@@ -269,12 +281,19 @@ class BodyLinesCheck {
   // A component's body holds a method's text where the translator does not cut the element
   // out of it (a damaged template); the method's own walk tells of that text.
   bool InMethod(std::size_t i) const {
-    if (methods_.empty()) return false;
-    const std::size_t at = model_.OffsetOf(t_.data() + i);
-    const auto after = std::upper_bound(
-        methods_.begin(), methods_.end(), at,
-        [](std::size_t offset, const MethodText& m) { return offset < m.place.begin; });
-    return after != methods_.begin() && at < std::prev(after)->place.end;
+    return methods_ != nullptr && methods_->Holds(model_.OffsetOf(t_.data() + i));
+  }
+
+  // Whether a line break of the body ends the line that ends at end, past what is cut out
+  // there: not a break the layout put in, where the cut of markup or a code block's marker
+  // goes on in the same line of the body.
+  bool EndsAtALineBreak(std::size_t end) {
+    while (!cut_.Done() && cut_.Span().end <= end) cut_.Next();
+    while (!cut_.Done() && cut_.Span().begin == end) {
+      end = cut_.Span().end;
+      cut_.Next();
+    }
+    return end < t_.size() && (t_[end] == '\r' || t_[end] == '\n');
   }
 
   // The place just before t at `at`, where a marker would go: the end of the line before when
@@ -310,14 +329,15 @@ class BodyLinesCheck {
       ++run_;
       ran = true;
     }
-    while (cut_ < deleted_.size() && deleted_[cut_].begin < upTo) {
+    while (!deleted_.Done() && deleted_.Span().begin < upTo) {
+      const Span cut = deleted_.Span();
       if (!inCode_) {
-        CutInComment(deleted_[cut_].begin);
-        LoneBrackets(deleted_[cut_]);
-        MarkersInCut(deleted_[cut_]);
+        CutInComment(cut.begin);
+        LoneBrackets(cut);
+        MarkersInCut(cut);
       }
-      CloseInCut(deleted_[cut_]);
-      ++cut_;
+      CloseInCut(cut);
+      deleted_.Next();
     }
     if (ran && !inCode_) {
       EndMarkupRun();
@@ -774,7 +794,7 @@ class BodyLinesCheck {
         continue;
       }
       const std::string_view rest = t_.substr(i + name.size() + 1);
-      for (const std::string_view a : AttributesOf(tag)) {
+      for (const std::string_view a : WordsOf(tag).attributes) {
         if (!rest.starts_with(a) || rest.compare(a.size(), 2, "=\"") != 0) continue;
         if (InMethod(i)) return;
         findings_.Error(Check::kUnknownTag, At(i, name.size()),
@@ -955,13 +975,15 @@ class BodyLinesCheck {
 
   const TemplateModel& model_;
   std::string_view t_;
+  SpanList::Reader cut_;  // what is cut out, not yet passed
   const std::vector<Span>& runs_;
-  const std::vector<Span>& deleted_;
-  const std::vector<MethodText>& methods_;
+  const SpanList& deletedList_;
+  SpanList::Reader deleted_;  // the declarations cut out, not yet passed
+  const MethodPlaces* methods_;
   const BorrowedNames& borrowed_;
   Findings& findings_;
-  std::size_t run_ = 0, cut_ = 0;  // the next sub-component tag, the next declaration cut out
-  bool writes_ = false;            // a line of markup or code
+  std::size_t run_ = 0;  // the next sub-component tag
+  bool writes_ = false;  // a line of markup or code
 
   // The code block being read.
   bool inCode_ = false;
@@ -1025,7 +1047,7 @@ bool BorrowedNames::Names(std::string_view word) const {
 
 std::size_t CheckBody(const TemplateModel& model, std::string_view body,
                       std::span<const Span> subcomponents, const BodyEnd& end,
-                      const std::vector<MethodText>& methods, const BorrowedNames& borrowed,
+                      const MethodPlaces* methods, const BorrowedNames& borrowed,
                       Findings& findings, bool outside) {
   const std::string_view t = TrimView(body);
   if (t.empty()) return kNone;
@@ -1037,12 +1059,13 @@ std::size_t CheckBody(const TemplateModel& model, std::string_view body,
     if (s.begin >= shift && s.end <= shift + t.size())
       runs.push_back({s.begin - shift, s.end - shift});
   }
-  const std::vector<Span> cut = runs.empty() ? deletions.deleted : CutOut(deletions.deleted, runs);
-  BodyLinesCheck check(model, t, runs, deletions.deleted, methods, borrowed, findings);
-  ForEachBodyLine(t, cut,
-                  [&](LineKind kind, std::span<const std::string_view> pieces, bool bodyBreak) {
-                    check.Line(kind, pieces, bodyBreak);
-                  });
+  SpanList withRuns;
+  if (!runs.empty()) withRuns = CutOut(deletions.deleted, runs);
+  const SpanList& cut = runs.empty() ? deletions.deleted : withRuns;
+  BodyLinesCheck check(model, t, cut, deletions.deleted, runs, methods, borrowed, findings);
+  ForEachBodyLine(
+      t, cut, deletions.opens,
+      [&](LineKind kind, std::span<const std::string_view> pieces) { check.Line(kind, pieces); });
   check.Finish(end);
   if (outside) check.MembersOutside();
   CheckHtmlVar(model, t, deletions.foldedVars, methods, findings);

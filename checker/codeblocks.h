@@ -32,14 +32,14 @@ struct BorrowedNames {
 };
 
 // body is a view into the model's texts; subcomponents the spans in body of the WEBCOMPONENT
-// tags the generator runs in it; methods, for a component's own body, its method elements;
-// borrowed, for Execute, what it declares of a method's VAR element. Gives the template offset
-// where the body's code first names one of borrowed, or -1.
-// outside: body is the implicit main component's beside written ones, whose members, when
-// it writes nothing, were meant for one of them.
+// tags the generator runs in it, sorted and disjoint; methods, for a component's own body, its
+// method elements (nullptr for a method's body); borrowed, for Execute, what it declares of a
+// method's VAR element. Gives the template offset where the body's code first names one of
+// borrowed, or -1. outside: body is the implicit main component's beside written ones, whose
+// members, when it writes nothing, were meant for one of them.
 std::size_t CheckBody(const TemplateModel& model, std::string_view body,
                       std::span<const Span> subcomponents, const BodyEnd& end,
-                      const std::vector<MethodText>& methods, const BorrowedNames& borrowed,
+                      const MethodPlaces* methods, const BorrowedNames& borrowed,
                       Findings& findings, bool outside = false);
 
 }  // namespace qvr

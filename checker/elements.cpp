@@ -14,10 +14,9 @@ namespace qvr {
 
 namespace {
 
-std::string Closing(std::string_view name) { return std::string("</").append(name).append(">"); }
-
 Tag TagOf(const Values& v) { return static_cast<Tag>(v.Number(0)); }
-std::string NameOf(const Values& v) { return std::string(TagName(TagOf(v))); }
+std::string NamedTag(const Values& v) { return std::string(TagName(TagOf(v))); }
+std::string Closing(const Values& v) { return std::string(WordsOf(TagOf(v)).closing); }
 
 // What the element loses when its content is not read.
 std::string_view WhatVanishes(Tag tag) {
@@ -42,7 +41,7 @@ std::string_view HowToNest(Tag tag) {
   }
 }
 
-std::string OpensHere(const Values& v) { return "the " + NameOf(v) + " element opens here"; }
+std::string OpensHere(const Values& v) { return "the " + NamedTag(v) + " element opens here"; }
 
 constexpr std::size_t npos = std::string_view::npos;
 
@@ -167,7 +166,7 @@ std::vector<Likely> LikelyEnds(std::string_view text, const TagMark& opening, co
     }
   }
   if (!end.template_) {
-    const std::size_t own = text.find(Closing(name), end.at);
+    const std::size_t own = text.find(WordsOf(opening.tag).closing, end.at);
     if (own != npos && (next == nullptr || own < next->offset)) add(own, 2);
   }
   // An opening tag without the attributes the element needs ("<METHOD>") is its closing tag
@@ -181,14 +180,14 @@ std::vector<Likely> LikelyEnds(std::string_view text, const TagMark& opening, co
 }
 
 std::string LikelyNote(std::size_t kind, const Values& v) {
-  const std::string name = NameOf(v);
+  const std::string name = NamedTag(v);
   switch (kind) {
     case 0:
-      return "a damaged " + Quoted(Closing(name)) + " stands here";
+      return "a damaged " + Quoted(Closing(v)) + " stands here";
     case 1:
       return "the closing tag of another element stands here: are two closing tags swapped?";
     case 2:
-      return "a " + Quoted(Closing(name)) + " stands here, outside the element it should close";
+      return "a " + Quoted(Closing(v)) + " stands here, outside the element it should close";
     case 3:
       return "the " + name + " element most likely ends before the next one, here";
     case 4:
@@ -218,21 +217,21 @@ void Nested(Findings& findings, std::string_view text, const TagMark& inner, con
       findings
           .Error(Check::kNestedElement, RangeOf(text, inner),
                  [](const Values& v) {
-                   const std::string name = NameOf(v);
+                   const std::string name = NamedTag(v);
                    return name + " element inside another " + name +
                           " element: elements do not nest, so the outer one ends at the first " +
-                          Quoted(Closing(name)) + std::string(HowToNest(TagOf(v)));
+                          Quoted(Closing(v)) + std::string(HowToNest(TagOf(v)));
                  },
                  {static_cast<std::size_t>(inner.tag)})
           .Note(RangeOf(text, outer),
-                [](const Values& v) { return "the outer " + NameOf(v) + " element opens here"; });
+                [](const Values& v) { return "the outer " + NamedTag(v) + " element opens here"; });
   // Where its closing tag was: damaged, or just before the inner one.
   const std::size_t damaged = DamagedClosing(text, TagName(outer.tag), outer.nameEnd, inner.offset);
   if (damaged != npos) {
     report.Note(RangeAt(damaged, 1), kLikelyNotes[0]);
   } else {
     report.Note(RangeAt(JustBefore(text, inner.offset), 1), [](const Values& v) {
-      return "the outer " + NameOf(v) + " element most likely ends before this one, here";
+      return "the outer " + NamedTag(v) + " element most likely ends before this one, here";
     });
   }
 }
@@ -241,8 +240,8 @@ void NeverClosed(Findings& findings, std::string_view text, const TagMark& openi
                  const TagMark* next, const ScopeEnd* end) {
   Findings::Report report = findings.Error(Check::kUnclosedElement, RangeOf(text, opening),
                                            [](const Values& v) {
-                                             return NameOf(v) + " element is never closed: no " +
-                                                    Quoted(Closing(NameOf(v))) + " follows";
+                                             return NamedTag(v) + " element is never closed: no " +
+                                                    Quoted(Closing(v)) + " follows";
                                            },
                                            {static_cast<std::size_t>(opening.tag),
                                             static_cast<std::size_t>(end ? end->element : Tag{})});
@@ -260,8 +259,8 @@ void NotClosedBy(Findings& findings, std::string_view text, const TagMark& closi
         .Error(
             Check::kClosingTagCase, RangeOf(text, closing),
             [](const Values& v) {
-              const std::string upper = Closing(NameOf(v));
-              return Quoted(v.Text(1)) + " does not close the " + NameOf(v) +
+              const std::string upper = Closing(v);
+              return Quoted(v.Text(1)) + " does not close the " + NamedTag(v) +
                      " element: its content is read up to an upper-case " + Quoted(upper) +
                      " only, so " + std::string(WhatVanishes(TagOf(v))) + "; write " +
                      Quoted(upper);
@@ -274,8 +273,8 @@ void NotClosedBy(Findings& findings, std::string_view text, const TagMark& closi
       .Error(
           Check::kUnclosedElement, RangeOf(text, closing),
           [](const Values& v) {
-            return Quoted(v.Text(1)) + " does not close the " + NameOf(v) + " element: write " +
-                   Quoted(Closing(NameOf(v))) + ", in upper case and without blanks";
+            return Quoted(v.Text(1)) + " does not close the " + NamedTag(v) + " element: write " +
+                   Quoted(Closing(v)) + ", in upper case and without blanks";
           },
           values)
       .Note(RangeOf(text, opening), OpensHere);
@@ -304,19 +303,19 @@ void Stray(Findings& findings, std::string_view text, const TagMark& closing, st
       RangeOf(text, closing),
       [](const Values& v) {
         if (v.Flag(2)) {
-          return Quoted(v.Text(1)) + " closes no " + NameOf(v) +
+          return Quoted(v.Text(1)) + " closes no " + NamedTag(v) +
                  " element: its opening tag has lost its \"<\", so the generator writes both, "
-                 "and what stands between, into the page; write \"<" +
-                 NameOf(v) + "\"";
+                 "and what stands between, into the page; write \"" +
+                 std::string(WordsOf(TagOf(v)).marker) + "\"";
         }
-        return Quoted(v.Text(1)) + " closes no " + NameOf(v) +
+        return Quoted(v.Text(1)) + " closes no " + NamedTag(v) +
                " element: it is written into the page as it stands; remove it";
       },
       {static_cast<std::size_t>(closing.tag), WrittenTag(text, closing),
        std::size_t{lost != npos}});
   if (lost != npos) {
     report.Note(RangeAt(lost, TagName(closing.tag).size()), [](const Values& v) {
-      return "the " + NameOf(v) + " opening tag without its \"<\"";
+      return "the " + NamedTag(v) + " opening tag without its \"<\"";
     });
   }
 }
@@ -328,7 +327,8 @@ void UnknownTag(Findings& findings, std::string_view text, const TagMark& mark, 
   Findings::Report report = findings.Add(
       Check::kUnknownTag, meant ? Severity::kError : Severity::kWarning, RangeOf(text, mark),
       [](const Values& v) {
-        const std::string meantTag = v.Flag(2) ? Closing(NameOf(v)) : "<" + NameOf(v);
+        const std::string meantTag(v.Flag(2) ? WordsOf(TagOf(v)).closing
+                                             : WordsOf(TagOf(v)).marker);
         if (v.Flag(3)) {
           return "unknown tag " + Quoted(v.Text(1)) + ": did you mean " + Quoted(meantTag) +
                  "? The generator writes it into the page as markup, with what it was meant to "
@@ -341,7 +341,7 @@ void UnknownTag(Findings& findings, std::string_view text, const TagMark& mark, 
        std::size_t{meant}});
   if (closing != nullptr) {
     report.Note(RangeOf(text, *closing), [](const Values& v) {
-      return "and its closing tag " + Quoted(Closing(NameOf(v))) + " too";
+      return "and its closing tag " + Quoted(Closing(v)) + " too";
     });
   }
 }

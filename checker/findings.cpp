@@ -27,31 +27,33 @@ Findings::Report& Findings::Report::Note(Range range, Describe describe) {
   return *this;
 }
 
-Findings::Report Findings::Error(Check check, Range range, Describe describe, Values values) {
+Findings::Report Findings::Error(Check check, Range range, Describe describe,
+                                 const Values& values) {
   return Add(check, Severity::kError, range, describe, values);
 }
 
-Findings::Report Findings::Warning(Check check, Range range, Describe describe, Values values) {
+Findings::Report Findings::Warning(Check check, Range range, Describe describe,
+                                   const Values& values) {
   return Add(check, Severity::kWarning, range, describe, values);
 }
 
 Findings::Report Findings::Add(Check check, Severity severity, Range range, Describe describe,
-                               Values values) {
+                               const Values& values) {
   // The table says what a check reports as; a check that reports otherwise is a mistake in it.
   if (!MayReport(check, severity)) {
     throw std::logic_error(std::string(CheckName(check)) + " does not report as this severity");
   }
   Commit();
+  if (!Keeps(range.begin)) {
+    // Counted only: a template can give millions past the limit, so none is made.
+    ++made_;
+    ++(severity == Severity::kError ? errors_ : warnings_);
+    discarded_.noteCount = 0;
+    return Report(discarded_);
+  }
   staged_ = {{range, check, severity, 0, describe, values, {}}, made_++};
   isStaged_ = true;
   return Report(staged_.finding);
-}
-
-bool Findings::Keeps(std::size_t begin) {
-  Commit();
-  if (limit_ == 0 || kept_.size() < limit_) return true;
-  // A finding made later comes after the top one at the same place.
-  return begin < kept_.front().finding.range.begin;
 }
 
 void Findings::Count(Check check, Severity severity) {

@@ -99,13 +99,16 @@ class Findings {
     explicit Report(Finding& finding) : finding_(finding) {}
     Finding& finding_;
   };
-  Report Error(Check check, Range range, Describe describe, Values values = {});
-  Report Warning(Check check, Range range, Describe describe, Values values = {});
-  Report Add(Check check, Severity severity, Range range, Describe describe, Values values);
+  Report Error(Check check, Range range, Describe describe, const Values& values = {});
+  Report Warning(Check check, Range range, Describe describe, const Values& values = {});
+  Report Add(Check check, Severity severity, Range range, Describe describe, const Values& values);
 
   // Whether a finding that begins at begin would be kept if it were made now; once it would
   // not, it never will be, so a check may count it (Count) instead of keeping what makes it.
-  bool Keeps(std::size_t begin);
+  bool Keeps(std::size_t begin) {
+    if (isStaged_) Commit();
+    return limit_ == 0 || kept_.size() < limit_ || begin < kept_.front().finding.range.begin;
+  }
   void Count(Check check, Severity severity);
 
   struct Kept {
@@ -125,6 +128,7 @@ class Findings {
   std::vector<Entry> kept_;  // a heap with the last by place on top, once the limit is reached
   Entry staged_{};           // the finding being told, kept once the next one is
   bool isStaged_ = false;
+  Finding discarded_{};  // what a finding the limit does not keep is told into
   std::size_t made_ = 0;
   std::size_t errors_ = 0, warnings_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "checker/pascal.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 #include "sections/properties.h"
 #include "sections/signature.h"
 
@@ -17,8 +18,6 @@ namespace qvr {
 namespace {
 
 using Kind = Declarations::Kind;
-
-constexpr std::string_view kMainClass = "_QVRMain";
 
 // What each kind of declaration is told as, before its name.
 constexpr std::array<std::string_view, 10> kKindWords = {
@@ -34,9 +33,9 @@ std::string_view PrefixOf(Kind kind) {
     case Kind::kPropertyField:
     case Kind::kSubcomponentField:
     case Kind::kEventField:
-      return "f";
+      return kFieldPrefix;
     case Kind::kEventType:
-      return "T";
+      return kEventTypePrefix;
     default:
       return "";
   }
@@ -58,7 +57,7 @@ std::string_view TrimRight(std::string_view s) {
 void DeclareWithField(Declarations& names, std::string_view name, Kind kind, Kind fieldKind,
                       std::size_t offset, Findings& findings) {
   const bool clashed = names.Declare({"", name}, {kind, name, {}, offset}, findings);
-  names.Declare({"f", name}, {fieldKind, name, {}, offset}, findings, clashed);
+  names.Declare({kFieldPrefix, name}, {fieldKind, name, {}, offset}, findings, clashed);
 }
 
 // A property's type is a type's name (Pascal takes no other): a second ":" (or "="), which the
@@ -183,7 +182,7 @@ std::string_view WrittenName(std::string_view written, bool method) {
   return IsIdentifier(name) ? name : std::string_view{};
 }
 std::string_view DeclaredName(std::string_view element, std::string_view tagName) {
-  return WrittenName(ReadSignature(element, tagName).name, tagName == "METHOD");
+  return WrittenName(ReadSignature(element, tagName).name, tagName == kMethodTag.name);
 }
 
 // What is wrong with a signature's attribute, for its message.
@@ -320,12 +319,13 @@ std::pair<std::size_t, std::size_t> GroupFault(std::string_view g) {
 void CheckSignature(const TemplateModel& model, const Signature& sig, Findings& findings) {
   const std::string_view ret = TrimView(sig.returnType);
   if (!ret.empty() && ret.front() == ':') {
-    SignatureError(model, "RETURN", ret.substr(0, 1), SignatureFault::kReturnColon, findings);
+    SignatureError(model, kReturnAttribute, ret.substr(0, 1), SignatureFault::kReturnColon,
+                   findings);
   }
   const std::string_view parameters = TrimView(sig.parameters);
   const std::string_view params = TrimView(sig.params);
   for (const auto& [attribute, list] :
-       {std::pair{std::string_view("PARAMETERS"), parameters}, {"PARAMS", params}}) {
+       {std::pair{kParametersAttribute, parameters}, {kParamsAttribute, params}}) {
     if (!list.empty() && list.front() == '(') {
       SignatureError(model, attribute, list.substr(0, 1), SignatureFault::kParentheses, findings);
       return;
@@ -334,18 +334,18 @@ void CheckSignature(const TemplateModel& model, const Signature& sig, Findings& 
   // A list of names may go on from one to the other ("a, " and "b: Integer").
   if (!parameters.empty() && !params.empty() && parameters.back() != ';' && params.front() != ';' &&
       parameters.back() != ',' && params.front() != ',') {
-    SignatureError(model, "PARAMS", params.substr(0, 1), SignatureFault::kJoined, findings);
+    SignatureError(model, kParamsAttribute, params.substr(0, 1), SignatureFault::kJoined, findings);
     return;
   }
   for (const std::pair<std::string_view, std::string_view>& entry :
-       {std::pair{std::string_view("PARAMETERS"), parameters}, {"PARAMS", params}}) {
+       {std::pair{kParametersAttribute, parameters}, {kParamsAttribute, params}}) {
     // Named, as clang 14 lets no lambda capture a structured binding.
     const std::string_view attribute = entry.first;
     const std::string_view list = entry.second;
     if (list.empty()) continue;
     // PARAMETERS and PARAMS meet: the ";" at the end of one or the start of the other is the
     // separator, and a list of names ending in "," goes on in PARAMS.
-    const bool first = attribute == "PARAMETERS";
+    const bool first = attribute == kParametersAttribute;
     const bool meets = first ? !params.empty() : !parameters.empty();
     const bool goesOn = first && meets && list.back() == ',';
     bool told = false, emptyInside = false, lastBlank = false, firstBlank = false;
@@ -443,8 +443,11 @@ void CheckLifeCycle(const TemplateModel& model, const Signature& signature, std:
 }  // namespace
 
 bool Declarations::Identifier::operator==(const Identifier& other) const {
-  // The identifiers as written out ("f" + "Count" is "fCount"), ignoring case.
-  if (prefix == other.prefix) return EqualsFolded(name, other.name);
+  // The identifiers as written out ("f" + "Count" is "fCount"), ignoring case. A prefix is a
+  // letter or none.
+  if (prefix.size() == other.prefix.size() && (prefix.empty() || prefix[0] == other.prefix[0])) {
+    return EqualsFolded(name, other.name);
+  }
   if (prefix.size() + name.size() != other.prefix.size() + other.name.size()) return false;
   const auto at = [](const Identifier& id, std::size_t i) {
     return UpperChar(i < id.prefix.size() ? id.prefix[i] : id.name[i - id.prefix.size()]);
@@ -465,12 +468,39 @@ std::size_t Declarations::FoldedHash::operator()(const Identifier& identifier) c
   return hash;
 }
 
+void Declarations::Reset(std::string_view className) {
+  className_ = className;
+  unit_ = false;
+  if (byName_.empty()) return;
+  // A large class's buckets are not cleared again for every small one after it.
+  if (byName_.bucket_count() > 1024 && byName_.bucket_count() > 4 * byName_.size()) {
+    std::unordered_map<Identifier, Declared, FoldedHash>().swap(byName_);
+  } else {
+    byName_.clear();
+  }
+}
+
 bool Declarations::Declare(Identifier identifier, Declared declared, Findings& findings,
                            bool quiet) {
-  const auto [it, fresh] = byName_.try_emplace(identifier, declared);
-  if (fresh || declared.offset == kGenerated) return false;
+  // The methods every class has, which the generator declares, are known without a table.
+  const Declared* earlier = nullptr;
+  static constexpr std::array<Declared, 3> kEveryClass = {{
+      {Kind::kGeneratedMethod, kConstructorName, {}, kGenerated},
+      {Kind::kGeneratedMethod, kDestructorName, {}, kGenerated},
+      {Kind::kGeneratedMethod, kExecuteName, {}, kGenerated},
+  }};
+  if (!unit_) {
+    for (const Declared& method : kEveryClass) {
+      if (identifier == Identifier{"", method.name}) earlier = &method;
+    }
+  }
+  if (earlier == nullptr) {
+    const auto [it, fresh] = byName_.try_emplace(identifier, declared);
+    if (fresh) return false;
+    earlier = &it->second;
+  }
   if (quiet) return true;
-  const Declared& first = it->second;
+  const Declared& first = *earlier;
   // How they clash: 0 with what the generator declares, 1 the same declared twice, 2 two
   // declarations of one identifier.
   const bool same = declared.kind == first.kind && EqualsFolded(declared.name, first.name) &&
@@ -515,26 +545,23 @@ bool Declarations::Declare(Identifier identifier, Declared declared, Findings& f
 void CheckComponentMembers(const TemplateModel& model, const ComponentView& component,
                            Declarations& unit, Findings& findings) {
   const std::string_view opening =
-      component.main ? std::string_view{} : OpeningTag(component.text, "COMPONENT");
+      component.main ? std::string_view{} : OpeningTag(component.text, kComponentTag.name);
   // Blanks around a class name stay in the unit, where Pascal passes over them.
   const std::string_view className =
-      component.main ? kMainClass : TrimView(AttributeView(opening, "CLASS"));
+      component.main ? kMainClass : TrimView(AttributeView(opening, kClassAttribute));
   if (!component.main && IsIdentifier(className)) {
     unit.Declare({"", className}, {Kind::kClass, className, {}, model.OffsetOf(className)},
                  findings);
   }
 
-  Declarations members(className);
-  for (const std::string_view generated : {"create", "destroy", "Execute"}) {
-    members.Declare({"", generated},
-                    {Kind::kGeneratedMethod, generated, {}, Declarations::kGenerated}, findings);
-  }
+  thread_local Declarations members;  // its room kept from one class to the next
+  members.Reset(className);
   // A tag that runs on into its markup reads that as its attributes, which tells nothing.
   if (!component.main && SwallowedMarkup(opening, Tag::kComponent) == std::string_view::npos)
-    CheckProperties(model, AttributeView(opening, "PROPERTIES"), members, findings);
+    CheckProperties(model, AttributeView(opening, kPropertiesAttribute), members, findings);
   const std::string_view text = component.text;
   ForEachWholeEntry(text, component.index.subcomponents.spans, [&](std::string_view tag) {
-    const std::string_view name = DeclaredName(tag, "WEBCOMPONENT");
+    const std::string_view name = DeclaredName(tag, kWebComponentTag.name);
     if (name.empty()) return;
     DeclareWithField(members, name, Kind::kSubcomponent, Kind::kSubcomponentField,
                      model.OffsetOf(name), findings);
@@ -542,18 +569,19 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
   // One event type per name, however often it repeats.
   std::unordered_set<Declarations::Identifier, Declarations::FoldedHash> typed;
   ForEachWholeEntry(text, component.index.events.spans, [&](std::string_view tag) {
-    const Signature signature = ReadSignature(tag, "EVENT");
+    const Signature signature = ReadSignature(tag, kEventTag.name);
     CheckSignature(model, signature, findings);
     const std::string_view name = WrittenName(signature.name, false);
     if (name.empty()) return;
     const std::size_t at = model.OffsetOf(name);
     DeclareWithField(members, name, Kind::kEvent, Kind::kEventField, at, findings);
     if (typed.insert({"", name}).second) {
-      unit.Declare({"T", name}, {Kind::kEventType, name, className, at}, findings);
+      unit.Declare({kEventTypePrefix, name}, {Kind::kEventType, name, className, at}, findings);
     }
   });
-  for (const MethodText& method : component.methods) {
-    const Signature signature = ReadSignature(method.element, "METHOD");
+  for (std::size_t i = 0; i < component.methods.Count(); ++i) {
+    if (!component.methods.Whole(i)) continue;
+    const Signature signature = ReadSignature(component.methods.Element(i), kMethodTag.name);
     CheckSignature(model, signature, findings);
     const std::string_view name = WrittenName(signature.name, true);
     if (name.empty()) continue;

@@ -50,9 +50,10 @@ class Declarations {
     bool operator==(const Identifier& other) const;
   };
 
-  // The scope's name in messages: a class's name, or none for the unit.
-  explicit Declarations(std::string_view className = {}, bool unit = false)
-      : className_(className), unit_(unit) {}
+  // The unit's scope; Reset makes it a class's.
+  Declarations() = default;
+  // A class's scope, empty: it holds the methods the generator declares in every class.
+  void Reset(std::string_view className);
 
   // Reports a clash with an earlier declaration of identifier (unless quiet), or records
   // this one; true when it clashed.
@@ -64,7 +65,7 @@ class Declarations {
 
  private:
   std::string_view className_;
-  bool unit_;
+  bool unit_ = true;
   std::unordered_map<Identifier, Declared, FoldedHash> byName_;
 };
 

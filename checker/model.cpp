@@ -63,15 +63,6 @@ bool TemplateModel::NamesUnitOf(std::string_view file) const {
   return std::binary_search(files_.begin(), files_.end(), UpperCase(file));
 }
 
-std::size_t TemplateModel::PlaceCount() const {
-  return index_.components.joined.empty() ? index_.components.size() : joined_.size();
-}
-
-ComponentPlace TemplateModel::PlaceAt(std::size_t i) const {
-  if (index_.components.joined.empty()) return {index_.components.spans[i], i};
-  return joined_[i];
-}
-
 std::size_t TemplateModel::OffsetOf(const char* p) const {
   const std::string& copy = texts_->main;
   const std::less_equal<const char*> le;

@@ -45,8 +45,13 @@ class TemplateModel {
   const TemplateIndex& Index() const { return index_; }
 
   // The stretches the components cover, in order, which the outside text leaves out.
-  std::size_t PlaceCount() const;
-  ComponentPlace PlaceAt(std::size_t i) const;
+  std::size_t PlaceCount() const {
+    return index_.components.joined.empty() ? index_.components.size() : joined_.size();
+  }
+  ComponentPlace PlaceAt(std::size_t i) const {
+    if (index_.components.joined.empty()) return {index_.components.spans[i], i};
+    return joined_[i];
+  }
 
   // The outside text, when it makes the implicit main component; a view into the template
   // where it is one piece of it.

@@ -53,17 +53,39 @@ TEST(ComponentView, PlacesEveryOffsetInItsOwnBodyOrAMethod) {
                             "<METHOD>n</METHOD>");
   ComponentView main;
   ReadComponent(model, model.Main(), true, main);
-  ASSERT_EQ(main.methods.size(), 2u);
-  EXPECT_EQ(main.BodyAt(8), 0u);                    // "m"
-  EXPECT_EQ(main.BodyAt(19), ComponentView::kOwn);  // "main"
-  EXPECT_EQ(main.BodyAt(74), 1u);                   // "n"
+  ASSERT_EQ(main.methods.Count(), 2u);
+  EXPECT_EQ(main.methods.BodyAt(8), 0u);                   // "m"
+  EXPECT_EQ(main.methods.BodyAt(19), MethodPlaces::kOwn);  // "main"
+  EXPECT_EQ(main.methods.BodyAt(74), 1u);                  // "n"
+  EXPECT_TRUE(main.methods.Holds(66));
+  EXPECT_FALSE(main.methods.Holds(20));
   ComponentView written;
   const Span span = model.PlaceAt(0).span;
   ReadComponent(model, model.Text().substr(span.begin, span.end - span.begin), false, written);
-  ASSERT_EQ(written.methods.size(), 1u);
-  EXPECT_EQ(written.BodyAt(33), ComponentView::kOwn);  // "a"
-  EXPECT_EQ(written.BodyAt(42), 0u);                   // "b"
+  ASSERT_EQ(written.methods.Count(), 1u);
+  EXPECT_EQ(written.methods.BodyAt(33), MethodPlaces::kOwn);  // "a"
+  EXPECT_EQ(written.methods.BodyAt(42), 0u);                  // "b"
+  EXPECT_EQ(written.methods.Place(0), (Range{34, 52}));
   EXPECT_EQ(written.content, "a<METHOD>b</METHOD>c");
+}
+
+TEST(ComponentView, TakesAMethodJoinedAcrossAnotherForNoBody) {
+  // The second method is joined across the first, around "<METH" + "OD>".
+  const TemplateModel model("page.tpl",
+                            "<COMPONENT CLASS=\"TA\">x<METH<METHOD>1</METHOD>OD>2</METHOD>y"
+                            "</COMPONENT>");
+  ComponentView c;
+  const Span span = model.PlaceAt(0).span;
+  ReadComponent(model, model.Text().substr(span.begin, span.end - span.begin), false, c);
+  ASSERT_EQ(c.methods.Count(), 2u);
+  EXPECT_TRUE(c.methods.Whole(0));
+  EXPECT_FALSE(c.methods.Whole(1));
+  EXPECT_TRUE(c.methods.Holds(36));                     // "1", in the whole one
+  EXPECT_FALSE(c.methods.Holds(49));                    // "2", in the joined one only
+  EXPECT_EQ(c.methods.BodyAt(22), MethodPlaces::kOwn);  // "x"
+  EXPECT_EQ(c.methods.BodyAt(36), MethodPlaces::kNone);
+  EXPECT_EQ(c.methods.BodyAt(49), MethodPlaces::kNone);
+  EXPECT_EQ(c.methods.BodyAt(59), MethodPlaces::kOwn);  // "y"
 }
 
 // The generator walks the main component as its own text, the outside text dressed as a
@@ -89,7 +111,7 @@ TEST(TemplateModel, WalksTheMainComponentAsTheGeneratorWalksItsText) {
     const std::size_t head =
         main.size() - model.Main().size() - std::string_view("</COMPONENT>").size();
     ASSERT_EQ(main.substr(head, model.Main().size()), model.Main()) << text;
-    const ComponentIndex generator = IndexComponent(main, Section::interface);
+    const ComponentIndex generator = IndexComponent(main, Section::kInterface);
     ComponentView view;
     ReadComponent(model, model.Main(), true, view);
     EXPECT_EQ(places(generator.events, head), places(view.index.events, 0)) << text;
@@ -103,7 +125,7 @@ TEST(TemplateModel, WalksTheMainComponentAsTheGeneratorWalksItsText) {
     EXPECT_EQ(at(generator.varContent, main, 0), at(view.index.varContent, model.Main(), head))
         << text;
     EXPECT_EQ(generator.varContent.size(), view.index.varContent.size()) << text;
-    const std::string_view content = IndexComponent(main, Section::implementation).content;
+    const std::string_view content = IndexComponent(main, Section::kImplementation).content;
     EXPECT_EQ(at(content, main, 0), at(view.content, model.Main(), head)) << text;
     EXPECT_EQ(content.size(), view.content.size()) << text;
   }

@@ -8,9 +8,29 @@
 
 namespace qvr {
 
+namespace {
+
+std::size_t AllowedEdits(std::string_view known) {
+  if (known.size() < 3) return 0;
+  return known.size() <= 5 ? 1 : 2;
+}
+
+}  // namespace
+
 std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
+  // What both begin and end with takes no edit: long names that differ in a few letters leave
+  // a short table.
+  const auto alike = [](char x, char y) { return UpperChar(x) == UpperChar(y); };
+  while (!a.empty() && !b.empty() && alike(a.front(), b.front())) {
+    a.remove_prefix(1);
+    b.remove_prefix(1);
+  }
+  while (!a.empty() && !b.empty() && alike(a.back(), b.back())) {
+    a.remove_suffix(1);
+    b.remove_suffix(1);
+  }
   const std::size_t n = a.size(), m = b.size();
-  if ((n > m ? n - m : m - n) > limit) return limit + 1;
   const std::size_t far = limit + 1;  // any cell above the limit
   // Three rows of the optimal-string-alignment table, of which row i is computed only for
   // the columns i - limit to i + limit: a cell further from the diagonal is above the limit.
@@ -49,11 +69,6 @@ std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t lim
     std::swap(previous, current);
   }
   return std::min(previous[m], far);
-}
-
-std::size_t AllowedEdits(std::string_view known) {
-  if (known.size() < 3) return 0;
-  return known.size() <= 5 ? 1 : 2;
 }
 
 bool NearInLength(std::string_view name, std::string_view known) {

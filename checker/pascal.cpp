@@ -134,7 +134,22 @@ std::size_t MarkupTagInCode(std::string_view s) {
 }
 
 bool IsReservedWord(std::string_view s) {
-  return std::binary_search(kReservedWords.begin(), kReservedWords.end(), UpperCase(s));
+  // In upper case on the stack: names are checked by the million in a large template.
+  constexpr std::size_t kLongest = 14;  // RESOURCESTRING
+  if (s.size() > kLongest) return false;
+  char upper[kLongest];
+  for (std::size_t i = 0; i < s.size(); ++i) upper[i] = UpperChar(s[i]);
+  // Compared a character at a time: the words are short, a library call for each is not.
+  const auto less = [](std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      if (a[i] != b[i]) return a[i] < b[i];
+    }
+    return a.size() < b.size();
+  };
+  const std::string_view word(upper, s.size());
+  const auto at = std::lower_bound(kReservedWords.begin(), kReservedWords.end(), word, less);
+  return at != kReservedWords.end() && !less(word, *at);
 }
 
 bool IsIdentifier(std::string_view s) {

@@ -47,4 +47,10 @@ std::vector<Position> PositionsOf(std::string_view text, const std::vector<std::
   return out;
 }
 
+std::size_t OnItsLine(std::string_view text, std::size_t offset) {
+  const bool onLf =
+      offset > 0 && offset < text.size() && text[offset] == '\n' && text[offset - 1] == '\r';
+  return onLf ? offset - 1 : offset;
+}
+
 }  // namespace qvr

@@ -22,5 +22,8 @@ Position PositionAt(const std::vector<std::size_t>& lineStarts, std::size_t offs
 // The positions of offsets given in increasing order, from one walk of the text up to the
 // last of them: no offset of a line is kept.
 std::vector<Position> PositionsOf(std::string_view text, const std::vector<std::size_t>& offsets);
+// A place on the LF of a CR LF is shown on the line that break ends, at its CR: a value can
+// begin there when the character the generator passes over after "=" is the CR.
+std::size_t OnItsLine(std::string_view text, std::size_t offset);
 
 }  // namespace qvr

@@ -1,6 +1,8 @@
 #include "checker/tags.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "checker/nearmiss.h"
 #include "scanner/search.h"
@@ -14,10 +16,16 @@ namespace {
 constexpr std::array<std::string_view, 12> kHtmlNames = {
     "BR", "DEL", "EM", "INPUT", "MAP", "META", "METER", "OPTION", "TBODY", "TIME", "TR", "VIDEO"};
 
-bool IsNameChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '-';
-}
+// The characters of a tag's name, looked up: the scan asks it of every character of every name.
+constexpr std::array<bool, 256> kNameChars = [] {
+  std::array<bool, 256> in{};
+  for (int c = 0; c < 256; ++c) {
+    in[static_cast<std::size_t>(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                      (c >= '0' && c <= '9') || c == '_' || c == '-';
+  }
+  return in;
+}();
+bool IsNameChar(char c) { return kNameChars[static_cast<unsigned char>(c)]; }
 
 bool HasUpperLetter(std::string_view s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
@@ -38,14 +46,30 @@ bool CanBeTagName(char c) {
   }
 }
 
+// The tags whose names begin with each upper-case letter, as bits.
+constexpr std::array<std::uint8_t, 26> kTagsByLetter = [] {
+  std::array<std::uint8_t, 26> by{};
+  for (std::size_t t = 0; t < kTags.size(); ++t) {
+    by[static_cast<std::size_t>(kTags[t].name[0] - 'A')] |= static_cast<std::uint8_t>(1u << t);
+  }
+  return by;
+}();
+
 // The tag whose upper-case name the text at `at` begins with, the longest one; -1 for none.
 int ExactNameAt(std::string_view text, std::size_t at) {
-  if (!CanBeTagName(text[at])) return -1;
+  const char first = text[at];
+  if (first < 'A' || first > 'Z') return -1;
   int best = -1;
-  for (std::size_t t = 0; t < kTagNames.size(); ++t) {
-    const std::string_view name = kTagNames[t];
-    if (text.compare(at, name.size(), name) != 0) continue;
-    if (best < 0 || name.size() > kTagNames[static_cast<std::size_t>(best)].size()) {
+  for (unsigned bits = kTagsByLetter[static_cast<std::size_t>(first - 'A')]; bits != 0;
+       bits &= bits - 1) {
+    const auto t = static_cast<std::size_t>(std::countr_zero(bits));
+    const std::string_view name = kTags[t].name;
+    if (text.size() - at < name.size()) continue;
+    // Compared a character at a time: names are short, a library call for each is not.
+    std::size_t k = 1;
+    while (k < name.size() && text[at + k] == name[k]) ++k;
+    if (k < name.size()) continue;
+    if (best < 0 || name.size() > kTags[static_cast<std::size_t>(best)].name.size()) {
       best = static_cast<int>(t);
     }
   }
@@ -54,9 +78,9 @@ int ExactNameAt(std::string_view text, std::size_t at) {
 
 int FoldedName(std::string_view name) {
   if (!CanBeTagName(name[0])) return -1;
-  for (std::size_t t = 0; t < kTagNames.size(); ++t) {
-    if (kTagNames[t].size() != name.size()) continue;
-    if (EqualsFolded(name, kTagNames[t])) return static_cast<int>(t);
+  for (std::size_t t = 0; t < kTags.size(); ++t) {
+    if (kTags[t].name.size() != name.size()) continue;
+    if (EqualsFolded(name, kTags[t].name)) return static_cast<int>(t);
   }
   return -1;
 }
@@ -70,12 +94,21 @@ int SlipOf(std::string_view name) {
   return FoldedName(near);
 }
 
+// The next "<" from from on: looked at byte by byte first, as tags often stand close.
+std::size_t NextTagStart(std::string_view text, std::size_t from) {
+  const std::size_t near = std::min(text.size(), from + 16);
+  for (std::size_t i = from; i < near; ++i) {
+    if (text[i] == '<') return i;
+  }
+  return text.find('<', near);
+}
+
 }  // namespace
 
 bool TagScan::Next(TagMark& mark) {
   const std::string_view text = text_;
-  for (std::size_t i = text.find('<', from_); i != std::string_view::npos;
-       i = text.find('<', i + 1)) {
+  for (std::size_t i = NextTagStart(text, from_); i != std::string_view::npos;
+       i = NextTagStart(text, i + 1)) {
     const bool closing = i + 1 < text.size() && text[i + 1] == '/';
     const std::size_t from = i + 1 + (closing ? 1 : 0);
     std::size_t end = from;
@@ -83,6 +116,8 @@ bool TagScan::Next(TagMark& mark) {
     if (end == from) continue;
     const std::string_view name = text.substr(from, end - from);
     const bool closedAtOnce = end < text.size() && text[end] == '>';
+    // Markup in lower case, as the web writes it, is a tag's name in another case or nothing.
+    if (text[from] >= 'a' && !CanBeTagName(text[from]) && !HasUpperLetter(name)) continue;
     int tag = ExactNameAt(text, from);
     Spelling spelling = Spelling::kExact;
     if (tag >= 0) {

@@ -10,15 +10,23 @@
 #include <vector>
 
 #include "checker/findings.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
+// The language's tags, in the vocabulary's order.
 enum class Tag { kComponent, kWebComponent, kEvent, kMethod, kVar, kType, kConst };
-inline constexpr std::array<std::string_view, 7> kTagNames = {
-    "COMPONENT", "WEBCOMPONENT", "EVENT", "METHOD", "VAR", "TYPE", "CONST"};
-inline std::string_view TagName(Tag t) { return kTagNames[static_cast<std::size_t>(t)]; }
+static_assert(kTags.size() == 7 && kTags[static_cast<std::size_t>(Tag::kConst)].name == "CONST");
+inline const TagWords& WordsOf(Tag t) { return kTags[static_cast<std::size_t>(t)]; }
+// The tags' names alone, for the near misses of a name.
+inline constexpr std::array<std::string_view, kTags.size()> kTagNames = [] {
+  std::array<std::string_view, kTags.size()> names{};
+  for (std::size_t t = 0; t < kTags.size(); ++t) names[t] = kTags[t].name;
+  return names;
+}();
+inline std::string_view TagName(Tag t) { return WordsOf(t).name; }
 // WEBCOMPONENT and EVENT end with "/>"; the others are elements with a closing tag.
-inline bool IsSelfClosing(Tag t) { return t == Tag::kWebComponent || t == Tag::kEvent; }
+inline bool IsSelfClosing(Tag t) { return WordsOf(t).closing.empty(); }
 
 enum class Spelling {
   kExact,      // the name in upper case, followed by no other name character

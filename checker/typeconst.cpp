@@ -8,6 +8,7 @@
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 #include "scanner/templateindex.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -17,36 +18,36 @@ namespace {
 // with the upper-case tag, in order, each content as the generator's section takes it; the
 // others begin in another letter case, which otherCase gets.
 template <typename Each>
-void ForEachContent(std::string_view text, std::string_view name, const EntryList& elements,
+void ForEachContent(std::string_view text, const TagWords& tag, const EntryList& elements,
                     std::vector<std::size_t>& otherCase, Each each) {
-  const std::string marker = std::string("<").append(name);
   ForEachWholeEntry(text, elements.spans, [&](std::string_view element) {
-    if (!element.starts_with(marker)) {
+    if (!element.starts_with(tag.marker)) {
       otherCase.push_back(static_cast<std::size_t>(element.data() - text.data()));
       return;
     }
-    each(element, ElementContentView(element, name));
+    each(element, ElementContentView(element, tag.name));
   });
 }
 
 // The unit's section of these elements (any case, as the list loop takes them) holds nothing
 // when every one's content is blank: "type" or "const" with no declaration after it does not
 // compile. Told at each element of the upper-case tag whose tag is whole.
-void CheckEmptySection(const TemplateModel& model, std::string_view name, const EntryList& list,
+void CheckEmptySection(const TemplateModel& model, const TagWords& words, const EntryList& list,
                        Findings& findings) {
+  const std::string_view name = words.name;
   const std::string_view text = model.Text();
   for (const std::string_view element : EntryTexts(text, list)) {
     if (!TrimView(ElementContentView(element, name)).empty()) return;
   }
-  const std::string marker = std::string("<").append(name);
+  const std::string_view marker = words.marker;
   ForEachWholeEntry(text, list.spans, [&](std::string_view element) {
     if (!element.starts_with(marker)) return;
     const std::string_view opening = OpeningTag(element, name);
-    const Tag tag = name == "TYPE" ? Tag::kType : Tag::kConst;
+    const Tag tag = name == kTypeTag.name ? Tag::kType : Tag::kConst;
     if (opening.empty() || SwallowedMarkup(opening, tag) != std::string_view::npos) return;
     // Emptied as written: not one whose content the generator loses otherwise (a closing tag
     // in another case, which is told apart).
-    const std::size_t closing = element.size() - name.size() - 3;
+    const std::size_t closing = element.size() - words.closing.size();
     if (opening.size() > closing ||
         !TrimView(element.substr(opening.size(), closing - opening.size())).empty()) {
       return;
@@ -67,12 +68,13 @@ void CheckEmptySection(const TemplateModel& model, std::string_view name, const 
 void CheckTypeAndConst(const TemplateModel& model, std::vector<std::size_t>& otherCase,
                        Findings& findings) {
   const std::string_view text = model.Text();
-  if (!model.Index().types.empty()) CheckEmptySection(model, "TYPE", model.Index().types, findings);
+  if (!model.Index().types.empty())
+    CheckEmptySection(model, kTypeTag, model.Index().types, findings);
   if (!model.Index().consts.empty()) {
-    CheckEmptySection(model, "CONST", model.Index().consts, findings);
+    CheckEmptySection(model, kConstTag, model.Index().consts, findings);
   }
   std::unordered_map<std::string, std::string_view> types;  // by upper-case name
-  ForEachContent(text, "TYPE", model.Index().types, otherCase,
+  ForEachContent(text, kTypeTag, model.Index().types, otherCase,
                  [&](std::string_view element, std::string_view content) {
                    CheckElementTag(model, element, Tag::kType, findings);
                    for (const Token& t : IdentifierTokens(content)) {
@@ -81,7 +83,7 @@ void CheckTypeAndConst(const TemplateModel& model, std::vector<std::size_t>& oth
                    }
                  });
   ForEachContent(
-      text, "CONST", model.Index().consts, otherCase,
+      text, kConstTag, model.Index().consts, otherCase,
       [&](std::string_view element, std::string_view content) {
         CheckElementTag(model, element, Tag::kConst, findings);
         if (types.empty()) return;

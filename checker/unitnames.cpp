@@ -14,13 +14,12 @@
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 #include "scanner/templateindex.h"
+#include "scanner/vocabulary.h"
 #include "sections/uses.h"
 
 namespace qvr {
 
 namespace {
-
-constexpr std::string_view kUnitPrefix = "QVR_WC";
 
 std::string UnitOf(std::string_view baseName) { return std::string(kUnitPrefix).append(baseName); }
 
@@ -102,10 +101,10 @@ OwnClasses::OwnClasses(const TemplateModel& model) {
     const std::string_view component =
         text.substr(place.span.begin, place.span.end - place.span.begin);
     const std::string_view name =
-        TrimView(AttributeView(OpeningTag(component, "COMPONENT"), "CLASS"));
+        TrimView(AttributeView(OpeningTag(component, kComponentTag.name), kClassAttribute));
     if (!name.empty()) classes.push_back(name);
   }
-  if (model.HasMain()) classes.emplace_back("_QVRMain");
+  if (model.HasMain()) classes.emplace_back(kMainClass);
   for (const std::string_view c : classes_) folded_.try_emplace(UpperCase(c), c);
 }
 
@@ -223,14 +222,15 @@ void CheckSubcomponentClasses(const TemplateModel& model, const FilesBeside* bes
   const std::string_view uses =
       first == std::string_view::npos
           ? std::string_view()
-          : TrimView(AttributeView(OpeningTag(text.substr(first), "COMPONENT"), "USES"));
+          : TrimView(
+                AttributeView(OpeningTag(text.substr(first), kComponentTag.name), kUsesAttribute));
   std::optional<OwnClasses> own;
   std::unordered_map<std::string, std::string_view> nearest;  // by file and name, once each
   ForEachWholeEntry(text, model.Index().subcomponents.spans, [&](std::string_view tag) {
-    const std::string_view opening = OpeningTag(tag, "WEBCOMPONENT");
-    const std::string_view name = TrimView(AttributeView(opening, "CLASS"));
+    const std::string_view opening = OpeningTag(tag, kWebComponentTag.name);
+    const std::string_view name = TrimView(AttributeView(opening, kClassAttribute));
     if (!IsIdentifier(name)) return;  // none, or qualified by its unit
-    const std::string_view file = AttributeView(opening, "FILE");
+    const std::string_view file = AttributeView(opening, kFileAttribute);
     if (!TrimView(file).empty()) {
       if (beside == nullptr) return;
       const FilesBeside::Declared* declared = beside->ClassesOf(file);
@@ -289,8 +289,26 @@ void CheckUnitName(std::string_view path, Findings& findings) {
                  {base, name.substr(base.size())});
 }
 
-FilesBeside::FilesBeside(std::vector<std::string> names, ReadBeside read)
-    : read_(std::move(read)), names_(std::move(names)) {
+void CheckUnitFileName(std::string_view path, const FilesBeside* beside, Findings& findings) {
+  if (beside == nullptr || beside->LongestName() == 0) return;
+  const std::size_t size = FileNamePart(OutputPath(path)).size();
+  if (size <= beside->LongestName()) return;
+  findings.Error(Check::kUnitFileName, {0, 0},
+                 [](const Values& v) {
+                   const std::size_t over = v.Number(0) - v.Number(1);
+                   return "the unit's file name, " + std::string(kUnitPrefix) +
+                          " + the base name + " + std::string(kUnitExtension) + ", is " +
+                          std::to_string(v.Number(0)) + " bytes, more than the " +
+                          std::to_string(v.Number(1)) +
+                          " a file name may have in this directory, so QVRPreprocessor cannot "
+                          "create the unit: shorten the template's name by " +
+                          std::to_string(over) + (over == 1 ? " byte" : " bytes") + " or more";
+                 },
+                 {size, beside->LongestName()});
+}
+
+FilesBeside::FilesBeside(std::vector<std::string> names, std::size_t longestName, ReadBeside read)
+    : names_(std::move(names)), longestName_(longestName), read_(std::move(read)) {
   for (const std::string& n : names_) {
     if (const std::optional<std::string_view> unit = TemplateBaseOfUnit(n)) {
       units_.push_back(*unit);
@@ -340,13 +358,13 @@ const FilesBeside::Declared* FilesBeside::ClassesOf(std::string_view file) const
   const TemplateIndex index = IndexTemplate(text);
   for (const std::string_view component : EntryTexts(text, index.components)) {
     const std::string_view name =
-        TrimView(AttributeView(OpeningTag(component, "COMPONENT"), "CLASS"));
+        TrimView(AttributeView(OpeningTag(component, kComponentTag.name), kClassAttribute));
     if (!name.empty()) declared.classes.emplace_back(name);
   }
-  if (HasMainComponent(text, index.components)) declared.classes.emplace_back("_QVRMain");
+  if (HasMainComponent(text, index.components)) declared.classes.emplace_back(kMainClass);
   for (const std::string& c : declared.classes) {
     declared.folded.insert(UpperCase(c));
-    declared.named = declared.named || (c != "_QVRMain" && IsIdentifier(c));
+    declared.named = declared.named || (c != kMainClass && IsIdentifier(c));
   }
   it->second = std::move(declared);
   return &*it->second;
@@ -389,8 +407,10 @@ void CheckUses(std::string_view path, const TemplateModel& model, const FilesBes
     Range place;
     By by;
   };
-  std::unordered_map<std::string, Named> named{{"CLASSES", {{0, 0}, By::kGenerator}},
-                                               {"QVRBASE", {{0, 0}, By::kGenerator}}};
+  std::unordered_map<std::string, Named> named;
+  for (const std::string_view unit : kFixedUnits) {
+    named.try_emplace(UpperCase(unit), Named{{0, 0}, By::kGenerator});
+  }
   // The units the generator names for the sub-components, each once; a tag the loop joined
   // across others names its unit, but stands nowhere to be told of.
   const std::vector<Span>& spans = index.subcomponents.spans;
@@ -401,10 +421,11 @@ void CheckUses(std::string_view path, const TemplateModel& model, const FilesBes
     if (whole) CheckFile(path, model, u.file, beside, findings);
   }
 
-  const std::string_view first = index.componentTag == std::string_view::npos
-                                     ? std::string_view()
-                                     : OpeningTag(text.substr(index.componentTag), "COMPONENT");
-  const std::string_view uses = AttributeView(first, "USES");
+  const std::string_view first =
+      index.componentTag == std::string_view::npos
+          ? std::string_view()
+          : OpeningTag(text.substr(index.componentTag), kComponentTag.name);
+  const std::string_view uses = AttributeView(first, kUsesAttribute);
   for (std::size_t from = 0; !uses.empty() && from <= uses.size();) {
     const std::size_t comma = std::min(uses.find(',', from), uses.size());
     const std::string_view entry = uses.substr(from, comma - from);
@@ -451,9 +472,9 @@ void CheckUses(std::string_view path, const TemplateModel& model, const FilesBes
     if (place.entry == ComponentPlace::kJoined) continue;
     const std::string_view component =
         text.substr(place.span.begin, place.span.end - place.span.begin);
-    const std::string_view opening = OpeningTag(component, "COMPONENT");
+    const std::string_view opening = OpeningTag(component, kComponentTag.name);
     if (opening.data() == first.data()) continue;
-    const std::string_view ignored = AttributeView(opening, "USES");
+    const std::string_view ignored = AttributeView(opening, kUsesAttribute);
     if (ignored.empty()) continue;
     Findings::Report report =
         findings.Warning(Check::kIgnoredUses, model.RangeOf(ignored), [](const Values&) {

@@ -1,6 +1,7 @@
 // The unit's own name, the units its uses clause names, and the bytes the generator drops.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,9 +32,17 @@ using ReadBeside = std::function<std::optional<std::string>(std::string_view nam
 // view its names and classes, so it must outlive them.
 class FilesBeside {
  public:
-  explicit FilesBeside(std::vector<std::string> names, ReadBeside read = {});
+  // longestName: the longest file name the directory takes (pathconf's NAME_MAX), 0 when it
+  // is not known; read, how to read a file by name.
+  explicit FilesBeside(std::vector<std::string> names, std::size_t longestName = 0,
+                       ReadBeside read = {});
   FilesBeside(const FilesBeside&) = delete;
   FilesBeside& operator=(const FilesBeside&) = delete;
+
+  std::size_t LongestName() const { return longestName_; }
+  // The bytes of the file of that name here, as the caller reads them; nothing without a
+  // reader, or when it cannot be read.
+  std::optional<std::string> Read(std::string_view name) const;
 
   // What it holds of a FILE value: a template or unit of that name, or else the template
   // whose name is nearest (a slip of the name or another letter case), when there is one.
@@ -43,10 +52,6 @@ class FilesBeside {
     bool caseOnly = false;                               // near differs only in case
   };
   const Look& LookFor(std::string_view file) const;
-
-  // The bytes of the file of that name here, as the caller reads them; nothing without a
-  // reader, or when it cannot be read.
-  std::optional<std::string> Read(std::string_view name) const;
 
   // The classes the template of base name file declares (its components' CLASS values, blanks
   // around them dropped, and _QVRMain for its implicit main component), and that template's
@@ -63,7 +68,6 @@ class FilesBeside {
       std::string_view base) const;
 
  private:
-  ReadBeside read_;
   // Looked up by a view of the name.
   struct NameHash {
     using is_transparent = void;
@@ -74,11 +78,17 @@ class FilesBeside {
   mutable std::unordered_map<std::string, std::optional<Declared>, NameHash, std::equal_to<>>
       declared_;
   std::vector<std::string> names_;
+  std::size_t longestName_;
+  ReadBeside read_;
   std::vector<std::string_view> units_;  // base names of the units QVR_WC + base + ".pas"
   std::vector<std::pair<std::string_view, std::string_view>> templates_;  // base, file name
   std::unordered_map<std::string, std::size_t> byFolded_;  // the first template of each base
   mutable std::unordered_map<std::string, Look> looked_;
 };
+
+// The unit's file name must fit in the template's directory, or the generator cannot create
+// the unit; beside is nullptr when the directory is not known.
+void CheckUnitFileName(std::string_view path, const FilesBeside* beside, Findings& findings);
 
 // The USES of the first COMPONENT tag, USES elsewhere, and every WEBCOMPONENT's FILE; beside
 // is nullptr when the files beside the template are not known.

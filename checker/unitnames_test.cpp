@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "checker/check.h"
 #include "testing/checking.h"
 
 namespace qvr {
@@ -31,6 +32,31 @@ TEST(UnitName, Table) {
       {"shop", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CheckOutput("<p>x</p>\n", c.path), c.want) << c.path;
+}
+
+// The unit's file name is the base name and 10 bytes: here the directory takes 20.
+TEST(UnitFileName, LongerThanTheDirectoryTakes) {
+  struct Case {
+    std::string_view path;
+    std::size_t longest;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {"pages/abcdefghij.tpl", 20, ""},
+      {"pages/abcdefghijk.tpl", 20,
+       "pages/abcdefghijk.tpl:1:1: error: the unit's file name, QVR_WC + the base name + .pas, "
+       "is 21 bytes, more than the 20 a file name may have in this directory, so "
+       "QVRPreprocessor cannot create the unit: shorten the template's name by 1 byte or more "
+       "[unit-file-name]\n"},
+      // The extension does not count: the unit's name is made of the base name.
+      {"abcdefghij.a-long-extension", 20, ""},
+      {"abcdefghijklmnopqrstuvwxyz.tpl", 0, ""},  // the limit is not known
+  };
+  for (const Case& c : cases) {
+    const FilesBeside beside({}, c.longest);
+    EXPECT_EQ(FormatFindings(c.path, CheckTemplate(c.path, "<p>x</p>\n", &beside)), c.want)
+        << c.path;
+  }
 }
 
 TEST(FileName, Table) {
@@ -175,7 +201,7 @@ TEST(UnknownClass, AgainstTheTemplatesBeside) {
 // However many tags name it, in however many templates of the directory.
 TEST(UnknownClass, ReadsEachTemplateBesideOnce) {
   int reads = 0;
-  const FilesBeside beside({"cart.tpl", "shop.tpl"}, [&](std::string_view name) {
+  const FilesBeside beside({"cart.tpl", "shop.tpl"}, 0, [&](std::string_view name) {
     ++reads;
     EXPECT_EQ(name, "cart.tpl");
     return std::optional<std::string>("<COMPONENT CLASS=\"TCart\"></COMPONENT>\n");

@@ -8,14 +8,19 @@
 #include "scanner/search.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
 namespace {
 
-constexpr std::string_view kVarMarker = "<VAR";
+constexpr std::string_view kVarMarker = kVarTag.marker;
 
 void Ignored(Findings& findings, const ElementPlace& var, const ElementPlace& first) {
+  if (!findings.Keeps(var.open.begin)) {  // a body of a million VAR elements makes no finding
+    findings.Count(Check::kIgnoredVar, Severity::kError);
+    return;
+  }
   findings
       .Error(Check::kIgnoredVar, var.open,
              [](const Values&) {
@@ -165,9 +170,9 @@ void CheckVarDeclarations(const TemplateModel& model, std::string_view content,
 
 void VarElements::Closed(const TemplateModel& model, const ElementPlace& var, std::size_t method,
                          std::string_view methodName, Findings& findings) {
-  const bool first = method == ComponentView::kOwn ? !own_ : method != method_;
+  const bool first = method == MethodPlaces::kOwn ? !own_ : method != method_;
   if (first && var.exactClose) CheckVarDeclarations(model, ContentOf(model, var), findings);
-  if (method == ComponentView::kOwn) {
+  if (method == MethodPlaces::kOwn) {
     if (!own_) {
       own_ = var;
     } else if (var.exactClose) {
@@ -188,7 +193,7 @@ void VarElements::Closed(const TemplateModel& model, const ElementPlace& var, st
 }
 
 void VarElements::Finish(std::size_t borrowedUse, Findings& findings) {
-  if (!own_ && earliest_ && borrowedUse != ComponentView::kNone) {
+  if (!own_ && earliest_ && borrowedUse != MethodPlaces::kNone) {
     findings
         .Warning(Check::kBorrowedVar, earliest_->open,
                  [](const Values& v) {
@@ -219,17 +224,14 @@ void VarElements::Finish(std::size_t borrowedUse, Findings& findings) {
 }
 
 void CheckHtmlVar(const TemplateModel& model, std::string_view t,
-                  const std::vector<std::size_t>& foldedVars,
-                  const std::vector<MethodText>& methods, Findings& findings) {
+                  const std::vector<std::size_t>& foldedVars, const MethodPlaces* methods,
+                  Findings& findings) {
   std::size_t nextVar = 0;  // the next VAR element's marker, searched only when passed
   bool searched = false;
   for (const std::size_t s : foldedVars) {
     const std::size_t at = model.OffsetOf(t.data() + s);
     // The methods are cut out of a component's body with their own <var> elements.
-    const auto method = std::upper_bound(
-        methods.begin(), methods.end(), at,
-        [](std::size_t offset, const MethodText& m) { return offset < m.place.begin; });
-    if (method != methods.begin() && at < std::prev(method)->place.end) continue;
+    if (methods != nullptr && methods->Holds(at)) continue;
     if (!searched || (nextVar != std::string_view::npos && nextVar < s)) {
       nextVar = Find(t, kVarMarker, s);
       searched = true;

@@ -19,18 +19,18 @@ namespace qvr {
 // methods included.
 class VarElements {
  public:
-  // A VAR element of the component's own body (method ComponentView::kOwn) or of a method,
+  // A VAR element of the component's own body (method MethodPlaces::kOwn) or of a method,
   // whose NAME is methodName. The first of a body gives the body's var section: its
   // declarations are checked.
   void Closed(const TemplateModel& model, const ElementPlace& var, std::size_t method,
               std::string_view methodName, Findings& findings);
   // At the component's end; borrowedUse where Execute's code names a variable of the first
-  // method's VAR element, ComponentView::kNone for none.
+  // method's VAR element, MethodPlaces::kNone for none.
   void Finish(std::size_t borrowedUse, Findings& findings);
 
  private:
-  std::optional<ElementPlace> own_;            // the first of the component's own body
-  std::size_t method_ = ComponentView::kNone;  // the method whose first one is methodFirst_
+  std::optional<ElementPlace> own_;           // the first of the component's own body
+  std::size_t method_ = MethodPlaces::kNone;  // the method whose first one is methodFirst_
   std::optional<ElementPlace> methodFirst_;
   std::optional<ElementPlace> earliest_;  // the first of every method's first ones
   std::string_view earliestName_;
@@ -45,9 +45,9 @@ void CheckVarDeclarations(const TemplateModel& model, std::string_view content, 
 // HTML's <var> in a body, cut out of the page where a VAR element follows it: t is the body as
 // the translator takes it (a view into the model's texts), foldedVars where its VAR elements
 // begin with a marker in another case, and methods the method elements of a component body
-// (which the generator cuts out with it), empty for a method's body.
+// (which the generator cuts out with it), nullptr for a method's body.
 void CheckHtmlVar(const TemplateModel& model, std::string_view t,
-                  const std::vector<std::size_t>& foldedVars,
-                  const std::vector<MethodText>& methods, Findings& findings);
+                  const std::vector<std::size_t>& foldedVars, const MethodPlaces* methods,
+                  Findings& findings);
 
 }  // namespace qvr

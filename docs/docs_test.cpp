@@ -15,13 +15,19 @@
 //   ```pascal whole      the whole unit, line for line.
 //   ```checker           what QVRCheck prints for the template above, line for line; such a
 //                        template needs no pascal block.
+//   ```page              the page the template above makes: its unit compiled with fpc against
+//                        the example run-time unit, and its last class created, run (Execute)
+//                        and freed by a program that prints Outputstream.Page; line breaks are
+//                        compared as LF, whether the page writes CR LF or LF.
 // "␣" stands for one blank in both kinds of block; a blank that ends a line must be written so
 // (a plain trailing blank is refused, since editors strip them unseen). A pascal block belongs
 // to the last template above it under the same heading; one without a template fails, and so
 // does a template without a pascal block. Fences of any other kind (```sh, ```delphi for Pascal
 // source that is no generated unit, ...) are not compared; the README's walk-through, its ```sh
 // commands on its template and ```delphi program, is run against the installed kit by the
-// install and package tests (docs/tests/).
+// install and package tests (docs/tests/). Its walk-through of a compiler error states where fpc
+// and the map put the error (the unit's line, the template's, what --fpc and --where print):
+// those numbers are checked against the real unit and the real map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "scanner/vocabulary.h"
 #include "testing/programs.h"
 
 namespace qvr {
@@ -56,6 +63,7 @@ struct Example {
   std::set<std::string> findings;  // the checks QVRCheck reports for it
   std::vector<std::string> beside;
   std::optional<std::vector<std::string>> printed;  // what QVRCheck prints, when shown
+  std::optional<std::vector<std::string>> page;     // what its component writes, when shown
 };
 
 std::vector<std::string> SplitList(std::string_view list) {
@@ -133,7 +141,7 @@ Document ParseDocument(const std::vector<std::string>& lines) {
     }
     i = j;
     const std::string kind = info.empty() ? "" : info[0];
-    if (kind != "template" && kind != "pascal" && kind != "checker") {
+    if (kind != "template" && kind != "pascal" && kind != "checker" && kind != "page") {
       doc.others.push_back({lineNo, kind, body});
       continue;
     }
@@ -168,6 +176,10 @@ Document ParseDocument(const std::vector<std::string>& lines) {
     }
     if (kind == "checker") {
       doc.examples[current].printed = body;
+      continue;
+    }
+    if (kind == "page") {
+      doc.examples[current].page = body;
       continue;
     }
     Check c;
@@ -212,7 +224,7 @@ std::string Listing(const std::vector<std::string>& lines) {
 std::optional<fs::path> WrittenUnit(const ScratchDir& dir) {
   std::optional<fs::path> found;
   for (const auto& entry : fs::recursive_directory_iterator(dir.path)) {
-    if (entry.path().extension() != ".pas") continue;
+    if (entry.path().extension() != kUnitExtension) continue;
     if (found) return std::nullopt;
     found = entry.path();
   }
@@ -327,6 +339,54 @@ void CheckFindings(const std::string& docName, const Document& doc) {
   }
 }
 
+// The class a page program runs: the unit's last, which is the main component when there is one.
+std::string LastClass(const std::string& unit) {
+  constexpr std::string_view kDefinition = "{Component Definition: ";
+  const std::size_t at = unit.rfind(kDefinition);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + kDefinition.size();
+  return unit.substr(from, unit.find('}', from) - from);
+}
+
+// Every example that shows its page: generated, compiled with the run-time unit, run.
+void CheckPages(const std::string& docName, const Document& doc) {
+  ASSERT_EQ(std::system("command -v fpc >/dev/null 2>&1"), 0)
+      << "fpc is not on PATH; install the Debian package fp-compiler (Free Pascal 3.2)";
+  for (const Example& e : doc.examples) {
+    if (!e.page) continue;
+    SCOPED_TRACE(docName + ":" + std::to_string(e.line) + " (template " + e.path + ")");
+    ScratchDir dir;
+    WriteExample(dir, e);
+    ASSERT_EQ(RunGenerator(dir, Quote(e.path)).exitCode, 0);
+    const std::optional<fs::path> unitPath = WrittenUnit(dir);
+    ASSERT_TRUE(unitPath);
+    const std::string name = LastClass(ReadFile(*unitPath));
+    WriteFile(dir / "guide_page.pas",
+              "program guide_page;\nuses QVRBase, " + unitPath->stem().string() +
+                  ";\nvar P: " + name + ";\nbegin\n  P := " + name +
+                  ".Create(nil);\n  try\n    P.Execute;\n  finally\n    P.Free;\n  end;\n"
+                  "  Write(Outputstream.Page);\nend.\n");
+    fs::create_directories(dir / "units");
+    const std::string runtime = (fs::path(QVR_SOURCE_DIR) / "examples/runtime").string();
+    const RunResult compiled =
+        RunProgram("fpc", dir,
+                   "-Mdelphi -Sew -l- -vew -Fu" + Quote(runtime) + " -Fu" +
+                       Quote(unitPath->parent_path().string()) + " -FUunits -FE. guide_page.pas");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.out << compiled.err;
+    const RunResult run = RunProgram((dir / "guide_page").string(), dir, "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string page = run.out;
+    for (std::size_t at; (at = page.find("\r\n")) != std::string::npos;) page.erase(at, 1);
+    std::string want = Joined(*e.page);
+    want.pop_back();  // the last line's break is the fence's
+    EXPECT_EQ(page, want) << docName << ": the page differs";
+  }
+}
+
+TEST(DocExamples, GuidePagesAreWhatTheirProgramsPrint) {
+  CheckPages("docs/template-language.md", Load("docs/template-language.md"));
+}
+
 TEST(DocExamples, GuideTemplatesGiveTheFindingsTheyName) {
   CheckFindings("docs/template-language.md", Load("docs/template-language.md"));
 }
@@ -343,6 +403,181 @@ TEST(DocExamples, GuideExamplesGiveTheUnitsShown) {
 
 TEST(DocExamples, ReadmeExamplesGiveTheUnitsShown) {
   CheckExamples("README.md", Load("README.md"));
+}
+
+// The numbers the README's walk-through of a compiler error states about the unit, and one
+// with each of them: the README's text, its example template and what it prints.
+struct CompilerWalkThrough {
+  std::string text;  // the README, its lines joined, for sentences that wrap
+  std::optional<Example> example;
+  std::optional<Block> output;  // the ```text block: the command line, then what it prints
+  int typoLine = 0;             // "typo on line N" (of the template)
+  int unitLine = 0;             // "fpc alone names line N of the unit"
+  std::string whereUnit;        // `QVRCheck --where UNIT:LINE` prints `TEMPLATE:LINE:COLUMN`
+  int whereLine = 0;
+  std::string wherePrints;
+};
+
+// The number that stands right after words in text; 0 without one.
+int NumberAfter(std::string_view text, std::string_view words) {
+  const std::size_t at = text.find(words);
+  if (at == std::string_view::npos) return 0;
+  int n = 0;
+  for (std::size_t i = at + words.size(); i < text.size() && text[i] >= '0' && text[i] <= '9';
+       ++i) {
+    n = n * 10 + (text[i] - '0');
+  }
+  return n;
+}
+
+// The text between the first `open` at or after from and the next `close`; empty without them.
+std::string Between(std::string_view text, std::string_view open, std::string_view close,
+                    std::size_t& from) {
+  const std::size_t at = text.find(open, from);
+  if (at == std::string_view::npos) return {};
+  const std::size_t end = text.find(close, at + open.size());
+  if (end == std::string_view::npos) return {};
+  from = end + close.size();
+  return std::string(text.substr(at + open.size(), end - at - open.size()));
+}
+
+// A compiler message "FILE(LINE,COLUMN) TEXT" or "FILE(LINE) TEXT".
+struct CompilerMessage {
+  std::string file;
+  int line = 0, column = 0;
+  std::string text;
+};
+std::optional<CompilerMessage> ReadMessage(std::string_view s) {
+  const std::size_t open = s.find('('), close = s.find(") ");
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
+    return std::nullopt;
+  }
+  const std::string_view place = s.substr(open + 1, close - open - 1);
+  const std::size_t comma = place.find(',');
+  const std::string_view line = place.substr(0, comma);
+  const std::string_view column =
+      comma == std::string_view::npos ? std::string_view() : place.substr(comma + 1);
+  const auto digits = [](std::string_view d) {
+    return !d.empty() &&
+           std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(line) || (comma != std::string_view::npos && !digits(column))) return std::nullopt;
+  return CompilerMessage{std::string(s.substr(0, open)), std::stoi(std::string(line)),
+                         column.empty() ? 0 : std::stoi(std::string(column)),
+                         std::string(s.substr(close + 2))};
+}
+
+int LineOf(const std::string& text, std::string_view words) {
+  const std::size_t at = text.find(words);
+  return at == std::string::npos ? 0
+                                 : static_cast<int>(std::count(
+                                       text.begin(), text.begin() + static_cast<long>(at), '\n')) +
+                                       1;
+}
+
+CompilerWalkThrough ReadCompilerWalkThrough() {
+  const std::vector<std::string> lines = ReadLines(fs::path(QVR_SOURCE_DIR) / "README.md");
+  const Document doc = ParseDocument(lines);
+  CompilerWalkThrough w;
+  w.text = Joined(lines);
+  constexpr std::string_view kUnitLine = "fpc alone names line ";
+  w.typoLine = NumberAfter(w.text, "typo on line ");
+  w.unitLine = NumberAfter(w.text, kUnitLine);
+  std::size_t from = 0;
+  const std::string where = Between(w.text, "`QVRCheck --where ", "`", from);
+  const std::size_t colon = where.rfind(':');
+  if (colon == std::string::npos) return w;
+  w.whereUnit = where.substr(0, colon);
+  w.whereLine = NumberAfter(where, ":");
+  const std::size_t prints = from;
+  w.wherePrints = Between(w.text, "`", "`", from);
+  std::string between = w.text.substr(prints, w.text.find('`', prints) - prints);
+  std::erase_if(between, [](char c) { return c == ' ' || c == '\n'; });
+  if (between != "prints") w.wherePrints.clear();
+  // The template of the walk-through is the last one above the sentence, its output the
+  // first text block below it.
+  const int sentence = LineOf(w.text, kUnitLine);
+  for (const Example& e : doc.examples) {
+    if (e.line < sentence) w.example = e;
+  }
+  for (const Block& b : doc.others) {
+    if (b.kind == "text" && b.line > sentence) {
+      w.output = b;
+      break;
+    }
+  }
+  return w;
+}
+
+TEST(DocExamples, ReadmeCompilerWalkThroughNamesTheUnitsLines) {
+  const CompilerWalkThrough w = ReadCompilerWalkThrough();
+  ASSERT_TRUE(w.example && w.output && w.output->lines.size() > 1)
+      << "the README's walk-through of a compiler error was not found";
+  ScratchDir dir;
+  WriteExample(dir, *w.example);
+  ASSERT_EQ(RunGenerator(dir, Quote(w.example->path)).exitCode, 0);
+  const std::optional<fs::path> unitPath = WrittenUnit(dir);
+  ASSERT_TRUE(unitPath);
+  const std::vector<std::string> unit = SplitUnit(ReadFile(*unitPath));
+  const std::string unitFile = unitPath->filename().string();
+  ASSERT_GE(w.unitLine, 1);
+  ASSERT_LE(w.unitLine, static_cast<int>(unit.size()));
+  const std::string& named = unit[static_cast<std::size_t>(w.unitLine - 1)];
+  // The line fpc names is the unit's line of the excerpt the README shows: the typo's.
+  ASSERT_FALSE(w.example->checks.empty());
+  EXPECT_EQ(named, w.example->checks.front().lines.front())
+      << "README.md: \"fpc alone names line " << w.unitLine << " of the unit\", which reads\n"
+      << Listing({named}) << "the unit is\n"
+      << Listing(unit);
+
+  // What the README says fpc's messages become, through the real map: fpc named the error at
+  // the unit's line, in the column where the identifier stands there.
+  const std::vector<std::string>& block = w.output->lines;
+  constexpr std::string_view kPipe = "| QVRCheck ";
+  const std::size_t pipe = block[0].find(kPipe);
+  ASSERT_NE(pipe, std::string::npos) << block[0];
+  EXPECT_NE(block[0].find(" " + unitFile + " "), std::string::npos) << block[0];
+  constexpr std::string_view kNotFound = "Error: Identifier not found \"";
+  std::string fpc, shown;
+  std::optional<CompilerMessage> error, fatal;
+  for (std::size_t i = 1; i < block.size(); ++i) {
+    shown += block[i] + "\n";
+    const std::optional<CompilerMessage> m = ReadMessage(block[i]);
+    if (m && m->text.starts_with("Fatal: ")) fatal = m;
+    if (!m || !m->text.starts_with(kNotFound)) {
+      fpc += block[i] + "\n";
+      continue;
+    }
+    ASSERT_FALSE(error) << "two errors shown";
+    error = m;
+    const std::string identifier =
+        m->text.substr(kNotFound.size(), m->text.size() - kNotFound.size() - 1);
+    const std::size_t column = named.find(identifier);
+    ASSERT_NE(column, std::string::npos)
+        << "the unit's line " << w.unitLine << " does not hold " << identifier << ":\n"
+        << Listing({named});
+    fpc += unitFile + "(" + std::to_string(w.unitLine) + "," + std::to_string(column + 1) + ") " +
+           m->text + "\n";
+  }
+  ASSERT_TRUE(error) << "no error shown in README.md:" << w.output->line;
+  WriteFile(dir / "fpc.log", fpc);
+  const RunResult mapped = RunChecker(dir, block[0].substr(pipe + kPipe.size()) + " <fpc.log");
+  EXPECT_EQ(mapped.out, shown) << "README.md:" << w.output->line << ": fpc said\n" << fpc;
+  // The error is at the template's line the README names, and the message that stays is
+  // about the end of the unit's file, the line after its last, as it says (fpc names the end
+  // of a module so).
+  EXPECT_EQ(error->line, w.typoLine) << "README.md: \"typo on line " << w.typoLine << "\"";
+  ASSERT_TRUE(fatal) << shown;
+  EXPECT_EQ(fatal->file, unitFile);
+  EXPECT_EQ(fatal->line, static_cast<int>(unit.size()) + 1);
+  EXPECT_EQ(unit.back(), kUnitLastLine);
+
+  // --where on the same line of the unit.
+  EXPECT_EQ(w.whereUnit, unitFile);
+  EXPECT_EQ(w.whereLine, w.unitLine);
+  const RunResult where =
+      RunChecker(dir, "--where " + w.whereUnit + ":" + std::to_string(w.whereLine));
+  EXPECT_EQ(where.out, w.wherePrints + "\n") << where.err;
 }
 
 // The error classes and messages, as the README's error table and the man page's DIAGNOSTICS

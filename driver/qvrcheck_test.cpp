@@ -1,5 +1,9 @@
-// QVRCheck as users run it: arguments, output, exit codes.
+// QVRCheck as users run it: arguments, output, exit codes, and what it does with hostile
+// files, its own read and write errors and too little memory.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -27,6 +31,7 @@ struct Templates : ::testing::Test {
     WriteFile(dir / "clean.tpl", std::string(kClean));
     WriteFile(dir / "warn.tpl", std::string(kWarning));
     WriteFile(dir / "error.tpl", std::string(kError));
+    WriteFile(dir / "late.tpl", std::string(kWarning) + std::string(kError));
   }
 };
 
@@ -42,6 +47,15 @@ TEST_F(Templates, ExitCodeSaysWhetherAnErrorWasFound) {
       {"--werror warn.tpl", 1, kJoined},
       {"clean.tpl error.tpl warn.tpl", 1, kNoClass + kJoined},
       {"-- clean.tpl", 0, ""},
+      // Findings past the limit are not printed, but counted.
+      {"--max-findings 1 late.tpl", 1,
+       "late" + kJoined.substr(4) +
+           "late.tpl: 1 more finding not shown (1 error, 0 warnings); --max-findings 0 shows "
+           "all\n"},
+      {"--max-findings=0 late.tpl", 1,
+       "late" + kJoined.substr(4) + "late.tpl:3:2" +
+           kNoClass.substr(std::string("error.tpl:1:2").size())},
+      {"--werror --max-findings 0 warn.tpl", 1, kJoined},
   };
   for (const Case& c : cases) {
     const RunResult r = RunChecker(dir, c.args);
@@ -49,6 +63,22 @@ TEST_F(Templates, ExitCodeSaysWhetherAnErrorWasFound) {
     EXPECT_EQ(r.out, c.out) << c.args;
     EXPECT_EQ(r.err, "") << c.args;
   }
+}
+
+// A value that holds a line break and a terminal's escape sequence: one finding, one line,
+// and no control character reaches the terminal.
+TEST_F(Templates, OneFindingIsOneLine) {
+  WriteFile(
+      dir / "forged.tpl",
+      "<WEBCOMPONENT NAME=\"C\" CLASS=\"TC\" FILE=\"a\nother.tpl:9:9: error: \x1b[2Jforged\"/>\n");
+  const RunResult r = RunChecker(dir, "forged.tpl");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+  EXPECT_TRUE(
+      r.out.starts_with("forged.tpl:1:41: error: FILE \"a\\r\\nother.tpl:9:9: error: "
+                        "\\x1b[2Jforged\" gives the unit name"))
+      << r.out;
 }
 
 TEST_F(Templates, ATemplateThatCannotBeReadIsReportedAndTheOthersAreChecked) {
@@ -135,6 +165,7 @@ TEST_F(Templates, FileIsLookedForBesideTheTemplate) {
 struct UnitBeside : ::testing::Test {
   ScratchDir dir;
   std::string unitLine;  // the unit's line number of the code line
+  std::string lastLine;  // the unit's last line, "end."
   void SetUp() override {
     WriteFile(dir / "shop.tpl",
               "<COMPONENT CLASS=\"TShop\" PROPERTIES=\"\">\n<p>a</p><%\n  Titel := 1;\n%>\n"
@@ -145,6 +176,7 @@ struct UnitBeside : ::testing::Test {
     ASSERT_NE(at, std::string::npos);
     unitLine =
         std::to_string(std::count(unit.begin(), unit.begin() + static_cast<long>(at), '\n') + 1);
+    lastLine = std::to_string(std::count(unit.begin(), unit.end(), '\n'));
   }
   RunResult Fpc(const std::string& args, const std::string& input) {
     WriteFile(dir / "fpc.log", input);
@@ -162,6 +194,12 @@ TEST_F(UnitBeside, FpcMessagesPutAtTheTemplatesLine) {
       "QVR_WCshop.pas(" +
       unitLine +
       ") Warning: w\n"
+      "QVR_WCshop.pas(" +
+      unitLine +
+      ",0) Warning: column 0\n"
+      "QVR_WCshop.pas(" +
+      lastLine +
+      ",4) Fatal: at the end\r\n"
       "QVR_WCshop.pas(1,6) Fatal: the frame stays\n"
       "QVR_WCother.pas(" +
       unitLine +
@@ -174,6 +212,10 @@ TEST_F(UnitBeside, FpcMessagesPutAtTheTemplatesLine) {
       "Compiling QVR_WCshop.pas\n"
       "TPL(3,3) Error: Identifier not found \"Titel\"\n"
       "TPL(3) Warning: w\n"
+      "TPL(3,1) Warning: column 0\n"
+      "TPL(4,1) Fatal: at the end (QVR_WCshop.pas:" +
+      lastLine +
+      ":4: the unit's last line)\r\n"
       "QVR_WCshop.pas(1,6) Fatal: the frame stays\n"
       "QVR_WCother.pas(" +
       unitLine +
@@ -292,6 +334,234 @@ TEST_F(UnitBeside, UpToDateNamesTheTemplatesWhoseUnitsAreMissingOrStale) {
   EXPECT_EQ(files(), before) << "it writes no file";
   EXPECT_EQ(RunChecker(dir, "--up-to-date nothere.tpl").exitCode, 2);
   EXPECT_EQ(RunChecker(dir, "--up-to-date").exitCode, 2);
+}
+
+// A unit that appears after its open failed is missing, not stale: the open decides. strace
+// makes every open of the unit fail while the file stays there for any later look.
+TEST_F(UnitBeside, UpToDateTakesMissingFromTheOpen) {
+  // The path as QVRCheck opens it: strace matches it so, not by the absolute path.
+  const RunResult r = RunChecker(
+      dir, "--up-to-date shop.tpl",
+      "strace -o /dev/null -P QVR_WCshop.pas -e trace=openat -e inject=openat:error=ENOENT");
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(r.out, "shop.tpl: QVR_WCshop.pas is missing\n");
+}
+
+// What a compiler's message or a unit's path names may be anything: a FIFO, which nobody
+// writes; a file of /proc that holds more than its size says (pagemap, read to its end, takes
+// all memory) or whose reading takes from others (kmsg: strace fails any read of it here, so
+// a run that reads it says so). Each run is bounded in time and memory.
+TEST_F(UnitBeside, MapModesNeitherWaitOnAFileNorReadPastItsSize) {
+  fs::create_directory(dir / "fifo");
+  fs::copy(dir / "shop.tpl", dir / "fifo/shop.tpl");
+  ASSERT_EQ(::mkfifo((dir / "fifo/QVR_WCshop.pas").c_str(), 0644), 0);
+  fs::create_directory(dir / "pipe");
+  ASSERT_EQ(::mkfifo((dir / "pipe/pipe.tpl").c_str(), 0644), 0);
+  const std::string bounded = "ulimit -v 200000; timeout 20";
+  const std::string noReadOfKmsg =
+      bounded + " strace -o /dev/null -P /proc/kmsg -e trace=read -e inject=read:error=EIO";
+  const std::string message = "fifo/QVR_WCshop.pas(" + unitLine + ",3) Error: e\n";
+  const std::string note =
+      "fifo/shop.tpl(1,1) Note: QVR_WCshop.pas is not the unit QVRPreprocessor makes of this "
+      "template now; run it again, the positions given may not fit\n";
+  struct Case {
+    std::string what, prefix, args, input;
+    int exitCode;
+    std::string out, err;
+    bool outEnds = false;  // out need only end with the text: a note may come first
+  };
+  const Case cases[] = {
+      {"--fpc, a FIFO at the unit's path", bounded, "--fpc", message, 0,
+       note + "fifo/shop.tpl(3,3) Error: e\n", ""},
+      {"--fpc, the same with the template named", bounded, "--fpc fifo/shop.tpl", message, 0,
+       note + "fifo/shop.tpl(3,3) Error: e\n", ""},
+      {"--fpc, a FIFO the only file of the unit's base name", bounded, "--fpc",
+       "pipe/QVR_WCpipe.pas(1,1) Error: e\n", 0, "pipe/QVR_WCpipe.pas(1,1) Error: e\n", ""},
+      {"--where, a FIFO at the unit's path", bounded, "--where fifo/QVR_WCshop.pas:" + unitLine, "",
+       0, "fifo/shop.tpl:3:1\n",
+       "QVRCheck: note: QVR_WCshop.pas is not the unit QVRPreprocessor makes of fifo/shop.tpl "
+       "now; the position may not fit\n"},
+      {"--up-to-date, a FIFO at the unit's path", bounded, "--up-to-date fifo/shop.tpl", "", 1,
+       "fifo/shop.tpl: fifo/QVR_WCshop.pas is missing: what stands at its path is no regular "
+       "file\n",
+       ""},
+      {"--fpc, /proc/self/pagemap beside the unit", bounded, "--fpc",
+       "/proc/self/QVR_WCpagemap.pas(1,1) Error: e\n", 0,
+       "/proc/self/QVR_WCpagemap.pas(1,1) Error: e\n", "", true},
+      {"--fpc, /proc/kmsg beside the unit", noReadOfKmsg, "--fpc",
+       "/proc/QVR_WCkmsg.pas(1,1) Error: e\n", 0, "/proc/QVR_WCkmsg.pas(1,1) Error: e\n", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(dir / "fpc.log", c.input);
+    const RunResult r = RunChecker(dir, c.args + " <fpc.log", c.prefix);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    if (c.outEnds) {
+      EXPECT_TRUE(r.out.ends_with(c.out)) << r.out;
+    } else {
+      EXPECT_EQ(r.out, c.out);
+    }
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// Output into a full disk or a pipe nobody reads is said, once, and gives exit code 2 in
+// every mode; SIGPIPE does not end the run unannounced.
+TEST_F(UnitBeside, OutputThatCannotBeWrittenIsSaidOnceWithExitCodeTwo) {
+  WriteFile(dir / "error.tpl", std::string(kError));
+  WriteFile(dir / "cart.tpl", std::string(kClean));  // and no unit
+  std::string log;
+  for (int i = 0; i < 20000; ++i) log += "QVR_WCshop.pas(" + unitLine + ",3) Error: e\n";
+  WriteFile(dir / "fpc.log", log);
+  const std::vector<std::string> commands[] = {
+      {"error.tpl"},
+      {"--help"},
+      {"--version"},
+      {"--fpc"},
+      {"--fpc", "shop.tpl"},
+      {"--where", "QVR_WCshop.pas:" + unitLine},
+      {"--up-to-date", "cart.tpl"},
+  };
+  for (const std::vector<std::string>& args : commands) {
+    for (const bool pipe : {false, true}) {
+      SCOPED_TRACE(args.front() + (pipe ? " into a closed pipe" : " into /dev/full"));
+      Start start;
+      start.input = "fpc.log";
+      start.outputToClosedPipe = pipe;
+      start.output = pipe ? "" : "/dev/full";
+      const Ending r = RunDirect(QVR_CHECK_BINARY, dir, args, start);
+      EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 2) << r.status;
+      EXPECT_EQ(r.err, std::string("QVRCheck: cannot write standard output: ") +
+                           (pipe ? "Broken pipe" : "No space left on device") + "\n");
+    }
+  }
+}
+
+// A read that fails is no end of input: said, with exit code 2, whatever was read still
+// passed on. strace fails the read of one file with EIO.
+TEST_F(UnitBeside, ReadErrorsAreSaidWithExitCodeTwo) {
+  const auto eio = [&](const std::string& file, int when) {
+    return "strace -o /dev/null -P " + Quote((dir / file).string()) +
+           " -e trace=read -e inject=read:error=EIO:when=" + std::to_string(when);
+  };
+  const std::string message = "QVR_WCshop.pas(" + unitLine + ",3) Error: e\n";
+  WriteFile(dir / "fpc.log", message);
+  struct Case {
+    std::string what, prefix, args, out, err;
+  };
+  const Case cases[] = {
+      {"--fpc, standard input a directory", "", "--fpc <.", "",
+       "QVRCheck: cannot read standard input: Is a directory\n"},
+      {"--fpc, standard input after its first read", eio("fpc.log", 2), "--fpc <fpc.log",
+       "shop.tpl(3,3) Error: e\n", "QVRCheck: cannot read standard input: Input/output error\n"},
+      {"--fpc, the template", eio("shop.tpl", 1), "--fpc <fpc.log", message,
+       "QVRCheck: cannot read shop.tpl: Input/output error\n"},
+      {"--fpc, the unit", eio("QVR_WCshop.pas", 1), "--fpc <fpc.log", "shop.tpl(3,3) Error: e\n",
+       "QVRCheck: cannot read QVR_WCshop.pas: Input/output error\n"},
+      {"--where, the template", eio("shop.tpl", 1), "--where QVR_WCshop.pas:" + unitLine, "",
+       "QVRCheck: cannot read shop.tpl: Input/output error\n"},
+      {"--up-to-date, the template", eio("shop.tpl", 1), "--up-to-date shop.tpl", "",
+       "QVRCheck: cannot read shop.tpl: Input/output error\n"},
+      {"--up-to-date, the unit", eio("QVR_WCshop.pas", 1), "--up-to-date shop.tpl", "",
+       "QVRCheck: cannot read QVR_WCshop.pas: Input/output error\n"},
+      {"checking the template", eio("shop.tpl", 1), "shop.tpl", "",
+       "QVRCheck: cannot read shop.tpl: Input/output error\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunResult r = RunChecker(dir, c.args, c.prefix);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// A template that does not fit in memory (/dev/zero, read to its end) is said, and every
+// compiler line still goes on, the other templates still mapped and compared.
+TEST_F(UnitBeside, RunningOutOfMemoryOnOneTemplateIsSaidAndTheRunGoesOn) {
+  WriteFile(dir / "cart.tpl", std::string(kClean));  // and no unit
+  WriteFile(dir / "fpc.log", "QVR_WCzero.pas(1,1) Error: a\nQVR_WCshop.pas(" + unitLine +
+                                 ",3) Error: e\nQVR_WCzero.pas(2,1) Error: b\n");
+  const RunResult fpc = RunChecker(dir, "--fpc /dev/zero shop.tpl <fpc.log", "ulimit -v 40000;");
+  EXPECT_EQ(fpc.exitCode, 2);
+  EXPECT_EQ(fpc.out,
+            "QVR_WCzero.pas(1,1) Error: a\nshop.tpl(3,3) Error: e\nQVR_WCzero.pas(2,1) Error: b\n");
+  EXPECT_EQ(fpc.err,
+            "QVRCheck: cannot map /dev/zero: out of memory; its lines are passed on as they are\n");
+  const RunResult upToDate =
+      RunChecker(dir, "--up-to-date /dev/zero cart.tpl shop.tpl", "ulimit -v 40000;");
+  EXPECT_EQ(upToDate.exitCode, 2);
+  EXPECT_EQ(upToDate.out, "cart.tpl: QVR_WCcart.pas is missing\n");
+  EXPECT_EQ(upToDate.err, "QVRCheck: cannot check /dev/zero: out of memory\n");
+}
+
+// A line of fpc's output longer than QVRCheck keeps (1 MiB) goes on as it is, in pieces, so
+// a line larger than the memory QVRCheck may have passes too.
+TEST_F(UnitBeside, FpcPassesOnALineOfAnyLength) {
+  const std::string mapped = "QVR_WCshop.pas(" + unitLine + ",3) Error: e\n";
+  const std::string longLine = mapped.substr(0, mapped.size() - 1) + std::string(32 << 20, 'x');
+  WriteFile(dir / "fpc.log", longLine + "\n" + mapped + longLine);
+  const RunResult r = RunChecker(dir, "--fpc <fpc.log", "ulimit -v 20000;");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.out == longLine + "\nshop.tpl(3,3) Error: e\n" + longLine) << r.out.size();
+}
+
+// A template's name too long for its unit's: the generator cannot create the unit, which
+// every mode says.
+TEST_F(UnitBeside, AUnitNameLongerThanTheDirectoryTakesIsReported) {
+  const long longest = ::pathconf(dir.path.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 20);
+  // The unit's name is the base name and 10 bytes: one more than the directory takes.
+  const std::string base(static_cast<std::size_t>(longest) - 9, 'a');
+  const std::string unitName = "QVR_WC" + base + ".pas";
+  fs::copy(dir / "shop.tpl", dir / (base + ".tpl"));
+  const RunResult generated = RunGenerator(dir, base + ".tpl");
+  ASSERT_EQ(generated.exitCode, 1);
+  ASSERT_EQ(generated.err, ErrorReport("EFCreateError", "Cannot create file " + unitName));
+
+  const RunResult checked = RunChecker(dir, base + ".tpl");
+  EXPECT_EQ(checked.exitCode, 1);
+  EXPECT_EQ(checked.out, base +
+                             ".tpl:1:1: error: the unit's file name, QVR_WC + the base name "
+                             "+ .pas, is " +
+                             std::to_string(longest + 1) + " bytes, more than the " +
+                             std::to_string(longest) +
+                             " a file name may have in this directory, so QVRPreprocessor "
+                             "cannot create the unit: shorten the template's name by 1 byte or "
+                             "more [unit-file-name]\n");
+  const RunResult upToDate = RunChecker(dir, "--up-to-date " + base + ".tpl");
+  EXPECT_EQ(upToDate.exitCode, 1);
+  EXPECT_EQ(upToDate.out, base + ".tpl: " + unitName +
+                              " cannot be written: its name is longer than the file system "
+                              "allows; shorten the template's name\n");
+  EXPECT_EQ(upToDate.err, "");
+  const RunResult where = RunChecker(dir, "--where " + unitName + ":" + unitLine);
+  EXPECT_EQ(where.exitCode, 0);
+  EXPECT_EQ(where.out, base + ".tpl:3:1\n");
+  EXPECT_EQ(where.err, "QVRCheck: note: " + unitName +
+                           " cannot be written, its name being longer than the file system "
+                           "allows; the position is in the unit QVRPreprocessor makes of " +
+                           base + ".tpl\n");
+}
+
+// A file name that holds a line break prints on one line: a template's name cannot forge a
+// finding or a compiler message.
+TEST_F(UnitBeside, APathWithALineBreakPrintsOnOneLine) {
+  // No ":", which ends a directory part as "/" does.
+  const std::string forged = "t.x\nforged(1,1) Fatal forged";  // base name t
+  fs::copy(dir / "shop.tpl", dir / forged);
+  ASSERT_EQ(RunGenerator(dir, Quote(forged)).exitCode, 0);  // QVR_WCt.pas
+  const std::string shown = "t.x\\nforged(1,1) Fatal forged";
+  EXPECT_EQ(Fpc("--fpc", "QVR_WCt.pas(" + unitLine + ",3) Error: e\n").out,
+            shown + "(3,3) Error: e\n");
+  const std::string name = "a\nb.tpl";
+  WriteFile(dir / name, std::string(kClean));
+  const RunResult r = RunChecker(dir, "--up-to-date " + Quote(name));
+  EXPECT_EQ(r.out, "a\\nb.tpl: QVR_WCa\\nb.pas is missing\n");
+  const std::string warned = "warn.x\ny";  // base name warn
+  WriteFile(dir / warned, std::string(kWarning));
+  EXPECT_EQ(RunChecker(dir, Quote(warned)).out,
+            "warn.x\\ny" + kJoined.substr(std::string("warn.tpl").size()));
 }
 
 }  // namespace

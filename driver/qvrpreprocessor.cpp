@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
   try {
     for (int i = 1; i < argc; ++i) {
       const std::string templatePath = argv[i];
-      const qvr::TemplateText text = qvr::LoadFromFile(templatePath);
+      qvr::TemplateText text = qvr::LoadFromFile(templatePath);
       qvr::SaveToFile(qvr::OutputPath(templatePath), [&](qvr::TextSink& unit) {
-        qvr::BuildUnit(unit, qvr::BaseName(templatePath), text.Text());
+        qvr::BuildUnit(unit, qvr::BaseName(templatePath), text.Block());
       });
     }
   } catch (const qvr::FileError& error) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "testing/programs.h"
+#include "testing/unitframe.h"
 
 namespace qvr {
 namespace {
@@ -26,11 +27,8 @@ using namespace qvr::testing;
 const fs::path kTestData = fs::path(QVR_SOURCE_DIR) / "generator/testdata";
 
 // Every line ends with CR LF, and the unit has its frame.
-bool IsWellFormedUnit(const std::string& unit) {
-  if (unit.rfind("unit QVR_WC", 0) != 0 || unit.size() < 6 ||
-      unit.compare(unit.size() - 6, 6, "end.\r\n") != 0) {
-    return false;
-  }
+bool IsWellFormedUnit(const std::string& unit, std::string_view baseName) {
+  if (!IsFramedAsUnit(unit, baseName)) return false;
   for (std::size_t i = 0; i < unit.size(); ++i) {
     if (unit[i] == '\0') return false;
     if (unit[i] == '\r' && unit[i + 1] != '\n') return false;
@@ -41,7 +39,7 @@ bool IsWellFormedUnit(const std::string& unit) {
 
 bool HoldsTemporaryFile(const fs::path& dir) {
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
-    if (e.path().filename().string().rfind(".QVR_WC-tmp", 0) == 0) return true;
+    if (e.path().filename().string().starts_with(kTemporaryUnitPrefix)) return true;
   }
   return false;
 }
@@ -62,9 +60,7 @@ MeasuredRun RunMeasured(const ScratchDir& dir, const std::vector<std::string>& a
   const std::string errPath = (dir / ".stderr").string(), rssPath = (dir / ".rss").string();
   std::vector<std::string> command{kTime, "-f", "%M", "-o", rssPath, QVR_BINARY};
   command.insert(command.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : command) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = Argv(command);
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -128,13 +124,13 @@ std::size_t FreeBytes(const fs::path& dir) {
 
 // Mounting needs root. Without it the test runs itself again as root of a user namespace,
 // where a tmpfs may be mounted; a machine that allows neither skips it.
-enum class MountPlace { here, userNamespace, nowhere };
+enum class MountPlace { kHere, kUserNamespace, kNowhere };
 
 MountPlace WhereToMount() {
-  if (::geteuid() == 0) return MountPlace::here;
+  if (::geteuid() == 0) return MountPlace::kHere;
   return std::system("unshare --user --map-root-user --mount true >/dev/null 2>&1") == 0
-             ? MountPlace::userNamespace
-             : MountPlace::nowhere;
+             ? MountPlace::kUserNamespace
+             : MountPlace::kNowhere;
 }
 
 void RunThisTestInUserNamespace() {
@@ -151,11 +147,11 @@ constexpr const char* kSmall = "<COMPONENT CLASS=\"TGreeting\">Hi</COMPONENT>\r\
 
 TEST(FileSystemFaults, DiskFullHalfWayThroughTheWriteKeepsEveryFile) {
   switch (WhereToMount()) {
-    case MountPlace::nowhere:
+    case MountPlace::kNowhere:
       GTEST_SKIP() << "mounting a small tmpfs needs root or user namespaces";
-    case MountPlace::userNamespace:
+    case MountPlace::kUserNamespace:
       return RunThisTestInUserNamespace();
-    case MountPlace::here:
+    case MountPlace::kHere:
       break;
   }
   ScratchDir dir;
@@ -167,7 +163,7 @@ TEST(FileSystemFaults, DiskFullHalfWayThroughTheWriteKeepsEveryFile) {
   WriteFile(disk.path / "a.tpl", kSmall);
   WriteFile(disk.path / "b.tpl", big);
   WriteFile(disk.path / "c.tpl", kSmall);
-  WriteFile(disk.path / "QVR_WCb.pas", "previous");
+  WriteFile(disk.path / UnitFileName("b"), "previous");
   constexpr std::size_t kLeft = 64 * 1024;  // the small unit fits, the big one stops half-way
   FillLeaving(disk.path, kLeft);
   ASSERT_GE(FreeBytes(disk.path), kLeft - 4096);
@@ -176,9 +172,9 @@ TEST(FileSystemFaults, DiskFullHalfWayThroughTheWriteKeepsEveryFile) {
   const RunResult r = RunGenerator(dir, "disk/a.tpl disk/b.tpl disk/c.tpl");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, ErrorReport("EWriteError", "Stream write error"));
-  EXPECT_TRUE(IsWellFormedUnit(ReadFile(disk.path / "QVR_WCa.pas")));
-  EXPECT_EQ(ReadFile(disk.path / "QVR_WCb.pas"), "previous");
-  EXPECT_FALSE(fs::exists(disk.path / "QVR_WCc.pas"));
+  EXPECT_TRUE(IsWellFormedUnit(ReadFile(disk.path / UnitFileName("a")), "a"));
+  EXPECT_EQ(ReadFile(disk.path / UnitFileName("b")), "previous");
+  EXPECT_FALSE(fs::exists(disk.path / UnitFileName("c")));
   EXPECT_FALSE(HoldsTemporaryFile(dir.path));
 }
 
@@ -197,59 +193,9 @@ TEST(FileSystemFaults, TemplateThatOpensButCannotBeReadEndsTheRun) {
   const RunResult r = RunGenerator(dir, "a.tpl /proc/self/mem c.tpl");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, ErrorReport("EReadError", "Stream read error"));
-  EXPECT_TRUE(IsWellFormedUnit(ReadFile(dir / "QVR_WCa.pas")));
-  EXPECT_FALSE(fs::exists(dir / "QVR_WCc.pas"));
+  EXPECT_TRUE(IsWellFormedUnit(ReadFile(dir / UnitFileName("a")), "a"));
+  EXPECT_FALSE(fs::exists(dir / UnitFileName("c")));
   EXPECT_FALSE(HoldsTemporaryFile(dir.path));
-}
-
-// How the generator is started by RunDirect.
-struct Start {
-  std::vector<std::string> tracer;  // a command the generator runs under, such as strace
-  int ignoredSignal = 0;            // ignored from the start, as nohup does with SIGHUP
-  bool errorsToClosedPipe = false;  // standard error: a pipe nobody reads
-};
-
-struct Ending {
-  int status = 0;  // as waitpid gives it
-  std::string err;
-};
-
-// Runs the generator in dir with no shell in between, so that how it ended is its own (strace
-// ends as its tracee did, by the same signal).
-Ending RunDirect(const ScratchDir& dir, const std::vector<std::string>& args, const Start& start) {
-  const std::string errPath = (dir / ".stderr").string();
-  std::vector<std::string> command = start.tracer;
-  command.emplace_back(QVR_BINARY);
-  command.insert(command.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : command) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    int err = -1;
-    if (start.errorsToClosedPipe) {
-      int ends[2];
-      if (::pipe(ends) != 0) ::_exit(126);
-      ::close(ends[0]);
-      err = ends[1];
-    } else {
-      err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    }
-    if (err < 0 || ::dup2(err, 2) < 0 || ::chdir(dir.path.c_str()) != 0) ::_exit(126);
-    // The test runner's own dispositions are not the generator's to inherit.
-    for (const int s : {SIGHUP, SIGINT, SIGTERM, SIGPIPE}) std::signal(s, SIG_DFL);
-    if (start.ignoredSignal != 0) std::signal(start.ignoredSignal, SIG_IGN);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  Ending r{status, ReadFile(errPath)};
-  fs::remove(errPath);
-  return r;
 }
 
 // strace delivering a signal at the second rename, that of the second template's unit. With
@@ -287,22 +233,22 @@ TEST(Signals, TerminatingSignalDuringTheWriteRemovesTheTemporaryFile) {
     WriteFile(dir / "a.tpl", kSmall);
     WriteFile(dir / "b.tpl", kSmall);
     WriteFile(dir / "c.tpl", kSmall);
-    WriteFile(dir / "QVR_WCb.pas", "previous");
+    WriteFile(dir / UnitFileName("b"), "previous");
     Start start;
     start.tracer = SignalAtSecondRename(c.number, c.ignored == 0);
     start.ignoredSignal = c.ignored;
-    const Ending r = RunDirect(dir, {"a.tpl", "b.tpl", "c.tpl"}, start);
+    const Ending r = RunDirect(QVR_BINARY, dir, {"a.tpl", "b.tpl", "c.tpl"}, start);
     EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(IsWellFormedUnit(ReadFile(dir / "QVR_WCa.pas")));
+    EXPECT_TRUE(IsWellFormedUnit(ReadFile(dir / UnitFileName("a")), "a"));
     EXPECT_FALSE(HoldsTemporaryFile(dir.path));
     if (c.ignored != 0) {
       EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.status;
-      EXPECT_TRUE(IsWellFormedUnit(ReadFile(dir / "QVR_WCb.pas")));
-      EXPECT_TRUE(fs::exists(dir / "QVR_WCc.pas"));
+      EXPECT_TRUE(IsWellFormedUnit(ReadFile(dir / UnitFileName("b")), "b"));
+      EXPECT_TRUE(fs::exists(dir / UnitFileName("c")));
     } else {
       EXPECT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == c.number) << r.status;
-      EXPECT_EQ(ReadFile(dir / "QVR_WCb.pas"), "previous");
-      EXPECT_FALSE(fs::exists(dir / "QVR_WCc.pas"));
+      EXPECT_EQ(ReadFile(dir / UnitFileName("b")), "previous");
+      EXPECT_FALSE(fs::exists(dir / UnitFileName("c")));
     }
   }
 }
@@ -312,7 +258,7 @@ TEST(Signals, ErrorReportIntoAClosedPipeEndsWithExitCodeOne) {
   ScratchDir dir;
   Start start;
   start.errorsToClosedPipe = true;
-  const Ending r = RunDirect(dir, {"missing.tpl"}, start);
+  const Ending r = RunDirect(QVR_BINARY, dir, {"missing.tpl"}, start);
   EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 1) << r.status;
 }
 
@@ -346,13 +292,16 @@ TEST(Load, TenThousandTemplatesKeepMemoryFlatAndCloseEveryFile) {
   ASSERT_EQ(all.exitCode, 0) << all.err;
   EXPECT_EQ(all.err, "");
   for (int i : {0, 4999, 9999}) {
-    const std::string unit = ReadFile(dir / ("QVR_WCt" + std::to_string(i) + ".pas"));
-    EXPECT_TRUE(IsWellFormedUnit(unit)) << i;
+    const std::string base = "t" + std::to_string(i);
+    const std::string unit = ReadFile(dir / UnitFileName(base));
+    EXPECT_TRUE(IsWellFormedUnit(unit, base)) << i;
     EXPECT_NE(unit.find("{Component Definition: TPage" + std::to_string(i) + "}"),
               std::string::npos);
   }
   std::size_t units = 0;
-  for (const auto& e : fs::directory_iterator(dir.path)) units += e.path().extension() == ".pas";
+  for (const auto& e : fs::directory_iterator(dir.path)) {
+    units += e.path().extension() == kUnitExtension;
+  }
   EXPECT_EQ(units, names.size());
   std::printf("peak RSS %ld KiB for 100 templates, %ld KiB for 10000\n", few.peakRssKiB,
               all.peakRssKiB);
@@ -363,7 +312,7 @@ TEST(Load, TenThousandTemplatesKeepMemoryFlatAndCloseEveryFile) {
 
 TEST(Load, SameTemplateNamedAThousandTimesGivesTheSameUnitEachTime) {
   ScratchDir dir;
-  const std::string want = ReadFile(kTestData / "QVR_WCimplementation.pas");
+  const std::string want = ReadFile(kTestData / UnitFileName("implementation"));
   ASSERT_FALSE(want.empty());
   WriteFile(dir / "implementation.tpl", ReadFile(kTestData / "implementation.tpl"));
   // One file under a thousand names: hard links, each in a directory of its own, so every
@@ -378,7 +327,8 @@ TEST(Load, SameTemplateNamedAThousandTimesGivesTheSameUnitEachTime) {
   const RunResult r = RunGenerator(dir, args);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   for (int i = 0; i < 1000; ++i) {
-    ASSERT_EQ(ReadFile(dir / ("d" + std::to_string(i)) / "QVR_WCimplementation.pas"), want) << i;
+    ASSERT_EQ(ReadFile(dir / ("d" + std::to_string(i)) / UnitFileName("implementation")), want)
+        << i;
   }
 }
 
@@ -431,10 +381,10 @@ TEST(BadBytes, EachTemplateGivesItsUnit) {
     const RunResult r = RunGenerator(dir, args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    const std::string unit = ReadFile(dir / "bad/QVR_WCt.pas");
-    EXPECT_TRUE(IsWellFormedUnit(unit));
+    const std::string unit = ReadFile(dir / ("bad/" + UnitFileName("t")));
+    EXPECT_TRUE(IsWellFormedUnit(unit, "t"));
     if (c.sameAs) {
-      EXPECT_EQ(unit, ReadFile(dir / "plain/QVR_WCt.pas"));
+      EXPECT_EQ(unit, ReadFile(dir / ("plain/" + UnitFileName("t"))));
     }
     for (const std::string& line : c.holds) EXPECT_NE(unit.find(line), std::string::npos) << line;
   }
@@ -470,7 +420,7 @@ TEST(BadBytes, LargeTemplateGivesItsUnitInMemoryLinearInItsSize) {
   const auto size = static_cast<double>(fs::file_size(dir / "site.tpl"));
   const MeasuredRun r = RunMeasured(dir, {"site.tpl"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(IsWellFormedUnit(ReadFile(dir / "QVR_WCsite.pas")));
+  EXPECT_TRUE(IsWellFormedUnit(ReadFile(dir / UnitFileName("site")), "site"));
   const double multiple = static_cast<double>(r.peakRssKiB) * 1024 / size;
   std::printf("template %.1f MB, peak RSS %.1f MB, %.1f times the template\n", size / 1e6,
               static_cast<double>(r.peakRssKiB) * 1024 / 1e6, multiple);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "testing/programs.h"
+#include "testing/unitframe.h"
 
 namespace qvr {
 namespace {
@@ -142,13 +143,13 @@ TEST_P(GoldenUnit, CompilesWithFreePascal) {
   const std::string name = GetParam();
   for (const std::string& file : SubcomponentFiles(ReadFile(kTestData / (name + ".tpl")))) {
     if (!fs::exists(kTestData / (file + ".tpl")))
-      GTEST_SKIP() << "its sub-component unit QVR_WC" << file << " has no template " << file
-                   << ".tpl in generator/testdata";
+      GTEST_SKIP() << "its sub-component unit " << kUnitPrefix << file << " has no template "
+                   << file << ".tpl in generator/testdata";
   }
   ScratchDir dir;
   GenerateAll(kTestData, dir);
   if (HasFatalFailure()) return;
-  const Outcome compiled = Compile(dir, dir / ("QVR_WC" + name + ".pas"));
+  const Outcome compiled = Compile(dir, dir / UnitFileName(name));
   EXPECT_EQ(compiled.exitCode, 0) << compiled.output;
 }
 
@@ -190,7 +191,7 @@ TEST_P(CheckerError, MeansTheUnitDoesNotCompile) {
   const RunResult generated = RunGenerator(dir, Quote(m.path) + others);
   ASSERT_EQ(generated.exitCode, 0) << generated.err;
   const std::string base = fs::path(m.path).stem().string();
-  const Outcome compiled = Compile(dir, dir / ("QVR_WC" + base + ".pas"));
+  const Outcome compiled = Compile(dir, dir / UnitFileName(base));
   EXPECT_NE(compiled.exitCode, 0) << "the unit compiles:\n" << compiled.output;
 }
 
@@ -284,7 +285,11 @@ struct MappedError {
   std::string text;    // lines joined by "\n", written with the line break below
   std::string mapped;  // the first error line, mapped
   std::string lineBreak = "\n";
+  // Of the template and its unit; fpc then writes full paths (-vb), with the directory's.
+  std::string directory{};
 };
+
+void PrintTo(const MappedError& e, std::ostream* os) { *os << e.what; }
 
 std::string MappedErrorName(const ::testing::TestParamInfo<MappedError>& info) {
   std::string name = info.param.what;
@@ -313,22 +318,28 @@ TEST_P(FpcMessage, IsPutAtTheTemplatesLine) {
   for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos;
        at += c.lineBreak.size())
     text.replace(at, 1, c.lineBreak);
-  WriteFile(dir / "t.tpl", text);
-  ASSERT_EQ(RunGenerator(dir, "t.tpl").exitCode, 0);
+  const std::string tpl = c.directory + "t.tpl", unit = c.directory + UnitFileName("t");
+  if (!c.directory.empty()) fs::create_directories(dir / c.directory);
+  WriteFile(dir / tpl, text);
+  ASSERT_EQ(RunGenerator(dir, Quote(tpl)).exitCode, 0);
   fs::create_directories(dir / "units");
-  const std::string fpc =
-      "fpc -Mdelphi -l- -vewn -Fu" + Quote(kRuntime.string()) + " -FUunits QVR_WCt.pas 2>&1";
+  const std::string fpc = "fpc -Mdelphi -l- -vewn" + std::string(c.directory.empty() ? "" : "b") +
+                          " -Fu" + Quote(kRuntime.string()) + " -FUunits " + Quote(unit) + " 2>&1";
   const Outcome raw = RunIn(dir, fpc);
-  const Outcome mapped = RunIn(
-      dir, "bash -o pipefail -c " + Quote(fpc + " | " + Quote(QVR_CHECK_BINARY) + " --fpc t.tpl"));
+  const Outcome mapped =
+      RunIn(dir, "bash -o pipefail -c " +
+                     Quote(fpc + " | " + Quote(QVR_CHECK_BINARY) + " --fpc " + Quote(tpl)));
   EXPECT_NE(raw.exitCode, 0);
   EXPECT_EQ(mapped.exitCode, raw.exitCode) << "pipefail passes fpc's exit code on";
   const std::string unitError = FirstErrorLine(raw.output);
   const std::string templateError = FirstErrorLine(mapped.output);
-  EXPECT_EQ(unitError.rfind("QVR_WCt.pas(", 0), 0u) << unitError;
+  EXPECT_EQ(unitError.rfind((c.directory.empty() ? "" : dir.path.string() + "/") + unit + "(", 0),
+            0u)
+      << unitError;
   EXPECT_EQ(templateError, c.mapped) << "fpc said: " << unitError;
-  // The message itself is fpc's, unchanged.
-  EXPECT_EQ(unitError.substr(unitError.find(") ")), templateError.substr(templateError.find(") ")));
+  // The message itself is fpc's, unchanged; a guessed place keeps the unit's position after it.
+  const std::string message = unitError.substr(unitError.find(") "));
+  EXPECT_EQ(templateError.substr(templateError.find(") "), message.size()), message);
 }
 
 // In a declaration fpc places an unknown identifier after it, in a statement at its start; the
@@ -397,6 +408,49 @@ const MappedError kMappedErrors[] = {
      "t.tpl(2,11) Error: Identifier not found \"recrd\""},
     {"const line", "<CONST>\n  Limit = 10 + Lots;\n</CONST>\n<p>a</p>",
      "t.tpl(2,16) Error: Identifier not found \"Lots\""},
+    // A unit that fpc cannot find is named by the FILE attribute that made it, the clause's
+    // last unit as the others.
+    {"sub-component unit",
+     "<COMPONENT CLASS=\"TShop\" USES=\"SysUtils\">\n<p>a</p>\n"
+     "<WEBCOMPONENT NAME=\"Cart\" CLASS=\"TCart\" FILE=\"cart\"/>\n"
+     "<WEBCOMPONENT NAME=\"Menu\" CLASS=\"TMenu\" FILE=\"menu\"/>\n</COMPONENT>",
+     "t.tpl(3,47) Fatal: Can't find unit QVR_WCcart used by QVR_WCt"},
+    {"last sub-component unit",
+     "<COMPONENT CLASS=\"TShop\" USES=\"SysUtils\">\n<WEBCOMPONENT NAME=\"Cart\" CLASS=\"TCart\" "
+     "FILE=\"cart\"/>\n"
+     "</COMPONENT>",
+     "t.tpl(2,47) Fatal: Can't find unit QVR_WCcart used by QVR_WCt"},
+    // A forgotten "end": fpc stops at the unit's last line, put at the end of the last code
+    // block of the component implemented last, with the unit's position kept.
+    {"forgotten end",
+     "<COMPONENT CLASS=\"TShop\" PROPERTIES=\"Count:Integer\">\n<h1>Shop</h1>\n"
+     "<% if Count > 0 then begin %>\n<p>items</p>\n<% end else begin %>\n<p>none</p>\n"
+     "</COMPONENT>",
+     "t.tpl(5,19) Fatal: Syntax error, \";\" expected but \".\" found (QVR_WCt.pas:43:4: the "
+     "unit's last line)"},
+    {"forgotten end of a main component",
+     "<COMPONENT CLASS=\"TCart\"><% Stop; %></COMPONENT>\n<%\n  if True then\n  "
+     "begin\n%>\n<p>a</p>",
+     "t.tpl(5,1) Fatal: Syntax error, \";\" expected but \".\" found (QVR_WCt.pas:67:4: the "
+     "unit's last line)"},
+    // The guide's "if and else around markup": each markup line ends a statement.
+    {"else after a markup line",
+     "<COMPONENT CLASS=\"TOrders\" PROPERTIES=\"Count:Integer\">\n<% if Count = 0 then "
+     "%><p>None</p>\n"
+     "<% else %><p>Some</p>\n</COMPONENT>",
+     "t.tpl(3,4) Fatal: Syntax error, \";\" expected but \"ELSE\" found"},
+    // Lines made from an empty or broken value: at the attribute it came from.
+    {"property without a type", "<COMPONENT CLASS=\"TShop\" PROPERTIES=\"Title\">\n</COMPONENT>",
+     "t.tpl(1,38) Error: Illegal expression"},
+    {"method name with an open quote",
+     "<COMPONENT CLASS=\"TShop\">\n<METHOD NAME=\"Twice><% x; %></METHOD>\n</COMPONENT>",
+     "t.tpl(2,15) Fatal: Syntax error, \"identifier\" expected but \";\" found"},
+    {"event name with an open quote",
+     "<COMPONENT CLASS=\"TShop\">\n<EVENT NAME=\"OnBuy/>\n</COMPONENT>",
+     "t.tpl(2,14) Fatal: Syntax error, \"identifier\" expected but \":\" found"},
+    // fpc names the unit by the path it was given, blanks and all.
+    {"directory with a blank", "<p>hello</p>\n<%\n  Outputstream.write(Titel);\n%>",
+     "sp ace/t.tpl(3,22) Error: Identifier not found \"Titel\"", "\n", "sp ace/"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Templates, FpcMessage, ::testing::ValuesIn(kMappedErrors),

@@ -1,7 +1,7 @@
 <CONST>
   NL = #10;
 </CONST>
-<COMPONENT CLASS="TShop" USES="SysUtils" PROPERTIES="Title:string;Shelves:Integer">
+<COMPONENT CLASS="TShop" USES="SysUtils" PROPERTIES="Title:string;Shelves:Integer;Search:string">
 <VAR>i: Integer</VAR>
 <METHOD NAME="OnCreate"><%
   Title := 'Corner Shop';
@@ -11,6 +11,7 @@
 %></METHOD>
 <h1><% Outputstream.write(Title); %></h1><% Outputstream.write(NL); %>
 <p>Come in, we're open!</p><% Outputstream.write(NL); %>
+<form action="search"><input name="q" value="<% Outputstream.write(HTMLEncode(Search)); %>"></form><% Outputstream.write(NL); %>
 <WEBCOMPONENT NAME="Basket" CLASS="TCart" FILE="cart"/><% Outputstream.write(NL); %>
 <ul><% Outputstream.write(NL);
   for i := 1 to Shelves do begin %>

@@ -1,5 +1,5 @@
-{ Serves the shop page once, as a host would: create, start, run, stop, free, and then
-  print everything the page and its sub-components wrote. }
+{ Serves the shop page once, as a host would: create, hand it what the request brought,
+  start, run, stop, free, and then print everything the page and its sub-components wrote. }
 program shop_page;
 
 uses
@@ -11,6 +11,9 @@ var
 begin
   Page := _QVRMain.Create(nil);
   try
+    { What a visitor typed into the search field, as the request brings it. The page writes
+      it through HTMLEncode, so it stays text and cannot close the field's value. }
+    Page.Shop.Search := 'Tom & Jerry''s "<b>toys</b>"';
     Page.Start;
     Page.OnExecute;
     Page.Execute;

@@ -8,7 +8,9 @@
 #include "fuzz/check.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 #include "testing/builders.h"
+#include "testing/extractions.h"
 #include "testing/references.h"
 
 using qvr::fuzz::HasOnlyCrLfLines;
@@ -36,13 +38,14 @@ constexpr std::size_t kReferenceLimit = 1 << 13;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = qvr::fuzz::AsText(data, size);
-  const qvr::TagTexts tags = qvr::ListEmptyTags(text, "WEBCOMPONENT");
+  const qvr::TagTexts tags = qvr::ListEmptyTags(text, qvr::kWebComponentTag.name);
   const std::string placed = qvr::PlaceSubcomponentCalls(text, qvr::Views(tags));
   if (size <= kReferenceLimit) {
     Require(placed == qvr::LiteralPlaceSubcomponentCalls(text, tags),
             "calls placed as the literal walk places them");
   }
-  const qvr::EntryList listed = qvr::ListEntries(text, "WEBCOMPONENT", qvr::TagForm::emptyTag);
+  const qvr::EntryList listed =
+      qvr::ListEntries(text, qvr::kWebComponentTag.name, qvr::TagForm::kEmptyTag);
   if (listed.joined.empty()) {
     Require(qvr::PlaceListedCalls(text, listed.spans) == placed,
             "calls placed from the list loop's places as from the tags");

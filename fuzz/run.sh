@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs them.
-#   fuzz/run.sh build BUILD_DIR                    configure and build the four targets
+#   fuzz/run.sh build BUILD_DIR                    configure and build the five targets
 #   fuzz/run.sh smoke BUILD_DIR TARGET             replay the crashers, then a short fixed run
 #   fuzz/run.sh long  BUILD_DIR TARGET [OPTION...] a run that keeps its corpus, with libFuzzer options
-# TARGET is unit, body, tags or check.
+# TARGET is unit, body, tags, check or lsp.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -27,6 +27,10 @@ seeds=("$here/seeds" "$root/examples" "$root/generator/testdata")
 crashers="$here/crashers/$target"
 [ -d "$crashers" ] && seeds+=("$crashers")
 options=(-dict="$here/qvr.dict" -print_final_stats=1)
+# The language server's target runs a whole conversation per input, many times the work of one
+# template, so its short run has fewer inputs.
+runs=20000
+[ "$target" = lsp ] && runs=4000
 
 case $mode in
   smoke)
@@ -37,7 +41,7 @@ case $mode in
     work="$build/smoke-$target"
     rm -rf "$work"
     mkdir -p "$work/corpus"
-    exec "$binary" "${options[@]}" -seed=1 -runs=${QVR_FUZZ_RUNS:-20000} \
+    exec "$binary" "${options[@]}" -seed=1 -runs=${QVR_FUZZ_RUNS:-$runs} \
       -artifact_prefix="$work/" "$work/corpus" "${seeds[@]}"
     ;;
   long)

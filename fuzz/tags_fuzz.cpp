@@ -1,23 +1,50 @@
 // Every tag scanner operation on any bytes, for the names the generator uses and a few short
 // ones that stress the search across a deletion.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz/check.h"
 #include "scanner/search.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 #include "scanner/tagwalk.h"
+#include "scanner/vocabulary.h"
+#include "testing/extractions.h"
 #include "testing/references.h"
 
 using qvr::fuzz::Require;
 
 namespace {
 
-constexpr std::string_view kNames[] = {"COMPONENT", "WEBCOMPONENT", "EVENT", "METHOD", "VAR",
-                                       "TYPE",      "CONST",        "WEB",   "A"};
-constexpr std::string_view kAttributes[] = {"CLASS",  "USES",       "PROPERTIES", "NAME", "FILE",
-                                            "PARAMS", "PARAMETERS", "RETURN",     "A"};
+// The generator's tag names, then two short ones.
+constexpr std::array<std::string_view, qvr::kTags.size() + 2> kNames = [] {
+  std::array<std::string_view, qvr::kTags.size() + 2> names{};
+  for (std::size_t k = 0; k < qvr::kTags.size(); ++k) names[k] = qvr::kTags[k].name;
+  names[qvr::kTags.size()] = "WEB";
+  names[qvr::kTags.size() + 1] = "A";
+  return names;
+}();
+
+// Every attribute a tag is read for, each once, then a short one.
+struct Names {
+  std::array<std::string_view, 16> names{};
+  std::size_t size = 0;
+  constexpr const std::string_view* begin() const { return names.data(); }
+  constexpr const std::string_view* end() const { return names.data() + size; }
+};
+constexpr Names kAttributes = [] {
+  Names all;
+  for (const qvr::TagWords& tag : qvr::kTags) {
+    for (const std::string_view a : tag.attributes) {
+      if (std::find(all.begin(), all.end(), a) == all.end()) all.names[all.size++] = a;
+    }
+  }
+  all.names[all.size++] = "A";
+  return all;
+}();
 
 // The literal list loop is quadratic, so only short inputs go through it.
 constexpr std::size_t kLoopLimit = 1 << 12;
@@ -83,8 +110,8 @@ void CheckExtraction(std::string_view text, std::string_view name, bool elements
     if (!elements) Require(entry.find("/>") == entry.size() - 2, "each tag ends at its first />");
   }
   if (text.size() <= kLoopLimit) {
-    const qvr::Extraction want =
-        qvr::LiteralListLoop(text, name, elements ? qvr::TagForm::element : qvr::TagForm::emptyTag);
+    const qvr::Extraction want = qvr::LiteralListLoop(
+        text, name, elements ? qvr::TagForm::kElement : qvr::TagForm::kEmptyTag);
     Require(got.entries == want.entries, "one-pass entries agree with the list loop");
     Require(got.rest == want.rest, "one-pass rest agrees with the list loop");
   }
@@ -94,9 +121,9 @@ void CheckExtraction(std::string_view text, std::string_view name, bool elements
 // and find every place of the texts it collects.
 void CheckWalk(std::string_view text) {
   static constexpr qvr::LoopQuery kLoops[] = {
-      {"COMPONENT", qvr::TagForm::element}, {"METHOD", qvr::TagForm::element},
-      {"EVENT", qvr::TagForm::emptyTag},    {"WEBCOMPONENT", qvr::TagForm::emptyTag},
-      {"VAR", qvr::TagForm::element},       {"A", qvr::TagForm::emptyTag}};
+      {"COMPONENT", qvr::TagForm::kElement}, {"METHOD", qvr::TagForm::kElement},
+      {"EVENT", qvr::TagForm::kEmptyTag},    {"WEBCOMPONENT", qvr::TagForm::kEmptyTag},
+      {"VAR", qvr::TagForm::kElement},       {"A", qvr::TagForm::kEmptyTag}};
   static constexpr std::string_view kFirsts[] = {"<VAR", "</VAR>", "</COMPONENT>"};
   static constexpr qvr::CollectQuery kCollects[] = {
       {"<TYPE", true}, {"</CONST>", true}, {"<%", false}};
@@ -116,17 +143,18 @@ void CheckWalk(std::string_view text) {
   qvr::Collected collected;
   qvr::CollectTags(text, kCollectPlan, collected);
   for (std::size_t k = 0; k < std::size(kCollects); ++k) {
+    const std::vector<std::size_t> places(collected.places[k].begin(), collected.places[k].end());
     std::size_t found = 0;
     const std::string_view pattern = kCollects[k].text;
     for (std::size_t p = 0; p + pattern.size() <= text.size(); ++p) {
       const std::string_view here = text.substr(p, pattern.size());
       if (here != pattern && !(kCollects[k].folded && qvr::EqualsFolded(here, pattern))) continue;
-      Require(found < collected.places[k].size() &&
-                  collected.places[k][found] == 2 * p + (here == pattern ? 1 : 0),
+      Require(found < places.size() && places[found] == 2 * p + (here == pattern ? 1 : 0),
               "every place of a text is collected, in order, with its case");
       ++found;
     }
-    Require(found == collected.places[k].size(), "nothing else is collected");
+    Require(found == places.size() && places.size() == collected.places[k].size(),
+            "nothing else is collected");
   }
 }
 

@@ -7,8 +7,9 @@
 #include "fuzz/check.h"
 #include "generator/unit.h"
 #include "generator/unitmap.h"
-#include "scanner/linebreaks.h"
+#include "testing/builders.h"
 #include "testing/references.h"
+#include "testing/unitframe.h"
 
 using qvr::fuzz::HasOnlyCrLfLines;
 using qvr::fuzz::Require;
@@ -17,19 +18,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes = qvr::fuzz::AsText(data, size);
   const std::string text = qvr::NormalizeLineBreaks(bytes);
   Require(HasOnlyCrLfLines(text), "loaded text has CR LF lines only");
-  Require(qvr::IsNormalized(bytes) == (text == bytes),
-          "IsNormalized says whether loading changes the bytes");
   Require(qvr::GetText(qvr::SetText(bytes)) == text,
           "loading through the line list gives the same text");
 
   const std::string unit = qvr::BuildUnit("fuzz", text);
-  Require(unit.starts_with("unit QVR_WC"), "unit starts with its heading");
-  Require(unit.ends_with("end.\r\n"), "unit ends with end. and CR LF");
+  Require(qvr::IsFramedAsUnit(unit, "fuzz"), "unit starts with its heading and ends with end.");
   Require(HasOnlyCrLfLines(unit), "every unit line ends with CR LF, no lone CR or LF, no NUL");
   Require(qvr::BuildUnit("fuzz", text) == unit, "same bytes give the same unit");
+  // Built in the template's own block, which may make the main component where it stands.
+  std::string block = text;
+  block.resize(text.size() + qvr::kMainComponentDress);
+  qvr::TextSink inBlock;
+  qvr::BuildUnit(inBlock, "fuzz", qvr::TemplateBlock{block.data(), text.size(), block.size()});
+  Require(inBlock.Text() == unit, "built in its block, a template gives the same unit");
   // Line breaks are made right where each template value is appended; built with the values
   // as written and normalised as a whole, the unit must come out the same.
-  qvr::TextSink plain(qvr::TextSink::Values::asWritten);
+  qvr::TextSink plain(qvr::TextSink::Values::kAsWritten);
   qvr::BuildUnit(plain, "fuzz", text);
   Require(qvr::NormalizeLineBreaks(plain.Text()) == unit,
           "values normalised where appended give the unit normalised as a whole");

@@ -3,13 +3,15 @@
 #include "body/methods.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 #include "sections/events.h"
 #include "sections/properties.h"
 
 namespace qvr {
 
 void AppendClassDeclaration(TextSink& out, std::string_view className, const ComponentIndex& c) {
-  const PropertyTable properties(AttributeView(OpeningTag(c.text, "COMPONENT"), "PROPERTIES"));
+  const PropertyTable properties(
+      AttributeView(OpeningTag(c.text, kComponentTag.name), kPropertiesAttribute));
   TracedCopy trace(out.Trace());
   const std::string subcomponentList =
       ListSubcomponentsOf({c.text, c.subcomponents}, trace.Tracing() ? &trace : nullptr);
@@ -23,9 +25,10 @@ void AppendClassDeclaration(TextSink& out, std::string_view className, const Com
   AppendEventFields(out, events);
   AppendPropertyFields(out, subcomponents);
   out.append("public").append(CRLF);
-  out.append(" constructor create(Aowner:TComponent);override;").append(CRLF);
-  out.append(" destructor destroy;override;").append(CRLF);
-  out.append(" procedure Execute;").append(CRLF);
+  out.append(" constructor ").append(kConstructorName);
+  out.append("(Aowner:TComponent);override;").append(CRLF);
+  out.append(" destructor ").append(kDestructorName).append(";override;").append(CRLF);
+  out.append(" procedure ").append(kExecuteName).append(";").append(CRLF);
   AppendMethodDeclarations(out, {c.text, c.methods});
   // The empty line before "published" stands there with or without methods.
   out.append(CRLF);

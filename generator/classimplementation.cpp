@@ -6,16 +6,17 @@
 #include "body/varblock.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 #include "sections/subcomponents.h"
 
 namespace qvr {
 
 // Creates and starts every sub-component, in tag order.
 void AppendConstructor(TextSink& out, std::string_view className, const ComponentIndex& c) {
-  out.append(" constructor ").AppendValue(className).append(".create(Aowner:TComponent);");
-  out.append(CRLF);
+  out.append(" constructor ").AppendValue(className).append(".").append(kConstructorName);
+  out.append("(Aowner:TComponent);").append(CRLF);
   out.append("begin").append(CRLF);
-  out.append("inherited create(aowner);").append(CRLF);
+  out.append("inherited ").append(kConstructorName).append("(aowner);").append(CRLF);
   for (const std::string_view tag : EntryTexts(c.text, c.subcomponents)) {
     AppendSubcomponentCreate(out, tag);
   }
@@ -25,18 +26,20 @@ void AppendConstructor(TextSink& out, std::string_view className, const Componen
 // Pauses, stops and frees every sub-component in the order they were created, then lets the
 // base class clean up.
 void AppendDestructor(TextSink& out, std::string_view className, const ComponentIndex& c) {
-  out.append(" destructor ").AppendValue(className).append(".destroy;").append(CRLF);
+  out.append(" destructor ").AppendValue(className).append(".").append(kDestructorName);
+  out.append(";").append(CRLF);
   out.append("begin").append(CRLF);
   for (const std::string_view tag : EntryTexts(c.text, c.subcomponents)) {
     AppendSubcomponentRelease(out, tag);
   }
-  out.append("inherited destroy;").append(CRLF);
+  out.append("inherited ").append(kDestructorName).append(";").append(CRLF);
   out.append("end;").append(CRLF);
 }
 
 // Writes the component's content and runs each sub-component where its tag stands.
 void AppendExecute(TextSink& out, std::string_view className, const ComponentIndex& c) {
-  out.append(" procedure ").AppendValue(className).append(".Execute;").append(CRLF);
+  out.append(" procedure ").AppendValue(className).append(".").append(kExecuteName);
+  out.append(";").append(CRLF);
   AppendVarBlock(out, c.varContent);
   out.append("begin").append(CRLF);
   if (c.subcomponents.empty()) {
@@ -51,7 +54,7 @@ void AppendExecute(TextSink& out, std::string_view className, const ComponentInd
                                               trace);
         },
         [&](std::string_view body) {
-          AppendTranslatedBody(out, ElementContentView(body, "COMPONENT"));
+          AppendTranslatedBody(out, ElementContentView(body, kComponentTag.name));
         });
   }
   out.append("end;").append(CRLF);

@@ -14,13 +14,14 @@
 #include <string>
 
 #include "scanner/linebreaks.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
 namespace {
 
-[[noreturn]] void Fail(const char* className, std::string message) {
-  throw FileError{className, std::move(message)};
+[[noreturn]] void Fail(const char* className, std::string message, int code = errno) {
+  throw FileError{className, std::move(message), code};
 }
 
 // Closes a descriptor on every way out.
@@ -47,7 +48,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // The unit goes to its file in pieces of this size, as it is made.
-constexpr std::size_t kWriteBuffer = 64 * 1024;
+constexpr std::size_t kWriteBuffer = 256 * 1024;
 
 // The sink's drain: what cannot be written whole ends the unit.
 void WriteOrFail(void* fd, std::string_view bytes) {
@@ -93,11 +94,17 @@ class TemporaryFile {
  public:
   // Not created (fd() < 0) when the directory refuses it or the path is too long.
   explicit TemporaryFile(const std::string& directory) {
-    static constexpr char kName[] = "/.QVR_WC-tmp-XXXXXX";
-    if (directory.size() + sizeof kName > sizeof pendingPath) return;
+    static constexpr std::string_view kUnique = "XXXXXX";  // what mkostemp makes unique
+    const std::size_t size = directory.size() + 1 + kTemporaryUnitPrefix.size() + kUnique.size();
+    if (size + 1 > sizeof pendingPath) return;
     const SignalsHeld held;
-    std::memcpy(pendingPath, directory.data(), directory.size());
-    std::memcpy(pendingPath + directory.size(), kName, sizeof kName);
+    char* at = pendingPath;
+    for (const std::string_view part :
+         {std::string_view(directory), std::string_view("/"), kTemporaryUnitPrefix, kUnique}) {
+      std::memcpy(at, part.data(), part.size());
+      at += part.size();
+    }
+    *at = '\0';
     fd_.fd = ::mkostemp(pendingPath, O_CLOEXEC);
     pendingArmed = fd_.fd >= 0;
   }
@@ -144,6 +151,14 @@ mode_t ModeFor(const struct stat* existing) {
   return 0666 & ~mask;
 }
 
+// The unit keeps the owner and group of the regular file it replaces, as far as the process
+// may give them away: root keeps both (a unit of another user's stays theirs), another user
+// the group when a member of it; what is refused stays the process's own, as a new file's.
+void KeepOwnerOf(int fd, const struct stat& existing) {
+  if (::fchown(fd, existing.st_uid, existing.st_gid) == 0) return;
+  static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), existing.st_gid));
+}
+
 }  // namespace
 
 void RemoveTemporaryFileOnSignals() {
@@ -172,27 +187,109 @@ void TemplateText::Reserve(std::size_t capacity) {
   capacity_ = capacity;
 }
 
-TemplateText LoadFromFile(const std::string& path) {
-  const std::string openError = "Cannot open file " + path;
-  Fd in{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (in.fd < 0) Fail("EFOpenError", openError);
+RegularFile::RegularFile(const std::string& path) {
+  // Looked at before it is opened, as opening a device can do something of its own (a tape
+  // rewinds, a terminal becomes the controlling one); the open neither waits nor takes a
+  // terminal, in case the path was changed in between, which the second look shows.
+  struct stat before {};
+  if (::stat(path.c_str(), &before) != 0) {
+    error_ = errno;
+    status_ = error_ == ENOENT || error_ == ENOTDIR ? Status::kMissing : Status::kFailed;
+    return;
+  }
+  if (!S_ISREG(before.st_mode)) {
+    status_ = Status::kNotRegular;
+    return;
+  }
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd_ < 0) {
+    error_ = errno;
+    status_ = error_ == ENOENT || error_ == ENOTDIR ? Status::kMissing : Status::kFailed;
+    return;
+  }
   struct stat st {};
-  if (::fstat(in.fd, &st) != 0 || S_ISDIR(st.st_mode)) Fail("EFOpenError", openError);
-  TemplateText text;
-  // Room for the whole file and a final line break; what else the file turns out to hold or
-  // to need grows the block.
-  const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
-  text.Reserve(sized ? static_cast<std::size_t>(st.st_size) + 2 : std::size_t{1} << 16);
-  for (;;) {
-    if (text.size_ == text.capacity_) text.Reserve(2 * text.capacity_);
-    const ssize_t n = ::read(in.fd, text.data_.get() + text.size_, text.capacity_ - text.size_);
+  if (::fstat(fd_, &st) != 0) {
+    error_ = errno;
+    return;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    status_ = Status::kNotRegular;
+    return;
+  }
+  status_ = Status::kOpen;
+  size_ = static_cast<std::size_t>(st.st_size);
+  mtimeSeconds_ = st.st_mtim.tv_sec;
+  mtimeNanoseconds_ = st.st_mtim.tv_nsec;
+}
+
+RegularFile::~RegularFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool RegularFile::Unchanged() const {
+  struct stat st {};
+  return fd_ >= 0 && ::fstat(fd_, &st) == 0 && static_cast<std::size_t>(st.st_size) == size_ &&
+         st.st_mtim.tv_sec == mtimeSeconds_ && st.st_mtim.tv_nsec == mtimeNanoseconds_;
+}
+
+namespace {
+
+// Reads up to size bytes; fewer only at the end of the file. False on a read error.
+bool ReadUpTo(int fd, char* to, std::size_t size, std::size_t& got) {
+  got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, to + got, size - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail("EReadError", "Stream read error");
+    if (n < 0) return false;
     if (n == 0) break;
-    text.size_ += static_cast<std::size_t>(n);
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+TemplateText LoadFromFile(const std::string& path, FileReading reading) {
+  const std::string openError = "Cannot open file " + path;
+  TemplateText text;
+  if (reading == FileReading::kRegularFile) {
+    const RegularFile file(path);
+    if (file.status() != RegularFile::Status::kOpen) {
+      Fail("EFOpenError", openError,
+           file.status() == RegularFile::Status::kNotRegular ? 0 : file.error());
+    }
+    // Room for the whole file, a final line break and the main component's dress.
+    text.Reserve(file.size() + 2 + kMainComponentDress);
+    // Never past the size it had: a file of /proc may hold more than it says, and reading
+    // some of them takes what it reads from others.
+    if (!ReadUpTo(file.fd(), text.data_.get(), file.size(), text.size_)) {
+      Fail("EReadError", "Stream read error");
+    }
+    if (text.size_ != file.size() || !file.Unchanged()) Fail("EReadError", "Stream read error", 0);
+  } else {
+    Fd in{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0) Fail("EFOpenError", openError);
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0) Fail("EFOpenError", openError);
+    if (S_ISDIR(st.st_mode)) Fail("EFOpenError", openError, EISDIR);
+    // Room for the whole file, a final line break and the main component's dress; what else the
+    // file turns out to hold or to need grows the block.
+    const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
+    text.Reserve(sized ? static_cast<std::size_t>(st.st_size) + 2 + kMainComponentDress
+                       : std::size_t{1} << 16);
+    for (;;) {
+      if (text.size_ == text.capacity_) text.Reserve(2 * text.capacity_);
+      const ssize_t n = ::read(in.fd, text.data_.get() + text.size_, text.capacity_ - text.size_);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fail("EReadError", "Stream read error");
+      if (n == 0) break;
+      text.size_ += static_cast<std::size_t>(n);
+    }
   }
   const std::size_t normalized = NormalizedSize(text.Text());
-  if (normalized > text.capacity_) text.Reserve(normalized);
+  if (normalized + kMainComponentDress > text.capacity_) {
+    text.Reserve(normalized + kMainComponentDress);
+  }
   NormalizeInPlace(text.data_.get(), text.size_, normalized);
   text.size_ = normalized;
   return text;
@@ -213,7 +310,10 @@ void SaveToFile(const std::string& path, const std::function<void(TextSink&)>& w
   const mode_t mode = ModeFor(exists ? &st : nullptr);
 
   TemporaryFile temp(DirectoryOf(path));
-  if (temp.fd() < 0 || ::fchmod(temp.fd(), mode) != 0) Fail("EFCreateError", createError);
+  if (temp.fd() < 0) Fail("EFCreateError", createError);
+  // The owner before the mode: a change of owner may clear mode bits.
+  if (exists && S_ISREG(st.st_mode)) KeepOwnerOf(temp.fd(), st);
+  if (::fchmod(temp.fd(), mode) != 0) Fail("EFCreateError", createError);
   int fd = temp.fd();
   TextSink sink(kWriteBuffer, WriteOrFail, &fd);
   write(sink);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "testing/programs.h"
+#include "testing/unitframe.h"
 
 namespace qvr {
 namespace {
@@ -55,7 +56,7 @@ TEST(GoldenUnits, EveryTemplateGivesItsExpectedUnit) {
     fs::copy_file(tpl, dir / tpl.filename().string());
     const RunResult r = RunGenerator(dir, Quote(tpl.filename().string()));
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string unitName = "QVR_WC" + tpl.stem().string() + ".pas";
+    const std::string unitName = UnitFileName(tpl.stem().string());
     const std::string want = ReadFile(kTestData / unitName);
     const std::string got = ReadFile(dir / unitName);
     if (UpdatingGolden()) {

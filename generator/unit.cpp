@@ -1,10 +1,14 @@
 #include "generator/unit.h"
 
+#include <cstring>
+#include <vector>
+
 #include "generator/classdeclaration.h"
 #include "generator/classimplementation.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 #include "scanner/templateindex.h"
+#include "scanner/vocabulary.h"
 #include "sections/events.h"
 #include "sections/typeconst.h"
 #include "sections/uses.h"
@@ -13,90 +17,153 @@ namespace qvr {
 
 namespace {
 
-constexpr std::string_view kMainClass = "_QVRMain";
-
-// The element the implicit main component's text is dressed in: the class name between the
-// first two pieces, the text between the last two.
-constexpr std::string_view kMainOpening = "<COMPONENT CLASS=\"";
-constexpr std::string_view kMainProperties = "\" PROPERTIES=\"\">";
-constexpr std::string_view kMainClosing = "</COMPONENT>";
+// The opening tag the implicit main component's text is dressed in, which its closing tag ends:
+// the element names the class and no properties.
+std::string MainComponentOpening() {
+  std::string tag(kComponentTag.marker);
+  tag.append(" ").append(kClassAttribute).append("=\"").append(kMainClass).append("\" ");
+  tag.append(kPropertiesAttribute).append("=\"\">");
+  return tag;
+}
 
 // Calls each(i, className, componentText, whole) for every class of the unit, in order: the
-// component elements, then the implicit main component; whole for an element that stands in
-// one piece in the template.
+// component elements (as components lists them in text), then the implicit main component;
+// whole for an element that stands in one piece in the text.
 template <typename Each>
-void ForEachComponent(std::string_view text, const TemplateIndex& index, std::string_view main,
+void ForEachComponent(std::string_view text, const EntryList& components, std::string_view main,
                       Each each) {
-  const std::size_t count = index.components.size();
+  const std::size_t count = components.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view component = index.components.Text(text, i);
+    const std::string_view component = components.Text(text, i);
     const bool whole =
         component.data() >= text.data() && component.data() < text.data() + text.size();
-    each(i, AttributeView(OpeningTag(component, "COMPONENT"), "CLASS"), component, whole);
+    each(i, AttributeView(OpeningTag(component, kComponentTag.name), kClassAttribute), component,
+         whole);
   }
-  if (!main.empty())
-    each(count, AttributeView(OpeningTag(main, "COMPONENT"), "CLASS"), main, false);
+  if (!main.empty()) {
+    each(count, AttributeView(OpeningTag(main, kComponentTag.name), kClassAttribute), main, false);
+  }
+}
+
+// The outside pieces of a template in its block moved together behind the main component's
+// opening tag, with its closing tag after them, in place. The pieces that move to the right are
+// the first few (until the components before a piece are longer than the opening tag, which two
+// of them are); they go last, from the back, so none is overwritten before it is moved. The
+// block needs room for the dressed text.
+void DressInPlace(TemplateBlock block, const std::vector<Span>& components,
+                  std::string_view opening) {
+  struct Move {
+    std::size_t from, size, to;
+  };
+  std::vector<Move> rightward;
+  std::size_t from = 0, to = opening.size();
+  for (std::size_t k = 0; k <= components.size(); ++k) {
+    const std::size_t end = k < components.size() ? components[k].begin : block.size;
+    const Move m{from, end - from, to};
+    if (m.to > m.from) {
+      rightward.push_back(m);
+    } else if (m.size > 0 && m.to < m.from) {
+      std::memmove(block.data + m.to, block.data + m.from, m.size);
+    }
+    to += m.size;
+    if (k < components.size()) from = components[k].end;
+  }
+  for (std::size_t k = rightward.size(); k-- > 0;) {
+    const Move& m = rightward[k];
+    if (m.size > 0) std::memmove(block.data + m.to, block.data + m.from, m.size);
+  }
+  std::memcpy(block.data, opening.data(), opening.size());
+  std::memcpy(block.data + to, kComponentTag.closing.data(), kComponentTag.closing.size());
 }
 
 }  // namespace
 
-bool HasMainComponent(std::string_view outside) { return HasMainComponent(outside, EntryList{}); }
-
+// The implicit main component's text; the caller places the trace.
 std::string MainComponentText(std::string_view templateText, const EntryList& components,
                               TracedCopy* trace) {
   std::string main;
   if (!HasMainComponent(templateText, components)) return main;
-  std::size_t size = kMainOpening.size() + kMainClass.size() + kMainProperties.size();
+  const std::string opening = MainComponentOpening();
+  std::size_t size = opening.size() + kComponentTag.closing.size();
   ForEachOutsidePiece(templateText, components,
                       [&](std::string_view piece) { size += piece.size(); });
-  main.reserve(size + kMainClosing.size());
-  main.append(kMainOpening).append(kMainClass).append(kMainProperties);
+  main.reserve(size);
+  main.append(opening);
   ForEachOutsidePiece(templateText, components, [&](std::string_view piece) {
     if (trace != nullptr) trace->Copied(main.size(), piece);
     main.append(piece);
   });
-  main.append(kMainClosing);
+  main.append(kComponentTag.closing);
   return main;
 }
 
-std::string WrapMainComponent(std::string_view className, std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + className.size() + 48);
-  out.append(kMainOpening).append(className).append(kMainProperties);
-  out.append(text).append(kMainClosing);
-  return out;
-}
+namespace {
 
 // Each part goes to the sink as it is made. The template is walked once for what the unit
 // takes from all of it, then each component once, for its part of the interface; its part of
 // the implementation needs only the places kept from that walk. A template of a million
-// components costs no more than their places.
-void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templateText) {
+// components costs no more than their places. Given a block, the main component is made in it
+// when that costs less room than a copy of it.
+void BuildUnitIn(TextSink& out, std::string_view baseName, std::string_view templateText,
+                 const TemplateBlock* block) {
   const TemplateIndex index = IndexTemplate(templateText);
-  out.append("unit QVR_WC").AppendValue(baseName).append(" ;").append(CRLF);
+  out.append(kUnitHeadingStart).append(kUnitPrefix).AppendValue(baseName);
+  out.append(kUnitHeadingEnd).append(CRLF);
   out.append("interface").append(CRLF);
   const std::string_view uses =
       index.componentTag == std::string_view::npos
           ? std::string_view()
-          : AttributeView(OpeningTag(templateText.substr(index.componentTag), "COMPONENT"), "USES");
+          : AttributeView(OpeningTag(templateText.substr(index.componentTag), kComponentTag.name),
+                          kUsesAttribute);
   AppendUsesClause(out, uses, {templateText, index.subcomponents});
   out.append(CRLF);
   AppendConstSection(out, {templateText, index.consts});
   AppendTypeSection(out, {templateText, index.types});
 
   // The main component is the text the components leave, which is made once, and only when
-  // it holds more than spaces and line breaks.
+  // it holds more than spaces and line breaks: copied out, or, in a block, made where it
+  // stands once the components, when they are the smaller part, are copied out instead.
+  std::string copy;
+  std::string_view main;
+  std::string_view componentsText = templateText;
+  const EntryList* components = &index.components;
+  EntryList moved;  // the components' places in the copy of them
   TracedCopy mainTrace(out.Trace());
-  const std::string main = MainComponentText(templateText, index.components, &mainTrace);
-  if (!main.empty()) mainTrace.Place(main);
+  if (HasMainComponent(templateText, index.components)) {
+    std::size_t outside = 0;
+    ForEachOutsidePiece(templateText, index.components,
+                        [&](std::string_view piece) { outside += piece.size(); });
+    std::size_t inside = 0;
+    for (const Span& s : index.components.spans) inside += s.end - s.begin;
+    const std::string opening = MainComponentOpening();
+    const std::size_t dress = opening.size() + kComponentTag.closing.size();
+    const std::size_t size = outside + dress;
+    if (block != nullptr && !mainTrace.Tracing() && index.components.joined.empty() &&
+        inside < outside && dress <= kMainComponentDress && size <= block->capacity) {
+      copy.reserve(inside);
+      moved.spans.reserve(index.components.size());
+      for (const Span& s : index.components.spans) {
+        moved.spans.push_back({copy.size(), copy.size() + (s.end - s.begin)});
+        copy.append(templateText.substr(s.begin, s.end - s.begin));
+      }
+      DressInPlace(*block, index.components.spans, opening);
+      main = std::string_view(block->data, size);
+      componentsText = copy;
+      components = &moved;
+    } else {
+      copy = MainComponentText(templateText, index.components, &mainTrace);
+      mainTrace.Place(copy);
+      main = copy;
+    }
+  }
 
-  if (!index.components.empty() || !main.empty()) out.append("type").append(CRLF);
+  if (!components->empty() || !main.empty()) out.append("type").append(CRLF);
   ComponentIndex component;  // each component's in turn
-  KeptIndexes kept(index.components.size() + 1);
+  KeptIndexes kept(components->size() + 1);
   ForEachComponent(
-      templateText, index, main,
+      componentsText, *components, main,
       [&](std::size_t, std::string_view name, std::string_view text, bool whole) {
-        IndexComponent(text, Section::interface, component);
+        IndexComponent(text, Section::kInterface, component);
         kept.Keep(component, whole);
         out.append("{Events: ").AppendValue(name).append("}").append(CRLF);
         AppendEventTypes(out, {text, component.events});
@@ -107,20 +174,26 @@ void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templa
       });
   out.append(CRLF).append("implementation").append(CRLF);
   ForEachComponent(
-      templateText, index, main,
+      componentsText, *components, main,
       [&](std::size_t i, std::string_view name, std::string_view text, bool) {
         kept.Implementation(i, text, component);
         out.append("{Component Implementation: ").AppendValue(name).append("}").append(CRLF);
         AppendClassImplementation(out, name, component);
         out.append(CRLF);
       });
-  out.append(CRLF).append("end.").append(CRLF);
+  out.append(CRLF).append(kUnitLastLine).append(CRLF);
 }
 
-std::string BuildUnit(std::string_view baseName, std::string_view templateText) {
-  TextSink out;
-  BuildUnit(out, baseName, templateText);
-  return out.Take();
+}  // namespace
+
+bool HasMainComponent(std::string_view outside) { return HasMainComponent(outside, EntryList{}); }
+
+void BuildUnit(TextSink& out, std::string_view baseName, std::string_view templateText) {
+  BuildUnitIn(out, baseName, templateText, nullptr);
+}
+
+void BuildUnit(TextSink& out, std::string_view baseName, TemplateBlock block) {
+  BuildUnitIn(out, baseName, std::string_view(block.data, block.size), &block);
 }
 
 }  // namespace qvr

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
-#include "scanner/linebreaks.h"
+#include "testing/builders.h"
+#include "testing/references.h"
 
 namespace qvr {
 namespace {
@@ -122,13 +125,58 @@ TEST(Unit, ValuesThatBeginWithALineBreakGiveCrLfLines) {
   };
   for (const std::string& t : templates) {
     const std::string unit = BuildUnit("t", t);
-    EXPECT_TRUE(IsNormalized(unit)) << t;
-    TextSink plain(TextSink::Values::asWritten);
+    EXPECT_EQ(NormalizeLineBreaks(unit), unit) << t;
+    TextSink plain(TextSink::Values::kAsWritten);
     BuildUnit(plain, "t", t);
     EXPECT_NE(plain.Text(), unit) << t;
     EXPECT_EQ(NormalizeLineBreaks(plain.Text()), unit) << t;
   }
   EXPECT_NE(BuildUnit("t", templates[0]).find("{Events: \r\nT}\r\n"), std::string::npos);
+}
+
+// The unit built in the template's own block, where the main component is made by moving the
+// text outside the components together (when the components are the smaller part), for text
+// that needs room behind it.
+std::string BuildUnitInBlock(std::string_view base, const std::string& text) {
+  std::string block = text;
+  block.resize(text.size() + kMainComponentDress);
+  TextSink out;
+  BuildUnit(out, base, TemplateBlock{block.data(), text.size(), block.size()});
+  return out.Take();
+}
+
+// Built in its block the template gives the unit it gives when it is only read: with no
+// component, with components shorter or longer than the head the outside text moves behind,
+// first, last and side by side, and with components that are the larger part (copied as ever).
+TEST(Unit, MainComponentMadeInTheBlockGivesTheSameUnit) {
+  const std::string small = "<COMPONENT CLASS=\"T\"><VAR>i: Byte</VAR><% i := 1; %>x</COMPONENT>";
+  const std::string large = "<COMPONENT CLASS=\"U\">" + std::string(300, 'u') + "</COMPONENT>";
+  const std::string tiny = "<COMPONENT CLASS=\"A\"></COMPONENT>";  // shorter than the head
+  const std::string outside = "<p>outside, don't</p>\r\n<% k := 2; %><b>more</b>\r\n";
+  std::vector<std::string> templates = {
+      outside,
+      "a" + small + outside,
+      "ab" + tiny + "c" + tiny + outside,
+      small + outside + outside,
+      outside + small + small + "b" + small,
+      "<COMPONENT CLASS=\"A\"></COMPONENT>" + outside + "<COMPONENT CLASS=\"B\"></COMPONENT>",
+      large + outside + large,
+      outside + large,
+  };
+  std::mt19937 rng(20261228);
+  for (int round = 0; round < 500; ++round) {
+    std::string t;
+    for (int part = static_cast<int>(rng() % 6); part >= 0; --part) {
+      t += outside.substr(0, rng() % outside.size());
+      const std::string* component[] = {&small, &small, &tiny, &large};
+      if (rng() % 3 != 0) t += *component[rng() % 4];
+    }
+    templates.push_back(t);
+  }
+  for (const std::string& written : templates) {
+    const std::string text = NormalizeLineBreaks(written);
+    ASSERT_EQ(BuildUnitInBlock("t", text), BuildUnit("t", text)) << written;
+  }
 }
 
 }  // namespace

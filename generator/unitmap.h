@@ -16,6 +16,11 @@ namespace qvr {
 struct UnitMap {
   std::string unit;             // the unit, byte for byte as BuildUnit makes it
   std::vector<Origin> origins;  // by unit line, then column
+  std::size_t lines = 0;        // every one ended by CR LF
+  // Where a message about the unit's last line, "end.", is likely caused: the end ("%>") of the
+  // last code block of the component implemented last, whose unclosed "begin" makes fpc read
+  // that line as the end of its Execute. Nothing when that Execute has no code line.
+  std::optional<std::size_t> lastLineCause;
 
   // The template offset of unit line (from 1) at column (from 1; 0 when none is given): inside
   // text copied from the template, the byte it is a copy of; before it, where the copy begins;

@@ -8,9 +8,11 @@
 #include <algorithm>
 
 #include "checker/positions.h"
-#include "generator/unit.h"
 #include "scanner/linebreaks.h"
+#include "scanner/vocabulary.h"
+#include "testing/builders.h"
 #include "testing/programs.h"
+#include "testing/references.h"
 
 namespace qvr {
 namespace {
@@ -60,7 +62,7 @@ TEST(UnitMap, EveryExampleAndFixture) {
       const UnitMap map = MapAndVerify(e.path().stem().string(), ReadFile(e.path()));
       ++templates;
       // A template that declares anything gives the unit more than its frame.
-      if (ReadFile(e.path()).find("<COMPONENT") != std::string::npos) {
+      if (ReadFile(e.path()).find(kComponentTag.marker) != std::string::npos) {
         EXPECT_FALSE(map.origins.empty());
       }
     }
@@ -149,6 +151,84 @@ TEST(UnitMap, LineBreaksOfEveryKindAndTheMainComponent) {
     EXPECT_EQ(WhereIs(map, text, "Titel", "Titel"), "5:4");
     EXPECT_EQ(WhereIs(map, text, "write('<p>main</p>')", "main"), "4:4");
     EXPECT_EQ(WhereIs(map, text, "  Outputstream.write('a');", "'a'"), "2:22");
+  }
+}
+
+// A value that is empty, or broken (an open quote, a property entry without ":"), leaves no
+// bytes to copy; the line made from it lands at the attribute all the same, as does the
+// generator's "QVR_WC" in front of a FILE value. One template a case, as the open quotes would
+// run into each other.
+TEST(UnitMap, EmptyAndBrokenValuesLandAtTheirAttribute) {
+  struct Case {
+    std::string tpl;
+    std::string_view needle, at, want;
+  };
+  const Case cases[] = {
+      {"<COMPONENT CLASS=\"TShop\" PROPERTIES=\"Title\">\n</COMPONENT>\n", "  f : ;", ";", "1:38"},
+      {"<COMPONENT CLASS=\"TShop\" PROPERTIES=\"Count:\">\n</COMPONENT>\n", "  fCount : ;", ";",
+       "1:44"},
+      {"<COMPONENT CLASS=\"TShop\">\n<METHOD NAME=\"Twice><% x; %></METHOD>\n</COMPONENT>\n",
+       "  procedure ;", ";", "2:15"},
+      {"<COMPONENT CLASS=\"TShop\">\n<METHOD NAME=\"\"><% x; %></METHOD>\n</COMPONENT>\n",
+       "procedure TShop.;", ";", "2:15"},
+      {"<COMPONENT CLASS=\"TShop\">\n<EVENT NAME=\"OnBuy/>\n</COMPONENT>\n", " T = procedure", "=",
+       "2:14"},
+      {"<COMPONENT CLASS=\"TShop\">\n<EVENT NAME='OnSell'/>\n</COMPONENT>\n", "  f : T ;", "T",
+       "2:14"},
+      {"<COMPONENT CLASS=\"TShop\" USES=\"SysUtils\">\n"
+       "<WEBCOMPONENT NAME=\"Cart\" CLASS=\"TCart\" FILE=\"cart\"/>\n"
+       "<WEBCOMPONENT NAME=\"Menu\" CLASS=\"TMenu\" FILE=\"menu\"/>\n</COMPONENT>\n",
+       "QVR_WCcart,", "QVR_WC", "2:47"},
+      {"<COMPONENT CLASS=\"TShop\" USES=\"SysUtils\">\n"
+       "<WEBCOMPONENT NAME=\"Cart\" CLASS=\"TCart\" FILE=\"cart\"/>\n"
+       "<WEBCOMPONENT NAME=\"Menu\" CLASS=\"TMenu\" FILE=\"menu\"/>\n</COMPONENT>\n",
+       "QVR_WCmenu;", "QVR_WC", "3:47"},
+      {"<COMPONENT CLASS=\"TShop\" USES=\"SysUtils\">\n"
+       "<WEBCOMPONENT NAME=\"Cart\" CLASS=\"TCart\" FILE=\"cart\"/>\n</COMPONENT>\n",
+       "SysUtils,classes,QVRBase,QVR_WCcart;", "QVR_WC", "2:47"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tpl);
+    const UnitMap map = MapAndVerify("shop", c.tpl);
+    EXPECT_EQ(WhereIs(map, NormalizeLineBreaks(c.tpl), c.needle, c.at), c.want) << c.needle;
+  }
+}
+
+// The unit's last line, "end.", is the generator's own; a message there (fpc's "; expected but
+// . found" of a block's "begin" left open) is caused at the end of the last code block of the
+// Execute written last: its "%>", or where the code ends when the block is never closed.
+TEST(UnitMap, TheLastLineIsCausedAtTheEndOfTheLastCodeBlock) {
+  struct Case {
+    std::string tpl;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {"<COMPONENT CLASS=\"TA\">\n<% if x then begin %>\n<p>a</p>\n</COMPONENT>\n", "2:20"},
+      {"<COMPONENT CLASS=\"TA\">\n<%\n  if x then\n  begin\n%>\n<p>a</p>\n</COMPONENT>\n", "5:1"},
+      {"<COMPONENT CLASS=\"TA\">\n<p>a</p><% if x then begin\n  y;\n</COMPONENT>\n", "3:5"},
+      {"<COMPONENT CLASS=\"TA\"><% a; %></COMPONENT>\n<COMPONENT CLASS=\"TB\"><% b; "
+       "%></COMPONENT>\n",
+       "2:29"},
+      {"<COMPONENT CLASS=\"TA\"><% a; %></COMPONENT>\n<p>main</p><% m; %>\n", "2:18"},
+      {"<COMPONENT CLASS=\"TA\"><% a; %></COMPONENT>\n<COMPONENT CLASS=\"TB\">b</COMPONENT>\n",
+       "none"},
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"M\"><% a; %></METHOD><p>x</p></COMPONENT>\n",
+       "none"},
+      {"<p>only markup</p>\n", "none"},
+      {"", "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tpl);
+    const std::string text = NormalizeLineBreaks(c.tpl);
+    const UnitMap map = MapAndVerify("t", c.tpl);
+    EXPECT_EQ(map.lines,
+              static_cast<std::size_t>(std::count(map.unit.begin(), map.unit.end(), '\n')));
+    std::string got = "none";
+    if (map.lastLineCause) {
+      const Position p = PositionAt(LineStarts(text), *map.lastLineCause);
+      got = std::to_string(p.line) + ":" + std::to_string(p.column);
+    }
+    EXPECT_EQ(got, c.want);
   }
 }
 

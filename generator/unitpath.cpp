@@ -1,5 +1,7 @@
 #include "generator/unitpath.h"
 
+#include "scanner/vocabulary.h"
+
 namespace qvr {
 
 namespace {
@@ -21,11 +23,6 @@ std::string_view BaseName(std::string_view path) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string_view::npos ? name : name.substr(0, dot);
 }
-
-namespace {
-constexpr std::string_view kUnitPrefix = "QVR_WC";
-constexpr std::string_view kUnitExtension = ".pas";
-}  // namespace
 
 std::string OutputPath(std::string_view templatePath) {
   std::string out(DirectoryPart(templatePath));

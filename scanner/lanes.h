@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qvr::lanes {
 
 constexpr std::size_t kLanes = 16;
@@ -24,52 +28,44 @@ inline Bytes Splat(char c) { return Bytes{} + static_cast<unsigned char>(c); }
 // The lanes equal to c.
 inline Bytes Equal(Bytes v, char c) { return reinterpret_cast<Bytes>(v == Splat(c)); }
 
-inline bool AnySet(Bytes v) {
+// The lanes that are set, as a word: bit k for lane k. One instruction where the target has
+// it (SSE2, which every x86-64 has); elsewhere each half's top bits gathered by a multiply.
+inline std::uint32_t Mask(Bytes v) {
+#if defined(__SSE2__)
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(v)));
+#else
   std::uint64_t half[2];
-  std::memcpy(half, &v, sizeof half);
-  return (half[0] | half[1]) != 0;
-}
-
-// The two halves of a test in memory order, one byte a lane.
-inline void Halves(Bytes v, std::uint64_t (&half)[2]) {
   std::memcpy(half, &v, sizeof half);
   if constexpr (std::endian::native == std::endian::big) {
     half[0] = __builtin_bswap64(half[0]);
     half[1] = __builtin_bswap64(half[1]);
   }
+  constexpr std::uint64_t kTops = 0x8080808080808080u;
+  constexpr std::uint64_t kGather = 0x0002040810204081u;  // top bit of byte k to bit 56 + k
+  return static_cast<std::uint32_t>(((half[0] & kTops) * kGather) >> 56) |
+         static_cast<std::uint32_t>(((half[1] & kTops) * kGather) >> 56) << 8;
+#endif
 }
+
+inline bool AnySet(Bytes v) { return Mask(v) != 0; }
 
 // The first lane that is set, or kLanes when none is.
 inline std::size_t FirstSetLane(Bytes v) {
-  std::uint64_t half[2];
-  Halves(v, half);
-  for (std::size_t h = 0; h < 2; ++h) {
-    if (half[h] != 0) return h * 8 + static_cast<std::size_t>(std::countr_zero(half[h])) / 8;
-  }
-  return kLanes;
+  const std::uint32_t m = Mask(v);
+  return m == 0 ? kLanes : static_cast<std::size_t>(std::countr_zero(m));
 }
 
 // The last lane that is set, or kLanes when none is.
 inline std::size_t LastSetLane(Bytes v) {
-  std::uint64_t half[2];
-  Halves(v, half);
-  for (std::size_t h = 2; h-- > 0;) {
-    if (half[h] != 0) return h * 8 + static_cast<std::size_t>(63 - std::countl_zero(half[h])) / 8;
-  }
-  return kLanes;
+  const std::uint32_t m = Mask(v);
+  return m == 0 ? kLanes : static_cast<std::size_t>(31 - std::countl_zero(m));
 }
 
 // Calls visit(lane) for each set lane in order, until it returns true; true when one did.
 template <typename Visit>
 bool ForEachSetLane(Bytes v, Visit visit) {
-  std::uint64_t half[2];
-  Halves(v, half);
-  for (std::size_t h = 0; h < 2; ++h) {
-    for (std::uint64_t bits = half[h]; bits != 0;) {
-      const auto lane = static_cast<std::size_t>(std::countr_zero(bits)) / 8;
-      if (visit(h * 8 + lane)) return true;
-      bits &= ~(std::uint64_t{0xFF} << (lane * 8));
-    }
+  for (std::uint32_t m = Mask(v); m != 0; m &= m - 1) {
+    if (visit(static_cast<std::size_t>(std::countr_zero(m)))) return true;
   }
   return false;
 }

@@ -3,28 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "scanner/strings.h"
-
 namespace qvr {
-
-Lines SetText(std::string_view text) {
-  Lines lines;
-  ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
-  return lines;
-}
-
-std::string NormalizeLineBreaks(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  ForEachLine(text, [&](std::string_view line) { out.append(line).append(CRLF); });
-  return out;
-}
-
-bool IsNormalized(std::string_view text) {
-  const std::size_t n = text.size();
-  if (n == 0) return true;
-  return n >= 2 && text[n - 2] == '\r' && text[n - 1] == '\n' && OnlyCrLfPairs(text);
-}
 
 std::size_t NormalizedSize(std::string_view text) {
   text = text.substr(0, text.find('\0'));
@@ -55,11 +34,6 @@ void NormalizeInPlace(char* text, std::size_t size, std::size_t normalizedSize) 
     text[--w] = '\n';
     text[--w] = '\r';
   }
-}
-
-std::string_view NameOfLine(std::string_view line) {
-  const std::size_t eq = line.find('=');
-  return eq == std::string_view::npos ? std::string_view{} : line.substr(0, eq);
 }
 
 }  // namespace qvr

@@ -1,18 +1,16 @@
-// Line breaks as the template is read: text split at CR, LF or CR LF and joined back with
-// CR LF, and the name of a name=value line.
+// Line breaks as the template is read: text split at CR, LF or CR LF, and made CR LF where it
+// is loaded.
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "scanner/search.h"
 
 namespace qvr {
 
-using Lines = std::vector<std::string>;
-
-// Calls emit(line) for each line that SetText would make, without making the list.
+// Calls emit(line) for each line of text: the lines end at CR LF, a lone CR or a lone LF, and
+// the text ends at its first NUL.
 template <typename Emit>
 void ForEachLine(std::string_view text, Emit emit) {
   std::size_t i = 0;
@@ -26,20 +24,12 @@ void ForEachLine(std::string_view text, Emit emit) {
   }
 }
 
-// Splits text into lines at CR LF, a lone CR or a lone LF; the text ends at its first NUL.
-Lines SetText(std::string_view text);
-// Every line of SetText(text) followed by CR LF, the last one too, without building the list.
-std::string NormalizeLineBreaks(std::string_view text);
-// True when NormalizeLineBreaks(text) == text.
-bool IsNormalized(std::string_view text);
-// NormalizeLineBreaks done in the text's own buffer, for a text read into memory once: the
-// size it comes to (the text cut at its first NUL, each lone CR or LF grown to CR LF, a final
-// CR LF added when it lacks one), then the rewrite, which needs that much room in the buffer
-// and goes from the back, so that nothing is read after it is overwritten.
+// Every line followed by CR LF, the last one too, done in the text's own buffer, for a text
+// read into memory once: the size it comes to (the text cut at its first NUL, each lone CR or
+// LF grown to CR LF, a final CR LF added when it lacks one), then the rewrite, which needs
+// that much room in the buffer and goes from the back, so that nothing is read after it is
+// overwritten.
 std::size_t NormalizedSize(std::string_view text);
 void NormalizeInPlace(char* text, std::size_t size, std::size_t normalizedSize);
-
-// The part of the line before its first "="; "" when it holds none.
-std::string_view NameOfLine(std::string_view line);
 
 }  // namespace qvr

@@ -39,13 +39,11 @@ TEST(NormalizeLineBreaks, SameAsSetThenGetText) {
   for (const std::string& text :
        {"a\nb"s, "a\rb\r"s, "a\r\n\n"s, "a\0b\r\n"s, ""s, "\n\r"s, "x"s}) {
     EXPECT_EQ(NormalizeLineBreaks(text), GetText(SetText(text)));
-    EXPECT_EQ(IsNormalized(text), NormalizeLineBreaks(text) == text) << text;
   }
-  EXPECT_TRUE(IsNormalized("a\r\nb\r\n"));
 }
 
 // The line scans skip a block of bytes at a time; on random texts long enough for that, they must
-// split, judge and normalise like a walk over single characters.
+// split, count and normalise like a walk over single characters.
 TEST(SetText, AgreesWithACharacterWalkOnRandomText) {
   const std::string alphabet = "ab\r\n\r\n\x8D\x8A"s + '\0';
   std::mt19937 random(8);
@@ -68,7 +66,6 @@ TEST(SetText, AgreesWithACharacterWalkOnRandomText) {
     }
     if (!line.empty()) want.push_back(line);
     ASSERT_EQ(SetText(text), want) << text;
-    ASSERT_EQ(IsNormalized(text), GetText(want) == text) << text;
     ASSERT_EQ(NormalizeLineBreaks(text), GetText(want)) << text;
     // Loading normalises in the text's own buffer, from the back.
     const std::size_t normalized = NormalizedSize(text);
@@ -78,15 +75,6 @@ TEST(SetText, AgreesWithACharacterWalkOnRandomText) {
     NormalizeInPlace(buffer.data(), text.size(), normalized);
     buffer.resize(normalized);
     ASSERT_EQ(buffer, GetText(want)) << text;
-    bool pairsOnly = true;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-      const bool crBefore = k > 0 && text[k - 1] == '\r';
-      const bool lfAfter = k + 1 < text.size() && text[k + 1] == '\n';
-      if (text[k] == '\0' || (text[k] == '\r' && !lfAfter) || (text[k] == '\n' && !crBefore)) {
-        pairsOnly = false;
-      }
-    }
-    ASSERT_EQ(OnlyCrLfPairs(text), pairsOnly) << text;
   }
 }
 

@@ -93,28 +93,8 @@ std::size_t FindLineBreakOrNul(std::string_view text, std::size_t from) {
   return n;
 }
 
-// A CR at p and an LF at p + 1 go together: lane by lane, "CR here" must equal "LF next".
-bool OnlyCrLfPairs(std::string_view text) {
-  const std::size_t n = text.size();
-  if (n > 0 && text[0] == '\n') return false;
-  std::size_t i = 0;
-  for (; i + kLanes + 1 <= n; i += kLanes) {
-    const Bytes here = Load(text.data() + i);
-    const Bytes next = Load(text.data() + i + 1);
-    const Bytes bad = reinterpret_cast<Bytes>((here == Splat('\r')) ^ (next == Splat('\n'))) |
-                      reinterpret_cast<Bytes>(here == Splat('\0'));
-    if (AnySet(bad)) return false;
-  }
-  for (; i < n; ++i) {
-    const char c = text[i];
-    const bool lfNext = i + 1 < n && text[i + 1] == '\n';
-    if (c == '\0' || (c == '\r') != lfNext) return false;
-  }
-  return true;
-}
-
-// Lane by lane as OnlyCrLfPairs: "CR here" differs from "LF next" at a lone CR here or at a
-// lone LF next, so each lone one is counted once, an LF at the very start before the rest.
+// Lane by lane: "CR here" differs from "LF next" at a lone CR here or at a lone LF next, so
+// each lone one is counted once, an LF at the very start before the rest.
 std::size_t CountLoneLineBreaks(std::string_view text) {
   const std::size_t n = text.size();
   std::size_t count = n > 0 && text[0] == '\n' ? 1 : 0;
@@ -123,10 +103,8 @@ std::size_t CountLoneLineBreaks(std::string_view text) {
     const Bytes here = Load(text.data() + i);
     const Bytes next = Load(text.data() + i + 1);
     const Bytes lone = reinterpret_cast<Bytes>((here == Splat('\r')) ^ (next == Splat('\n')));
-    if (!AnySet(lone)) continue;
-    std::uint64_t half[2];
-    Halves(lone, half);
-    count += static_cast<std::size_t>(std::popcount(half[0]) + std::popcount(half[1])) / 8;
+    const std::uint32_t mask = Mask(lone);
+    if (mask != 0) count += static_cast<std::size_t>(std::popcount(mask));  // seldom
   }
   for (; i < n; ++i) {
     const bool lfNext = i + 1 < n && text[i + 1] == '\n';
@@ -150,7 +128,11 @@ std::size_t FindLast(std::string_view hay, std::string_view pattern) {
     const void* hit = ::memrchr(hay.data(), pattern[0], end);
     if (hit == nullptr) break;
     const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - hay.data());
-    if (std::memcmp(hay.data() + at, pattern.data(), pattern.size()) == 0) return at;
+    // Its last character first: a pattern's first one may stand everywhere ("/" of "/>").
+    if (hay[at + pattern.size() - 1] == pattern.back() &&
+        std::memcmp(hay.data() + at, pattern.data(), pattern.size()) == 0) {
+      return at;
+    }
     end = at;
   }
   return std::string_view::npos;

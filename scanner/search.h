@@ -10,8 +10,6 @@ namespace qvr {
 
 // First position from `from` on that holds CR, LF or NUL; text.size() when there is none.
 std::size_t FindLineBreakOrNul(std::string_view text, std::size_t from);
-// True when text holds no NUL and its line breaks are all CR LF: no lone CR or LF.
-bool OnlyCrLfPairs(std::string_view text);
 // How many CRs stand without an LF after them and LFs without a CR before them.
 std::size_t CountLoneLineBreaks(std::string_view text);
 // Position of the last a or b in text, or npos. Inline: the markup cut asks it of every short

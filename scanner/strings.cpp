@@ -8,20 +8,6 @@ std::string UpperCase(std::string_view s) {
   return out;
 }
 
-std::string ReplaceAll(std::string_view text, std::string_view pattern,
-                       std::string_view replacement) {
-  if (pattern.empty()) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  std::size_t from = 0;
-  for (std::size_t p; (p = text.find(pattern, from)) != std::string_view::npos;
-       from = p + pattern.size()) {
-    out.append(text.substr(from, p - from)).append(replacement);
-  }
-  out.append(text.substr(from));
-  return out;
-}
-
 std::string DeleteCrLfPairs(std::string_view text) {
   std::string out;
   out.reserve(text.size());

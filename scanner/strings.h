@@ -19,11 +19,6 @@ inline std::string_view TrimView(std::string_view s) {
 // ASCII letters only; every other byte is unchanged.
 std::string UpperCase(std::string_view s);
 
-// What "while text holds pattern, replace the first one" gives, computed in one pass.
-// Exact when the replacement cannot form a new occurrence with its neighbours, which holds
-// for every use in the generator (";" -> CRLF, ":" -> "=").
-std::string ReplaceAll(std::string_view text, std::string_view pattern,
-                       std::string_view replacement);
 // What "while text holds CR LF, delete the first pair" gives: deleting a pair can join a CR
 // and an LF into a new pair, so this cancels them like brackets.
 std::string DeleteCrLfPairs(std::string_view text);

@@ -55,12 +55,6 @@ TEST(ReplaceFirst, LeftmostOccurrenceOnly) {
   }
 }
 
-TEST(ReplaceAll, SamePassAsRepeatedReplaceFirst) {
-  EXPECT_EQ(ReplaceAll("a;b;;c;", ";", "\r\n"), "a\r\nb\r\n\r\nc\r\n");
-  EXPECT_EQ(ReplaceAll("Mode:x:y", ":", "="), "Mode=x=y");
-  EXPECT_EQ(ReplaceAll("abc", "", "X"), "abc");
-}
-
 TEST(DeleteCrLfPairs, CancelsPairsThatDeletionsJoin) {
   EXPECT_EQ(DeleteCrLfPairs("a\r\nb"), "ab");
   EXPECT_EQ(DeleteCrLfPairs("\r\r\n\n"), "");

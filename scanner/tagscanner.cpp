@@ -9,6 +9,7 @@
 #include "scanner/lanes.h"
 #include "scanner/search.h"
 #include "scanner/strings.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -82,12 +83,12 @@ std::string_view OpeningTag(std::string_view text, std::string_view tagName) {
 namespace {
 
 // The value whose "=" stands at eq: the character after it is passed over, the value runs to
-// the next double quote; "" without one.
+// the next double quote; "" without one, but where the value would begin, so that the lines
+// made from it can still be placed at the attribute.
 std::string_view ValueAfter(std::string_view head, std::size_t eq) {
-  const std::size_t from = eq + 2;
-  if (from >= head.size()) return {};
+  const std::size_t from = std::min(eq + 2, head.size());
   const std::size_t close = head.find('"', from);
-  if (close == npos) return {};
+  if (close == npos) return head.substr(from, 0);
   return head.substr(from, close - from);
 }
 
@@ -121,13 +122,21 @@ void ReadAttributes(std::string_view openingTag, std::span<const std::string_vie
   }
 }
 
-std::string AttributeOf(std::string_view openingTag, std::string_view attrName) {
-  return std::string(AttributeView(openingTag, attrName));
-}
-
-std::string GetAttribute(std::string_view text, std::string_view tagName,
-                         std::string_view attrName) {
-  return AttributeOf(OpeningTag(text, tagName), attrName);
+void ReadAttributesOfTag(std::string_view text, std::string_view tagName,
+                         std::span<const std::string_view> names,
+                         std::span<std::string_view> values) {
+  const std::string_view tag = OpeningTag(text, tagName);
+  ReadAttributes(tag, names, values);
+  if (!tag.empty()) return;
+  const std::size_t p = MarkerAt(text, tagName);
+  if (p == npos) return;
+  const std::string_view head = text.substr(p, text.find_first_of("<\r\n", p + 1) - p);
+  for (std::size_t eq = head.find('='); eq != npos; eq = head.find('=', eq + 1)) {
+    for (std::size_t k = 0; k < names.size() && k < values.size(); ++k) {
+      if (values[k].data() == nullptr && NameBefore(head, eq, names[k]))
+        values[k] = head.substr(std::min(eq + 2, head.size()), 0);
+    }
+  }
 }
 
 std::string_view ElementContentView(std::string_view text, std::string_view name) {
@@ -257,7 +266,7 @@ class ListLoop {
         form_(form),
         marker_(Marker(name)),
         foldedMarker_(FoldedMarker(name)),
-        end_(form == TagForm::element ? ClosingTag(name) : std::string("/>")),
+        end_(form == TagForm::kElement ? ClosingTag(name) : std::string(kEmptyTagEnd)),
         exact_(marker_) {}
 
   // Takes the next entry out of the working text; nothing once the loop ends.
@@ -267,20 +276,11 @@ class ListLoop {
     if (!start) return std::nullopt;
     // The loop test: an exact-case marker anywhere in the working text. A self-closing tag
     // starts at one; an element may start at a marker in another case.
-    if (form_ == TagForm::element && seam.find(marker_) == npos &&
+    if (form_ == TagForm::kElement && seam.find(marker_) == npos &&
         exact_.From(original_, untouched_) == npos) {
       return std::nullopt;
     }
     return Take(*start);
-  }
-
-  // What the loop leaves of the text.
-  std::string Rest() const {
-    std::string rest;
-    rest.reserve(kept_.size() + original_.size() - untouched_);
-    kept_.AppendFrom(0, rest);
-    rest.append(original_.substr(untouched_));
-    return rest;
   }
 
   // What the loop leaves of the text, written over the string the original views: every piece
@@ -312,7 +312,7 @@ class ListLoop {
   // An element starts at the first marker in any case, which may stand before the first one in
   // exact case; a self-closing tag at the first exact one.
   std::optional<Start> FindStart(const std::string& seam) {
-    const bool folded = form_ == TagForm::element;
+    const bool folded = form_ == TagForm::kElement;
     const std::size_t inSeam = folded ? FindFolded(seam, foldedMarker_) : seam.find(marker_);
     if (inSeam != npos && inSeam < KeptTail()) {
       return Start{true, kept_.size() - KeptTail() + inSeam};
@@ -333,8 +333,8 @@ class ListLoop {
   // in the untouched original even when the extraction starts in the kept text.
   std::optional<TakenEntry> Take(Start start) {
     const std::size_t from = start.inKept ? untouched_ : start.at;
-    const std::size_t endAt =
-        form_ == TagForm::element ? FindFolded(original_, end_, from) : Find(original_, end_, from);
+    const std::size_t endAt = form_ == TagForm::kElement ? FindFolded(original_, end_, from)
+                                                         : Find(original_, end_, from);
     if (endAt == npos) return std::nullopt;
     const std::size_t stop = endAt + end_.size();
     TakenEntry entry;
@@ -365,24 +365,6 @@ class ListLoop {
   std::string joined_;
 };
 
-Extraction Extract(std::string_view text, std::string_view name, TagForm form) {
-  ListLoop loop(text, name, form);
-  Extraction out;
-  while (const std::optional<TakenEntry> entry = loop.Next()) {
-    out.entries.emplace_back(entry->text);
-    out.starts.push_back(entry->at);
-  }
-  out.rest = loop.Rest();
-  return out;
-}
-
-TagTexts List(std::string_view text, std::string_view name, TagForm form) {
-  ListLoop loop(text, name, form);
-  TagTexts entries;
-  while (const std::optional<TakenEntry> entry = loop.Next()) entries.emplace_back(entry->text);
-  return entries;
-}
-
 void Delete(std::string& text, std::string_view name, TagForm form) {
   ListLoop loop(text, name, form);
   while (loop.Next()) {
@@ -391,14 +373,6 @@ void Delete(std::string& text, std::string_view name, TagForm form) {
 }
 
 }  // namespace
-
-Extraction ExtractElements(std::string_view text, std::string_view name) {
-  return Extract(text, name, TagForm::element);
-}
-
-Extraction ExtractEmptyTags(std::string_view text, std::string_view name) {
-  return Extract(text, name, TagForm::emptyTag);
-}
 
 EntryList ListEntries(std::string_view text, std::string_view name, TagForm form) {
   ListLoop loop(text, name, form);
@@ -419,40 +393,12 @@ std::string_view EntryList::Text(std::string_view text, std::size_t i) const {
   return it->second;
 }
 
-ExtractionViews ExtractElementViews(std::string_view text, std::string_view name) {
-  ListLoop loop(text, name, TagForm::element);
-  ExtractionViews out;
-  while (const std::optional<TakenEntry> entry = loop.Next()) {
-    if (entry->joined) {
-      out.joined.emplace_back(entry->text);
-      out.entries.push_back(out.joined.back());
-    } else {
-      out.entries.push_back(entry->text);
-    }
-    out.starts.push_back(entry->at);
-  }
-  out.rest = loop.Rest();
-  return out;
-}
-
-TagTexts ListElements(std::string_view text, std::string_view name) {
-  return List(text, name, TagForm::element);
-}
-
-TagTexts ListEmptyTags(std::string_view text, std::string_view name) {
-  return List(text, name, TagForm::emptyTag);
-}
-
 void DeleteElements(std::string& text, std::string_view name) {
-  Delete(text, name, TagForm::element);
+  Delete(text, name, TagForm::kElement);
 }
 
 void DeleteEmptyTags(std::string& text, std::string_view name) {
-  Delete(text, name, TagForm::emptyTag);
-}
-
-std::vector<Span> ListElementSpans(std::string_view text, std::string_view name) {
-  return ListEntries(text, name, TagForm::element).spans;
+  Delete(text, name, TagForm::kEmptyTag);
 }
 
 }  // namespace qvr

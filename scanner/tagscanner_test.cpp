@@ -5,6 +5,7 @@
 #include <array>
 #include <random>
 
+#include "testing/extractions.h"
 #include "testing/randommarkup.h"
 #include "testing/references.h"
 
@@ -93,12 +94,14 @@ TEST(GetAttribute, AgreesWithTheLiteralSearchOnRandomTags) {
     for (int i = static_cast<int>(rng() % 20); i > 0; --i)
       text += pieces[rng() % std::size(pieces)];
     text += rng() % 4 == 0 ? "" : ">";
-    std::array<std::string_view, 5> values;
+    std::array<std::string_view, 5> values, ofTag;
     ReadAttributes(OpeningTag(text, "EVENT"), kNames, values);
+    ReadAttributesOfTag(text, "EVENT", kNames, ofTag);  // only the places of empty values differ
     for (std::size_t k = 0; k < kNames.size(); ++k) {
       const std::string want = LiteralGetAttribute(text, "EVENT", kNames[k]);
       ASSERT_EQ(GetAttribute(text, "EVENT", kNames[k]), want) << kNames[k] << " in " << text;
       ASSERT_EQ(values[k], want) << kNames[k] << " in " << text;
+      ASSERT_EQ(ofTag[k], want) << kNames[k] << " in " << text;
     }
   }
 }
@@ -201,56 +204,34 @@ Extraction FromSpans(std::string_view text, const std::vector<Span>& spans) {
 }
 
 TEST(ListSpans, PlaceEachEntryInTheText) {
-  EXPECT_EQ(ListElementSpans("a<VAR>x</VAR> <var>y</VAR>", "VAR"), (std::vector<Span>{{1, 13}}));
-  EXPECT_EQ(ListElementSpans("<var>1</var><VAR>2</VAR>", "VAR"),
+  EXPECT_EQ(ListEntries("a<VAR>x</VAR> <var>y</VAR>", "VAR", TagForm::kElement).spans,
+            (std::vector<Span>{{1, 13}}));
+  EXPECT_EQ(ListEntries("<var>1</var><VAR>2</VAR>", "VAR", TagForm::kElement).spans,
             (std::vector<Span>{{0, 12}, {12, 24}}));
   // The second entry is joined across the first: it spans it.
-  EXPECT_EQ(ListElementSpans("<VA<VAR>1</VAR>R>2</VAR>", "VAR"),
+  EXPECT_EQ(ListEntries("<VA<VAR>1</VAR>R>2</VAR>", "VAR", TagForm::kElement).spans,
             (std::vector<Span>{{3, 15}, {0, 24}}));
-  EXPECT_EQ(ListEntries("<EV<EVENT/>ENT x/> <EVENT", "EVENT", TagForm::emptyTag).spans,
+  EXPECT_EQ(ListEntries("<EV<EVENT/>ENT x/> <EVENT", "EVENT", TagForm::kEmptyTag).spans,
             (std::vector<Span>{{3, 11}, {0, 18}}));
 }
 
-// Every form of the list loop against the literal one: entries, starts, rest.
+// The list loop's entries, where they stand and what it leaves, in place too, against the
+// literal loop.
 void CheckAgainstTheLiteralLoop(const std::string& text) {
-  for (const auto& [name, elements] : {std::pair{"VAR", true}, std::pair{"EVENT", false}}) {
-    const Extraction want =
-        LiteralListLoop(text, name, elements ? TagForm::element : TagForm::emptyTag);
-    const Extraction got = elements ? ExtractElements(text, name) : ExtractEmptyTags(text, name);
-    ASSERT_EQ(got.entries, want.entries) << text;
-    ASSERT_EQ(got.rest, want.rest) << text;
-    ASSERT_EQ(elements ? ListElements(text, name) : ListEmptyTags(text, name), want.entries)
-        << text;
-    ASSERT_EQ(got.starts.size(), got.entries.size()) << text;
-    for (std::size_t i = 0; i < got.entries.size(); ++i) {
-      ASSERT_EQ(text[got.starts[i]], got.entries[i][0]) << text;
-    }
-    if (elements) {
-      const ExtractionViews views = ExtractElementViews(text, name);
-      ASSERT_EQ(TagTexts(views.entries.begin(), views.entries.end()), want.entries) << text;
-      ASSERT_EQ(views.starts, got.starts) << text;
-      ASSERT_EQ(views.rest, want.rest) << text;
-      for (std::size_t i = 0; i < views.entries.size(); ++i) {
-        const bool inText = views.entries[i].data() >= text.data() &&
-                            views.entries[i].data() < text.data() + text.size();
-        if (inText) {
-          ASSERT_EQ(views.entries[i].data(), text.data() + views.starts[i]) << text;
-        }
-      }
-    }
-    const EntryList list = ListEntries(text, name, elements ? TagForm::element : TagForm::emptyTag);
+  for (const auto& [name, form] :
+       {std::pair{"VAR", TagForm::kElement}, std::pair{"EVENT", TagForm::kEmptyTag}}) {
+    const Extraction want = LiteralListLoop(text, name, form);
+    const EntryList list = ListEntries(text, name, form);
     ASSERT_EQ(list.size(), want.entries.size()) << text;
     for (std::size_t i = 0; i < list.size(); ++i) {
       ASSERT_EQ(list.Text(text, i), want.entries[i]) << text;
-      ASSERT_EQ(list.spans[i].begin, got.starts[i]) << text;
+      ASSERT_EQ(text[list.spans[i].begin], want.entries[i][0]) << text;
     }
-    const Extraction spanned =
-        FromSpans(text, elements ? ListElementSpans(text, name)
-                                 : ListEntries(text, name, TagForm::emptyTag).spans);
+    const Extraction spanned = FromSpans(text, list.spans);
     ASSERT_EQ(spanned.entries, want.entries) << text;
     ASSERT_EQ(spanned.rest, want.rest) << text;
     std::string inPlace = text;
-    elements ? DeleteElements(inPlace, name) : DeleteEmptyTags(inPlace, name);
+    form == TagForm::kElement ? DeleteElements(inPlace, name) : DeleteEmptyTags(inPlace, name);
     ASSERT_EQ(inPlace, want.rest) << text;
   }
 }

@@ -37,7 +37,7 @@ class Loop {
     text_ = text;
     query_ = query;
     markerSize_ = query.name.size() + 1;
-    endSize_ = query.form == TagForm::element ? query.name.size() + 3 : 2;
+    endSize_ = query.form == TagForm::kElement ? query.name.size() + 3 : 2;
     out_ = &out;
     out.spans.clear();
     out.joined.clear();
@@ -70,7 +70,7 @@ class Loop {
       *out_ = ListEntries(text_, query_.name, query_.form);
       return;
     }
-    if (query_.form == TagForm::element) {
+    if (query_.form == TagForm::kElement) {
       // No exact marker at or after its start: the loop ends before that entry.
       std::vector<Span>& spans = out_->spans;
       const auto kept = std::find_if(spans.begin(), spans.end(), [&](const Span& s) {
@@ -106,7 +106,7 @@ class Loop {
   // A marker that starts in the kept tail and goes on after the entry just taken.
   bool JoinsAtSeam() const {
     const std::size_t seamSize = tailSize_ + std::min(markerSize_ - 1, text_.size() - untouched_);
-    const bool folded = query_.form == TagForm::element;
+    const bool folded = query_.form == TagForm::kElement;
     for (std::size_t k = 0; k < tailSize_ && k + markerSize_ <= seamSize; ++k) {
       bool match = SeamAt(k) == '<';
       for (std::size_t j = 1; match && j < markerSize_; ++j) {
@@ -135,14 +135,15 @@ class Loop {
 // What a "<" can begin: a loop's marker or closing tag, or an exact text. Its first eight
 // characters are compared as one word, letters of a folded pattern through their lower case.
 struct Pattern {
-  enum class Role { start, end, first, collect };
+  enum class Role { kStart, kEnd, kFirst, kCollect };
   std::string text;  // upper case where folded
   bool folded;
   Role role;
-  std::size_t index;       // the loop, or the exact text
-  std::uint64_t head = 0;  // the first characters, lower case where folded
-  std::uint64_t fold = 0;  // 0x20 in each folded letter's byte
-  std::uint64_t keep = 0;  // 0xFF in each byte the head covers
+  std::size_t index;            // the loop, or the exact text
+  std::uint64_t head = 0;       // the first characters, lower case where folded
+  std::uint64_t fold = 0;       // 0x20 in each folded letter's byte
+  std::uint64_t keep = 0;       // 0xFF in each byte the head covers
+  std::uint64_t exactHead = 0;  // the first characters as written
 
   Pattern(std::string t, bool f, Role r, std::size_t i)
       : text(std::move(t)), folded(f), role(r), index(i) {
@@ -158,18 +159,25 @@ struct Pattern {
     std::memcpy(&head, bytes, 8);
     std::memcpy(&fold, folds, 8);
     std::memcpy(&keep, keeps, 8);
+    std::memcpy(&exactHead, text.data(), std::min<std::size_t>(8, text.size()));
   }
 
   // Whether the pattern stands at p in where, which holds at least eight characters from p on
   // (NULs after the end of a padded copy, which no pattern holds); and whether in exact case.
+  // The first eight characters are compared as a word (a letter's two cases differ in one bit,
+  // which the fold sets in both), so a short pattern needs nothing more.
   [[gnu::always_inline]] bool At(std::string_view where, std::size_t p, bool& exact) const {
     std::uint64_t word;
     std::memcpy(&word, where.data() + p, 8);
     if (((word | fold) & keep) != head) return false;
-    const std::string_view here = where.substr(p, text.size());
-    if (here.size() < text.size()) return false;
-    exact = here == text;
-    return exact || (folded && EqualsFolded(here, text));
+    exact = (word & keep) == exactHead;
+    if (text.size() <= 8) return true;
+    const std::string_view here = where.substr(p + 8, text.size() - 8);
+    const std::string_view rest = std::string_view(text).substr(8);
+    if (here.size() < rest.size()) return false;
+    if (exact && here == rest) return true;
+    exact = false;
+    return folded && EqualsFolded(here, rest);
   }
 };
 
@@ -208,19 +216,19 @@ WalkPlan::WalkPlan(std::span<const LoopQuery> loops, std::span<const std::string
   for (const LoopQuery& q : loops) {
     const std::size_t i = p.loops.size();
     p.loops.push_back(q);
-    const bool element = q.form == TagForm::element;
-    p.Add(Pattern(std::string("<").append(q.name), element, Pattern::Role::start, i));
+    const bool element = q.form == TagForm::kElement;
+    p.Add(Pattern(std::string("<").append(q.name), element, Pattern::Role::kStart, i));
     if (element) {
-      p.Add(Pattern(std::string("</").append(q.name).append(">"), true, Pattern::Role::end, i));
+      p.Add(Pattern(std::string("</").append(q.name).append(">"), true, Pattern::Role::kEnd, i));
     } else {
       p.selfClosing.push_back(i);
     }
   }
   for (std::size_t i = 0; i < firsts.size(); ++i) {
-    p.Add(Pattern(std::string(firsts[i]), false, Pattern::Role::first, i));
+    p.Add(Pattern(std::string(firsts[i]), false, Pattern::Role::kFirst, i));
   }
   for (std::size_t i = 0; i < collects.size(); ++i) {
-    p.Add(Pattern(std::string(collects[i].text), collects[i].folded, Pattern::Role::collect, i));
+    p.Add(Pattern(std::string(collects[i].text), collects[i].folded, Pattern::Role::kCollect, i));
   }
   p.firsts = firsts.size();
   p.collects = collects.size();
@@ -237,7 +245,9 @@ class Walker {
         plan_(plan),
         walk_(walk),
         collected_(collected),
-        slashes_(!plan.selfClosing.empty()) {
+        slashes_(!plan.selfClosing.empty()),
+        wanted_(plan.all.size() >= 32 ? ~std::uint32_t{0}
+                                      : (std::uint32_t{1} << plan.all.size()) - 1) {
     if (walk != nullptr) {
       walk->loops.resize(plan.loops.size());
       walk->firsts.assign(plan.firsts, npos);
@@ -247,9 +257,7 @@ class Walker {
     }
     if (collected != nullptr) {
       collected->places.resize(plan.collects);
-      for (std::vector<std::size_t>& places : collected->places) places.clear();
-      collected->overflowed = false;
-      left_ = collected->limit;
+      for (PlaceList& places : collected->places) places.clear();
     }
   }
 
@@ -265,46 +273,62 @@ class Walker {
     // Blocks while eight characters follow each lane, so the patterns' heads can be read
     // there; the last few positions go through a copy padded with NULs.
     std::size_t i = 0;
-    for (; i + kLanes + 8 <= n; i += kLanes) {
-      const Bytes v = Load(text_.data() + i);
-      Bytes hits = Equal(v, '<');
-      if (slashes_) hits |= Equal(v, '/') & Equal(Load(text_.data() + i + 1), '>');
-      if (!AnySet(hits)) continue;
-      std::uint64_t half[2];
-      Halves(hits, half);
-      for (std::size_t h = 0; h < 2; ++h) {
-        for (std::uint64_t bits = half[h]; bits != 0;) {
-          const auto lane = static_cast<std::size_t>(std::countr_zero(bits)) / 8;
-          At(text_, i + h * 8 + lane, 0);
-          bits &= ~(std::uint64_t{0xFF} << (lane * 8));
+    // Two blocks a round: the places of "<" (and of the "/" of "/>") as the bits of a word.
+    const auto places = [&](const char* at) {
+      const Bytes v = Load(at);
+      std::uint32_t hits = Mask(Equal(v, '<'));
+      if (slashes_) hits |= Mask(Equal(v, '/') & Equal(Load(at + 1), '>'));
+      return hits;
+    };
+    // Most "<" begin nothing the walk looks for, which the character after them tells: that
+    // test stays in the loop, the rest goes out of it.
+    const char* data = text_.data();
+    const std::uint32_t* bySecond = plan_.bySecond.data();
+    const std::uint32_t* byThird = plan_.byThirdAfterSlash.data();
+    // The hits of the block at base in where, which is the text from offset on.
+    const auto each = [&](std::string_view where, std::size_t base, std::uint32_t hits,
+                          std::size_t offset) {
+      for (; hits != 0; hits &= hits - 1) {
+        const std::size_t p = base + static_cast<std::size_t>(std::countr_zero(hits));
+        const char* c = where.data() + p;
+        if (c[0] == '/') {
+          Ends(offset + p);
+          continue;
         }
+        const std::uint32_t candidates =
+            wanted_ & (c[1] == '/' ? byThird[static_cast<unsigned char>(c[2])]
+                                   : bySecond[static_cast<unsigned char>(c[1])]);
+        if (candidates != 0) Match(where, p, offset, candidates);
       }
+    };
+    for (; i + 2 * kLanes + 8 <= n; i += 2 * kLanes) {
+      const std::uint32_t hits = places(data + i) | places(data + i + kLanes) << kLanes;
+      if (hits != 0) each(text_, i, hits, 0);
     }
+    // The last few positions (all of a short text) go through a copy padded with NULs, which
+    // no pattern holds, so a pattern's head can be read past the end.
     if (i < n) {
-      char padded[kLanes + 16] = {};
-      const std::size_t rest = n - i;
-      std::memcpy(padded, text_.data() + i, rest);
-      for (std::size_t k = 0; k < rest; ++k) {
-        if (padded[k] == '<' ||
-            (slashes_ && padded[k] == '/' && k + 1 < rest && padded[k + 1] == '>')) {
-          At(std::string_view(padded, rest + 8), k, i);
-        }
+      char padded[4 * kLanes + 16] = {};
+      const std::size_t rest = n - i;  // fewer than 2 * kLanes + 8
+      std::memcpy(padded, data + i, rest);
+      const std::string_view where(padded, rest + 8);
+      for (std::size_t base = 0; base < rest; base += 2 * kLanes) {
+        std::uint32_t hits = places(padded + base) | places(padded + base + kLanes) << kLanes;
+        if (rest - base < 2 * kLanes) hits &= (std::uint32_t{1} << (rest - base)) - 1;
+        each(where, base, hits, i);
       }
     }
   }
 
-  // What stands at p in where, a "<" or the "/" of a "/>", eight characters or more before
-  // where's end; where is the text from offset on (the padded copy of its last positions).
-  [[gnu::always_inline]] void At(std::string_view where, std::size_t p, std::size_t offset) {
+  // The "/" of a "/>" at at ends the self-closing tags.
+  [[gnu::noinline]] void Ends(std::size_t at) {
+    for (const std::size_t loop : plan_.selfClosing) loops_[loop].End(at);
+  }
+
+  // The patterns among the candidates that stand at the "<" at p.
+  [[gnu::noinline]] void Match(std::string_view where, std::size_t p, std::size_t offset,
+                               std::uint32_t candidates) {
     const std::size_t at = offset + p;
-    if (where[p] == '/') {
-      for (const std::size_t loop : plan_.selfClosing) loops_[loop].End(at);
-      return;
-    }
-    const char second = where[p + 1];
-    std::uint32_t candidates =
-        second == '/' ? plan_.byThirdAfterSlash[static_cast<unsigned char>(where[p + 2])]
-                      : plan_.bySecond[static_cast<unsigned char>(second)];
     while (candidates != 0) {
       const auto k = static_cast<std::size_t>(std::countr_zero(candidates));
       candidates &= candidates - 1;
@@ -312,21 +336,17 @@ class Walker {
       bool exact = false;
       if (!pattern.At(where, p, exact)) continue;
       switch (pattern.role) {
-        case Pattern::Role::start:
+        case Pattern::Role::kStart:
           loops_[pattern.index].Start(at, exact);
           break;
-        case Pattern::Role::end:
+        case Pattern::Role::kEnd:
           loops_[pattern.index].End(at);
           break;
-        case Pattern::Role::first:
-          if (walk_->firsts[pattern.index] == npos) walk_->firsts[pattern.index] = at;
+        case Pattern::Role::kFirst:
+          walk_->firsts[pattern.index] = at;
+          wanted_ &= ~(std::uint32_t{1} << k);  // found: no need to look further
           break;
-        case Pattern::Role::collect:
-          if (left_ == 0) {
-            collected_->overflowed = true;
-            break;
-          }
-          --left_;
+        case Pattern::Role::kCollect:
           collected_->places[pattern.index].push_back(2 * at + (exact ? 1 : 0));
           break;
       }
@@ -339,9 +359,9 @@ class Walker {
   const WalkPlan::Patterns& plan_;
   TagWalk* walk_;
   Collected* collected_;
-  std::size_t left_ = 0;  // places still to keep
   std::array<Loop, kMaxLoops> loops_;
   bool slashes_;
+  std::uint32_t wanted_;  // the patterns still looked for
 };
 
 }  // namespace

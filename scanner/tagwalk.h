@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scanner/placelist.h"
 #include "scanner/tagscanner.h"
 
 namespace qvr {
@@ -59,12 +60,9 @@ TagWalk WalkTags(std::string_view text, const WalkPlan& plan);
 struct Collected {
   // Per text, every place it stands, in order, as 2 * place + 1 where it stands in exact case
   // and 2 * place where only ignoring case.
-  std::vector<std::vector<std::size_t>> places;
-  // At most this many places in all are kept; past it, overflowed is set and the rest left.
-  std::size_t limit = static_cast<std::size_t>(-1);
-  bool overflowed = false;
+  std::vector<PlaceList> places;
 };
-// The places of the plan's texts, filled into into's lists afresh, up to into's limit.
+// The places of the plan's texts, filled into into's lists afresh.
 void CollectTags(std::string_view text, const WalkPlan& plan, Collected& into);
 
 }  // namespace qvr

@@ -12,13 +12,13 @@
 namespace qvr {
 namespace {
 
-constexpr std::array<LoopQuery, 7> kLoops = {{{"VAR", TagForm::element},
-                                              {"EVENT", TagForm::emptyTag},
-                                              {"METHOD", TagForm::element},
-                                              {"COMPONENT", TagForm::element},
-                                              {"WEBCOMPONENT", TagForm::emptyTag},
-                                              {"VAR", TagForm::emptyTag},
-                                              {"TYPE", TagForm::element}}};
+constexpr std::array<LoopQuery, 7> kLoops = {{{"VAR", TagForm::kElement},
+                                              {"EVENT", TagForm::kEmptyTag},
+                                              {"METHOD", TagForm::kElement},
+                                              {"COMPONENT", TagForm::kElement},
+                                              {"WEBCOMPONENT", TagForm::kEmptyTag},
+                                              {"VAR", TagForm::kEmptyTag},
+                                              {"TYPE", TagForm::kElement}}};
 constexpr std::array<std::string_view, 4> kFirsts = {"<VAR", "</VAR>", "<COMPONENT",
                                                      "</COMPONENT>"};
 
@@ -60,19 +60,10 @@ void CheckCollect(const std::string& text) {
         want.push_back(2 * p);
       }
     }
-    ASSERT_EQ(got.places[k], want) << pattern << " in " << text;
+    ASSERT_EQ(std::vector<std::size_t>(got.places[k].begin(), got.places[k].end()), want)
+        << pattern << " in " << text;
+    ASSERT_EQ(got.places[k].size(), want.size()) << pattern << " in " << text;
   }
-  // With a limit, the places up to it are kept and the overflow is told.
-  Collected capped;
-  capped.limit = 3;
-  CollectTags(text, kPlan, capped);
-  std::size_t kept = 0, all = 0;
-  for (std::size_t k = 0; k < kTexts.size(); ++k) {
-    kept += capped.places[k].size();
-    all += got.places[k].size();
-  }
-  ASSERT_EQ(kept, std::min<std::size_t>(all, 3)) << text;
-  ASSERT_EQ(capped.overflowed, all > 3) << text;
 }
 
 TEST(WalkTags, AgreesWithEachListLoopOnRandomMarkup) {

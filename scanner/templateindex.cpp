@@ -4,6 +4,7 @@
 
 #include "scanner/search.h"
 #include "scanner/tagwalk.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -24,11 +25,12 @@ std::string_view ContentBetween(std::string_view text, std::size_t tag, std::siz
 }  // namespace
 
 TemplateIndex IndexTemplate(std::string_view text) {
-  static constexpr std::array<LoopQuery, 4> kLoops = {{{"COMPONENT", TagForm::element},
-                                                       {"TYPE", TagForm::element},
-                                                       {"CONST", TagForm::element},
-                                                       {"WEBCOMPONENT", TagForm::emptyTag}}};
-  static constexpr std::array<std::string_view, 1> kFirsts = {"<COMPONENT"};
+  static constexpr std::array<LoopQuery, 4> kLoops = {
+      {{kComponentTag.name, TagForm::kElement},
+       {kTypeTag.name, TagForm::kElement},
+       {kConstTag.name, TagForm::kElement},
+       {kWebComponentTag.name, TagForm::kEmptyTag}}};
+  static constexpr std::array<std::string_view, 1> kFirsts = {kComponentTag.marker};
   static const WalkPlan kPlan(kLoops, kFirsts);
   TagWalk walk = WalkTags(text, kPlan);
   return {std::move(walk.loops[0]), std::move(walk.loops[1]), std::move(walk.loops[2]),
@@ -80,20 +82,21 @@ bool HasMainComponent(std::string_view text, const EntryList& components) {
 }
 
 void IndexComponent(std::string_view componentText, Section section, ComponentIndex& index) {
-  static constexpr std::array<LoopQuery, 3> kInterface = {{{"EVENT", TagForm::emptyTag},
-                                                           {"WEBCOMPONENT", TagForm::emptyTag},
-                                                           {"METHOD", TagForm::element}}};
+  static constexpr std::array<LoopQuery, 3> kInterface = {
+      {{kEventTag.name, TagForm::kEmptyTag},
+       {kWebComponentTag.name, TagForm::kEmptyTag},
+       {kMethodTag.name, TagForm::kElement}}};
   static constexpr std::array<LoopQuery, 2> kImplementation = {
-      {{"WEBCOMPONENT", TagForm::emptyTag}, {"METHOD", TagForm::element}}};
-  static constexpr std::array<std::string_view, 4> kFirsts = {"<VAR", "</VAR>", "<COMPONENT",
-                                                              "</COMPONENT>"};
+      {{kWebComponentTag.name, TagForm::kEmptyTag}, {kMethodTag.name, TagForm::kElement}}};
+  static constexpr std::array<std::string_view, 4> kFirsts = {
+      kVarTag.marker, kVarTag.closing, kComponentTag.marker, kComponentTag.closing};
   static const WalkPlan kInterfacePlan(kInterface, std::span(kFirsts).first(2));
   static const WalkPlan kImplementationPlan(kImplementation, kFirsts);
   thread_local TagWalk walk;
   index.text = componentText;
   index.varContent = {};
   index.content = {};
-  if (section == Section::interface) {
+  if (section == Section::kInterface) {
     WalkTags(componentText, kInterfacePlan, walk);
     index.events.spans.swap(walk.loops[0].spans);
     index.events.joined.swap(walk.loops[0].joined);
@@ -144,7 +147,7 @@ void KeptIndexes::Keep(const ComponentIndex& index, bool whole) {
 void KeptIndexes::Implementation(std::size_t i, std::string_view text, ComponentIndex& into) const {
   const Record& r = records_[i];
   if (r.varFrom == kWalkAgain) {
-    IndexComponent(text, Section::implementation, into);
+    IndexComponent(text, Section::kImplementation, into);
     return;
   }
   const std::uint32_t subsFrom = i == 0 ? 0 : records_[i - 1].subcomponentsEnd;
@@ -164,8 +167,9 @@ std::string_view WholeComponentContent(std::string_view text) {
   // A whole entry's only closing tag is its last, so the first one in exact case is there or
   // nowhere; its first marker in exact case is at its start, or further in when it starts in
   // another case.
-  constexpr std::string_view kClosing = "</COMPONENT>";
-  const std::size_t tag = text.starts_with("<COMPONENT") ? 0 : Find(text, "<COMPONENT");
+  constexpr std::string_view kClosing = kComponentTag.closing;
+  const std::size_t tag =
+      text.starts_with(kComponentTag.marker) ? 0 : Find(text, kComponentTag.marker);
   const std::size_t close = text.ends_with(kClosing) ? text.size() - kClosing.size() : npos;
   return ContentBetween(text, tag, close);
 }
@@ -178,9 +182,10 @@ std::string_view MainComponentContent(std::string_view outside) {
 }
 
 void IndexMethod(std::string_view element, MethodIndex& index) {
-  static constexpr std::array<LoopQuery, 1> kLoops = {{{"WEBCOMPONENT", TagForm::emptyTag}}};
-  static constexpr std::array<std::string_view, 4> kFirsts = {"<VAR", "</VAR>", "<METHOD",
-                                                              "</METHOD>"};
+  static constexpr std::array<LoopQuery, 1> kLoops = {
+      {{kWebComponentTag.name, TagForm::kEmptyTag}}};
+  static constexpr std::array<std::string_view, 4> kFirsts = {
+      kVarTag.marker, kVarTag.closing, kMethodTag.marker, kMethodTag.closing};
   static const WalkPlan kPlan(kLoops, kFirsts);
   thread_local TagWalk walk;
   WalkTags(element, kPlan, walk);

@@ -81,7 +81,7 @@ struct ComponentIndex {
   std::string_view varContent;  // of the first VAR element, as ElementContentView gives it
   std::string_view content;     // between the opening tag and the first "</COMPONENT>"
 };
-enum class Section { interface, implementation };
+enum class Section { kInterface, kImplementation };
 ComponentIndex IndexComponent(std::string_view componentText, Section section);
 // The same into index, whose lists keep their room from one component to the next.
 void IndexComponent(std::string_view componentText, Section section, ComponentIndex& index);

@@ -6,22 +6,23 @@
 
 namespace qvr {
 
-TextSink::TextSink(Values values) : normalize_(values == Values::normalized) {
+TextSink::TextSink(Values values) : normalize_(values == Values::kNormalized) {
   buffer_.resize(256);
-  next_ = buffer_.data();
+  begin_ = next_ = buffer_.data();
   end_ = next_ + buffer_.size();
 }
 
 TextSink::TextSink(std::size_t bufferSize, Drain drain, void* target)
     : drain_(drain), target_(target) {
-  buffer_.resize(std::max<std::size_t>(bufferSize, 1));
-  next_ = buffer_.data();
-  end_ = next_ + buffer_.size();
+  const std::size_t size = std::max<std::size_t>(bufferSize, 1);
+  room_ = std::make_unique_for_overwrite<char[]>(size);
+  begin_ = next_ = room_.get();
+  end_ = next_ + size;
 }
 
 TextSink::TextSink(TextTrace& trace) : trace_(&trace) {
   buffer_.resize(1);
-  next_ = end_ = buffer_.data();
+  begin_ = next_ = end_ = buffer_.data();
 }
 
 TextSink& TextSink::AppendOutOfRoom(std::string_view text) {
@@ -32,16 +33,32 @@ TextSink& TextSink::AppendOutOfRoom(std::string_view text) {
   if (drain_ == nullptr) {  // collecting: the room doubles
     const std::size_t used = Used();
     buffer_.resize(std::max(2 * buffer_.size(), used + text.size()));
-    next_ = buffer_.data() + used;
+    begin_ = buffer_.data();
+    next_ = begin_ + used;
     end_ = buffer_.data() + buffer_.size();
     return append(text);
   }
   Flush();
-  if (text.size() >= buffer_.size()) {
+  if (text.size() >= static_cast<std::size_t>(end_ - begin_)) {
     drain_(target_, text);
     return *this;
   }
   return append(text);
+}
+
+char* TextSink::MakeRoom(std::size_t size) {
+  if (trace_ != nullptr) return nullptr;
+  if (drain_ == nullptr) {
+    const std::size_t used = Used();
+    buffer_.resize(std::max(2 * buffer_.size(), used + size));
+    begin_ = buffer_.data();
+    next_ = begin_ + used;
+    end_ = begin_ + buffer_.size();
+    return next_;
+  }
+  if (size > static_cast<std::size_t>(end_ - begin_)) return nullptr;
+  Flush();
+  return next_;
 }
 
 TextSink& TextSink::AppendBrokenValue(std::string_view value) {
@@ -60,14 +77,14 @@ TextSink& TextSink::AppendBrokenValue(std::string_view value) {
 
 void TextSink::Flush() {
   if (drain_ == nullptr || Used() == 0) return;
-  drain_(target_, {buffer_.data(), Used()});
-  next_ = buffer_.data();
+  drain_(target_, {begin_, Used()});
+  next_ = begin_;
 }
 
 std::string TextSink::Take() {
   if (trace_ != nullptr) return trace_->TakeText();
   buffer_.resize(Used());
-  next_ = end_ = nullptr;
+  begin_ = next_ = end_ = nullptr;
   return std::move(buffer_);
 }
 

@@ -26,7 +26,7 @@ TEST(TextSink, ValuesGetCrLfLineBreaks) {
     TextSink normalized;
     normalized.append("<").AppendValue(c.value).append(">");
     EXPECT_EQ(normalized.Text(), "<" + c.normalized + ">") << c.value;
-    TextSink asWritten(TextSink::Values::asWritten);
+    TextSink asWritten(TextSink::Values::kAsWritten);
     asWritten.AppendValue(c.value);
     EXPECT_EQ(asWritten.Text(), c.value);
   }

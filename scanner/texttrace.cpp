@@ -81,6 +81,14 @@ void TextTrace::Record(std::string_view piece) {
   text_.append(piece);
 }
 
+void TextTrace::RecordPlace(const char* at) {
+  if (at == nullptr) return;
+  found_.clear();
+  Resolve(at, 1, 0, found_);
+  if (found_.empty()) return;
+  Add(text_.size() - lineStart_, found_.front().offset, 0);
+}
+
 void TextTrace::NoteCopy(std::string_view copy, std::string_view from, bool copied) {
   if (copy.empty()) return;
   copies_[copy.data()] = {copy.size(), from.data(), copied};

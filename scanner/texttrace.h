@@ -32,6 +32,11 @@ class TextTrace {
 
   // Appends piece to the text and records where its lines' bytes come from.
   void Record(std::string_view piece);
+  // Records that the text appended next is made from the template text at at (or from the
+  // copy it lies in), as an Origin of size 0: the place of an empty value, which leaves no
+  // bytes to trace, or of the generator's text made from a value. Nothing when at lies in
+  // neither.
+  void RecordPlace(const char* at);
 
   // Says that the bytes of copy were made from from: copied byte for byte when copied (then
   // both have one size), else only made from the text at from's start. The copy must stay

@@ -26,6 +26,17 @@ TEST(EventDeclarations, TypesFieldsAndPropertiesInTagOrder) {
             " property OnCheck : TOnCheck read fOnCheck write fOnCheck ;\r\n");
 }
 
+// Each line names its own tag's event, also where tags repeat one another.
+TEST(EventDeclarations, RepeatedTagsEachGiveTheirLines) {
+  const std::string component = R"(<EVENT NAME="A"/><EVENT NAME="A"/><EVENT NAME="B"/>)"
+                                R"(<EVENT NAME="A"/>)";
+  EXPECT_EQ(BuildEventFields(component),
+            "  fA : TA ;\r\n  fA : TA ;\r\n  fB : TB ;\r\n  fA : TA ;\r\n");
+  EXPECT_EQ(BuildEventProperties(component),
+            " property A : TA read fA write fA ;\r\n property A : TA read fA write fA ;\r\n"
+            " property B : TB read fB write fB ;\r\n property A : TA read fA write fA ;\r\n");
+}
+
 TEST(EventDeclarations, NoEventTagsGiveNothing) {
   for (const std::string component : {"", "<COMPONENT CLASS=\"T\">plain <EVENTS></COMPONENT>"}) {
     EXPECT_EQ(BuildEventTypes(component), "") << component;
@@ -50,6 +61,12 @@ TEST(EventDeclarations, TypeLineFromAttributes) {
       // Nothing carries over from the event before.
       {R"(<EVENT NAME="A" PARAMETERS="p: Byte" RETURN="Word"/><EVENT NAME="B"/>)",
        " TA = function(p: Byte):Word of object;\r\n TB = procedure of object;\r\n"},
+      // A tag written as the one before reads the same; one that differs only late, or is
+      // longer, reads its own.
+      {R"(<EVENT NAME="A"/><EVENT NAME="A"/><EVENT NAME="AB"/><EVENT NAME="A" RETURN="W"/>)"
+       R"(<EVENT NAME="A"/>)",
+       " TA = procedure of object;\r\n TA = procedure of object;\r\n TAB = procedure of object;\r\n"
+       " TA = function:W of object;\r\n TA = procedure of object;\r\n"},
       // Values are copied untrimmed, spaces included.
       {R"(<EVENT NAME=" On X " PARAMETERS=" a "/>)", " T On X  = procedure( a ) of object;\r\n"},
   };

@@ -1,7 +1,10 @@
 #include "sections/properties.h"
 
+#include <cstring>
+
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -18,36 +21,46 @@ std::uint64_t FoldedHash(std::string_view s) {
 
 // The entry that starts at offset in the list.
 std::string_view EntryAt(std::string_view list, std::size_t offset) {
-  std::size_t e = offset;
-  while (e < list.size() && list[e] != ';' && list[e] != '\r' && list[e] != '\n' &&
-         list[e] != '\0') {
-    ++e;
-  }
-  return list.substr(offset, e - offset);
+  return list.substr(offset, PropertyEntryEnd(list, offset) - offset);
 }
 
 // Puts the first typed entry of each name into the table: a slot holds 1 + its offset (0 for a
-// free slot) and the upper half of its name's hash, which spares most comparisons of names.
+// free slot) and the upper half of its name's hash, which spares most comparisons of names. The
+// table grows with the names it holds, not with the entries, of which a list may repeat a few
+// many times over.
 template <typename Slot>
-void IndexEntries(std::string_view list, std::size_t count, std::vector<Slot>& slots) {
-  std::size_t size = 16;
-  while (size < 2 * count) size *= 2;
+void IndexEntries(std::string_view list, std::vector<Slot>& slots) {
+  std::size_t size = 16, names = 0;
   slots.assign(size, Slot{});
+  const auto place = [&](std::uint64_t hash, Slot slot) {
+    std::size_t k = hash & (size - 1);
+    while (slots[k].at != 0) k = (k + 1) & (size - 1);
+    slots[k] = slot;
+  };
+  const auto grow = [&] {
+    std::vector<Slot> old(2 * size, Slot{});
+    old.swap(slots);
+    size *= 2;
+    for (const Slot& slot : old) {
+      if (slot.at != 0)
+        place(FoldedHash(SplitPropertyEntry(EntryAt(list, slot.at - 1)).name), slot);
+    }
+  };
   ForEachPropertyEntry(list, [&](std::string_view entry) {
     const PropertyEntry e = SplitPropertyEntry(entry);
     if (!e.typed) return;
     const std::uint64_t hash = FoldedHash(e.name);
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t k = hash & (size - 1);; k = (k + 1) & (size - 1)) {
-      if (slots[k].at == 0) {
-        slots[k] = {static_cast<decltype(Slot::at)>(entry.data() - list.data() + 1), tag};
-        return;
-      }
+      if (slots[k].at == 0) break;
       if (slots[k].tag == tag &&
           EqualsFolded(SplitPropertyEntry(EntryAt(list, slots[k].at - 1)).name, e.name)) {
         return;
       }
     }
+    if (2 * (names + 1) > size) grow();
+    place(hash, {static_cast<decltype(Slot::at)>(entry.data() - list.data() + 1), tag});
+    ++names;
   });
 }
 
@@ -71,7 +84,7 @@ void AppendType(TextSink& out, std::string_view type) {
     out.append(type.substr(0, colon)).append("=");
     type.remove_prefix(colon + 1);
   }
-  out.append(type);
+  out.AppendValue(type);
 }
 
 }  // namespace
@@ -81,7 +94,8 @@ PropertyEntry SplitPropertyEntry(std::string_view entry) {
     if (entry[at] == ':' || entry[at] == '=')
       return {entry.substr(0, at), entry.substr(at + 1), true};
   }
-  return {{}, {}, false};
+  // No name and no type, but the entry's place, for the map of the unit's lines.
+  return {entry.substr(0, 0), entry.substr(0, 0), false};
 }
 
 // Lists up to kDirect entries keep them and are searched directly for each name; longer ones
@@ -95,9 +109,9 @@ PropertyTable::PropertyTable(std::string_view list) : list_(list) {
   count_ = count;
   if (count <= kDirect) return;
   if (list.size() < UINT32_MAX) {
-    IndexEntries(list, count, slots_);
+    IndexEntries(list, slots_);
   } else {
-    IndexEntries(list, count, wideSlots_);
+    IndexEntries(list, wideSlots_);
   }
 }
 
@@ -110,19 +124,88 @@ std::string_view PropertyTable::TypeFor(std::string_view name) const {
   return {};
 }
 
+namespace {
+
+// Writes the pieces of a line where the sink has room for them (the type with ":" as "="), else
+// appends them, as a traced sink needs.
+class LineWriter {
+ public:
+  LineWriter(TextSink& out, std::size_t size) : out_(out), w_(out.Room(size)) {}
+  ~LineWriter() {
+    if (w_ != nullptr) out_.Took(w_);
+  }
+  LineWriter(const LineWriter&) = delete;
+  LineWriter& operator=(const LineWriter&) = delete;
+
+  LineWriter& Put(std::string_view piece) {
+    if (w_ == nullptr) {
+      out_.append(piece);
+    } else {
+      std::memcpy(w_, piece.data(), piece.size());
+      w_ += piece.size();
+    }
+    return *this;
+  }
+  // A value of the template: with a trace, an empty one still has its place recorded.
+  LineWriter& Value(std::string_view value) {
+    if (w_ == nullptr) {
+      out_.AppendValue(value);
+      return *this;
+    }
+    return Put(value);
+  }
+  LineWriter& Type(std::string_view type) {
+    if (w_ == nullptr) {
+      AppendType(out_, type);
+      return *this;
+    }
+    for (const char c : type) *w_++ = c == ':' ? '=' : c;
+    return *this;
+  }
+
+ private:
+  TextSink& out_;
+  char* w_;
+};
+
+constexpr std::string_view kFieldIndent = "  ";
+constexpr std::string_view kFieldColon = " : ";
+constexpr std::string_view kFieldEnd = ";\r\n";
+constexpr std::string_view kProperty = " property ";
+constexpr std::string_view kRead = " read ";
+constexpr std::string_view kWrite = " write ";
+
+}  // namespace
+
 void AppendPropertyFields(TextSink& out, const PropertyTable& table) {
   table.ForEachEntry([&](std::string_view name, std::string_view type) {
-    out.append("  f").append(name).append(" : ");
-    AppendType(out, type);
-    out.append(";").append(CRLF);
+    LineWriter(out, kFieldIndent.size() + kFieldPrefix.size() + name.size() + kFieldColon.size() +
+                        type.size() + kFieldEnd.size())
+        .Put(kFieldIndent)
+        .Put(kFieldPrefix)
+        .Value(name)
+        .Put(kFieldColon)
+        .Type(type)
+        .Put(kFieldEnd);
   });
 }
 
 void AppendPropertyDeclarations(TextSink& out, const PropertyTable& table) {
   table.ForEachEntry([&](std::string_view name, std::string_view type) {
-    out.append(" property ").append(name).append(" : ");
-    AppendType(out, type);
-    out.append(" read f").append(name).append(" write f").append(name).append(";").append(CRLF);
+    LineWriter(out, kProperty.size() + name.size() + kFieldColon.size() + type.size() +
+                        kRead.size() + kWrite.size() + 2 * (kFieldPrefix.size() + name.size()) +
+                        kFieldEnd.size())
+        .Put(kProperty)
+        .Value(name)
+        .Put(kFieldColon)
+        .Type(type)
+        .Put(kRead)
+        .Put(kFieldPrefix)
+        .Put(name)
+        .Put(kWrite)
+        .Put(kFieldPrefix)
+        .Put(name)
+        .Put(kFieldEnd);
   });
 }
 
@@ -132,9 +215,9 @@ std::string ListSubcomponentsOf(EntryTexts webComponentTags, TracedCopy* trace) 
   for (const std::string_view tag : webComponentTags) {
     if (!first) out.append(";");
     first = false;
-    static constexpr std::array<std::string_view, 2> kNames = {"NAME", "CLASS"};
+    static constexpr std::array<std::string_view, 2> kNames = {kNameAttribute, kClassAttribute};
     std::array<std::string_view, 2> values;
-    ReadAttributes(OpeningTag(tag, "WEBCOMPONENT"), kNames, values);
+    ReadAttributes(OpeningTag(tag, kWebComponentTag.name), kNames, values);
     if (trace != nullptr) trace->Copied(out.size(), values[0]);
     out.append(values[0]).append(":");
     if (trace != nullptr) trace->Copied(out.size(), values[1]);

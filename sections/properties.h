@@ -3,11 +3,13 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "scanner/lanes.h"
 #include "scanner/templateindex.h"
 #include "scanner/textsink.h"
 
@@ -62,14 +64,27 @@ void AppendPropertyDeclarations(TextSink& out, const PropertyTable& table);
 // With a trace, says where its names and classes come from (Place is the caller's).
 std::string ListSubcomponentsOf(EntryTexts webComponentTags, TracedCopy* trace = nullptr);
 
+// Where the entry at i ends: the first ";", line break or NUL from i on, or the list's end.
+inline std::size_t PropertyEntryEnd(std::string_view list, std::size_t i) {
+  using namespace lanes;
+  const std::size_t n = list.size();
+  for (; i + kLanes <= n; i += kLanes) {
+    const Bytes v = Load(list.data() + i);
+    const std::uint32_t ends =
+        Mask(Equal(v, ';') | Equal(v, '\r') | Equal(v, '\n') | Equal(v, '\0'));
+    if (ends != 0) return i + static_cast<std::size_t>(std::countr_zero(ends));
+  }
+  while (i < n && list[i] != ';' && list[i] != '\r' && list[i] != '\n' && list[i] != '\0') ++i;
+  return i;
+}
+
 // Walks the entries of a list: entry(text) for each, as the line list makes them.
 template <typename Entry>
 void ForEachPropertyEntry(std::string_view list, Entry entry) {
   std::size_t i = 0;
   const std::size_t n = list.size();
   while (i < n && list[i] != '\0') {
-    std::size_t e = i;
-    while (e < n && list[e] != ';' && list[e] != '\r' && list[e] != '\n' && list[e] != '\0') ++e;
+    const std::size_t e = PropertyEntryEnd(list, i);
     entry(list.substr(i, e - i));
     i = e;
     if (i < n && list[i] == ';') {
@@ -87,9 +102,17 @@ void PropertyTable::ForEachEntry(Line line) const {
     for (std::size_t i = 0; i < count_; ++i) line(entries_[i].name, TypeFor(entries_[i].name));
     return;
   }
+  // A list that repeats an entry asks for its type once a run.
+  std::string_view lastName, lastType;
+  bool last = false;
   ForEachPropertyEntry(list_, [&](std::string_view entry) {
     const std::string_view name = SplitPropertyEntry(entry).name;
-    line(name, TypeFor(name));
+    if (!last || name != lastName) {
+      lastName = name;
+      lastType = TypeFor(name);
+      last = true;
+    }
+    line(name, lastType);
   });
 }
 

@@ -66,6 +66,18 @@ TEST(PropertyFields, TypeLookupAgreesWithValueForName) {
     for (int i = length(random); i > 0; --i) list.push_back(alphabet[pick(random)]);
     ASSERT_EQ(BuildPropertyFields(list), LiteralPropertyFields(list)) << list;
   }
+  // Many names, so the index grows several times while it is made; each repeated in another
+  // case with another type, and some without one.
+  for (int round = 0; round < 20; ++round) {
+    std::string list;
+    for (int i = 0; i < 300; ++i) {
+      const auto n = static_cast<unsigned>(random() % 150);
+      list += (random() % 2 == 0 ? "p" : "P") + std::to_string(n);
+      list += random() % 5 == 0 ? "" : ":T" + std::to_string(random() % 9);
+      list += random() % 7 == 0 ? "\r\n" : ";";
+    }
+    ASSERT_EQ(BuildPropertyFields(list), LiteralPropertyFields(list)) << list;
+  }
 }
 
 TEST(SubcomponentFields, ListFieldsAndProperties) {

@@ -4,6 +4,7 @@
 
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -14,10 +15,8 @@ bool HasParameters(const Signature& signature) {
 }
 
 Signature ReadSignature(std::string_view text, std::string_view tagName) {
-  static constexpr std::array<std::string_view, 4> kNames = {"NAME", "PARAMETERS", "PARAMS",
-                                                             "RETURN"};
-  std::array<std::string_view, 4> values;
-  ReadAttributes(OpeningTag(text, tagName), kNames, values);
+  std::array<std::string_view, kSignatureAttributes.size()> values;
+  ReadAttributesOfTag(text, tagName, kSignatureAttributes, values);
   return {values[0], values[1], values[2], values[3]};
 }
 

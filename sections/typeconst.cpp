@@ -2,6 +2,7 @@
 
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -19,11 +20,11 @@ void AppendSection(TextSink& out, std::string_view keyword, EntryTexts elements,
 }  // namespace
 
 void AppendConstSection(TextSink& out, EntryTexts constElements) {
-  AppendSection(out, "const", constElements, "CONST");
+  AppendSection(out, "const", constElements, kConstTag.name);
 }
 
 void AppendTypeSection(TextSink& out, EntryTexts typeElements) {
-  AppendSection(out, "type", typeElements, "TYPE");
+  AppendSection(out, "type", typeElements, kTypeTag.name);
 }
 
 }  // namespace qvr

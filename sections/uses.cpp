@@ -5,12 +5,11 @@
 
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
 namespace {
-
-constexpr std::string_view kUnitPrefix = "QVR_WC";
 
 struct FoldedHash {
   std::size_t operator()(std::string_view s) const {
@@ -31,7 +30,8 @@ std::vector<NamedUnit> NamedUnits(EntryTexts tags) {
   std::vector<NamedUnit> units;
   std::size_t i = 0;
   for (const std::string_view tag : tags) {
-    const std::string_view file = AttributeView(OpeningTag(tag, "WEBCOMPONENT"), "FILE");
+    const std::string_view file =
+        AttributeView(OpeningTag(tag, kWebComponentTag.name), kFileAttribute);
     if (!TrimView(file).empty() && named.insert(file).second) units.push_back({i, file});
     ++i;
   }
@@ -48,7 +48,10 @@ void AppendUsesClause(TextSink& out, std::string_view usesValue, EntryTexts webC
   while (!uses.empty() && static_cast<unsigned char>(uses.front()) <= ' ') uses.remove_prefix(1);
   out.AppendValue(uses);
   if (!usesValue.empty()) out.append(",");
-  out.append("classes,QVRBase");
+  for (std::size_t k = 0; k < kFixedUnits.size(); ++k) {
+    if (k > 0) out.append(",");
+    out.append(kFixedUnits[k]);
+  }
   const std::vector<NamedUnit> units = NamedUnits(webComponentTags);
   std::size_t next = units.empty() ? 0 : units.front().tag;  // the tag whose line comes next
   for (const NamedUnit& u : units) {
@@ -56,12 +59,14 @@ void AppendUsesClause(TextSink& out, std::string_view usesValue, EntryTexts webC
     for (; next < u.tag; ++next) out.append(CRLF);  // the empty lines of tags skipped between
     if (u.tag == units.back().tag) {
       const std::string unit = std::string(kUnitPrefix).append(u.file);
+      // The unit's name is made from FILE: a message about it goes to the attribute.
       TracedCopy trace(out.Trace());
+      trace.MadeFrom(0, kUnitPrefix.size(), u.file.data());
       trace.Copied(kUnitPrefix.size(), u.file);
       trace.Place(unit);
       out.AppendValue(TrimView(unit));
     } else {
-      out.append(kUnitPrefix).AppendValue(u.file).append(",").append(CRLF);
+      out.Place(u.file.data()).append(kUnitPrefix).AppendValue(u.file).append(",").append(CRLF);
     }
     next = u.tag + 1;
   }

@@ -6,8 +6,10 @@
 #include "body/varblock.h"
 #include "generator/classdeclaration.h"
 #include "generator/classimplementation.h"
+#include "generator/unit.h"
 #include "scanner/search.h"
 #include "scanner/strings.h"
+#include "scanner/vocabulary.h"
 #include "sections/events.h"
 #include "sections/properties.h"
 #include "sections/subcomponents.h"
@@ -20,7 +22,7 @@ namespace qvr {
 namespace {
 
 std::string_view PropertiesOf(std::string_view component) {
-  return AttributeView(OpeningTag(component, "COMPONENT"), "PROPERTIES");
+  return AttributeView(OpeningTag(component, kComponentTag.name), kPropertiesAttribute);
 }
 
 // The entries of the list loop of name over text, and their texts.
@@ -34,7 +36,7 @@ struct Listed {
 };
 
 std::string WebComponentList(std::string_view component) {
-  const Listed tags(component, "WEBCOMPONENT", TagForm::emptyTag);
+  const Listed tags(component, kWebComponentTag.name, TagForm::kEmptyTag);
   return ListSubcomponentsOf(tags.texts);
 }
 
@@ -56,17 +58,17 @@ std::string Built(std::string_view className, std::string_view componentText, Se
 }  // namespace
 
 std::string BuildEventTypes(std::string_view component) {
-  const Listed events(component, "EVENT", TagForm::emptyTag);
+  const Listed events(component, kEventTag.name, TagForm::kEmptyTag);
   return Collected([&](TextSink& out) { AppendEventTypes(out, events.texts); });
 }
 
 std::string BuildEventFields(std::string_view component) {
-  const Listed events(component, "EVENT", TagForm::emptyTag);
+  const Listed events(component, kEventTag.name, TagForm::kEmptyTag);
   return Collected([&](TextSink& out) { AppendEventFields(out, events.texts); });
 }
 
 std::string BuildEventProperties(std::string_view component) {
-  const Listed events(component, "EVENT", TagForm::emptyTag);
+  const Listed events(component, kEventTag.name, TagForm::kEmptyTag);
   return Collected([&](TextSink& out) { AppendEventProperties(out, events.texts); });
 }
 
@@ -105,24 +107,26 @@ std::string BuildSubcomponentRelease(std::string_view tag) {
 }
 
 std::string BuildUsesClause(std::string_view templateText) {
-  const Listed tags(templateText, "WEBCOMPONENT", TagForm::emptyTag);
+  const Listed tags(templateText, kWebComponentTag.name, TagForm::kEmptyTag);
   return Collected([&](TextSink& out) {
-    AppendUsesClause(out, AttributeView(OpeningTag(templateText, "COMPONENT"), "USES"), tags.texts);
+    AppendUsesClause(out,
+                     AttributeView(OpeningTag(templateText, kComponentTag.name), kUsesAttribute),
+                     tags.texts);
   });
 }
 
 std::string BuildTypeSection(std::string_view templateText) {
-  const Listed types(templateText, "TYPE", TagForm::element);
+  const Listed types(templateText, kTypeTag.name, TagForm::kElement);
   const std::string section =
       Collected([&](TextSink& out) { AppendTypeSection(out, types.texts); });
-  return section.empty() ? section : section.substr(std::string_view("type\r\n").size());
+  return section.empty() ? section : section.substr(section.find(CRLF) + CRLF.size());
 }
 
 std::string BuildConstSection(std::string_view templateText) {
-  const Listed consts(templateText, "CONST", TagForm::element);
+  const Listed consts(templateText, kConstTag.name, TagForm::kElement);
   const std::string section =
       Collected([&](TextSink& out) { AppendConstSection(out, consts.texts); });
-  return section.empty() ? section : section.substr(std::string_view("const\r\n").size());
+  return section.empty() ? section : section.substr(section.find(CRLF) + CRLF.size());
 }
 
 std::string BuildMethodHeader(std::string_view className, std::string_view element) {
@@ -130,23 +134,24 @@ std::string BuildMethodHeader(std::string_view className, std::string_view eleme
 }
 
 std::string BuildMethodDeclarations(std::string_view componentText) {
-  const Listed methods(componentText, "METHOD", TagForm::element);
+  const Listed methods(componentText, kMethodTag.name, TagForm::kElement);
   return Collected([&](TextSink& out) { AppendMethodDeclarations(out, methods.texts); });
 }
 
 std::string BuildMethodImplementations(std::string_view className, std::string_view componentText) {
-  const Listed methods(componentText, "METHOD", TagForm::element);
+  const Listed methods(componentText, kMethodTag.name, TagForm::kElement);
   return Collected(
       [&](TextSink& out) { AppendMethodImplementations(out, className, methods.texts); });
 }
 
 std::string BuildVarBlock(std::string_view text) {
-  return Collected([&](TextSink& out) { AppendVarBlock(out, ElementContentView(text, "VAR")); });
+  return Collected(
+      [&](TextSink& out) { AppendVarBlock(out, ElementContentView(text, kVarTag.name)); });
 }
 
 // As the rule reads: the trimmed content, a final ";" added when missing, every ";" a line break.
 void ListVarDeclarations(std::string_view text, TagTexts& list) {
-  std::string content(TrimView(ElementContentView(text, "VAR")));
+  std::string content(TrimView(ElementContentView(text, kVarTag.name)));
   if (content.empty()) return;
   if (content.back() != ';') content.push_back(';');
   list.push_back(ReplaceWhileFound(content, ";", CRLF));
@@ -182,24 +187,28 @@ std::string WrapMarkup(std::string_view text, int width) {
 
 std::vector<std::string_view> Views(const TagTexts& tags) { return {tags.begin(), tags.end()}; }
 
+std::string BuildUnit(std::string_view baseName, std::string_view templateText) {
+  return Collected([&](TextSink& out) { BuildUnit(out, baseName, templateText); });
+}
+
 std::string BuildClassDeclaration(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, Section::interface, AppendClassDeclaration);
+  return Built(className, componentText, Section::kInterface, AppendClassDeclaration);
 }
 
 std::string BuildClassImplementation(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, Section::implementation, AppendClassImplementation);
+  return Built(className, componentText, Section::kImplementation, AppendClassImplementation);
 }
 
 std::string BuildConstructor(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, Section::implementation, AppendConstructor);
+  return Built(className, componentText, Section::kImplementation, AppendConstructor);
 }
 
 std::string BuildDestructor(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, Section::implementation, AppendDestructor);
+  return Built(className, componentText, Section::kImplementation, AppendDestructor);
 }
 
 std::string BuildExecute(std::string_view className, std::string_view componentText) {
-  return Built(className, componentText, Section::implementation, AppendExecute);
+  return Built(className, componentText, Section::kImplementation, AppendExecute);
 }
 
 }  // namespace qvr

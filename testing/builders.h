@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scanner/tagscanner.h"
+#include "testing/extractions.h"
 
 namespace qvr {
 
@@ -53,6 +53,9 @@ std::string WrapMarkup(std::string_view text, int width);
 
 // Views of tag texts, as PlaceSubcomponentCalls takes them.
 std::vector<std::string_view> Views(const TagTexts& tags);
+
+// The whole unit of a template, as one string.
+std::string BuildUnit(std::string_view baseName, std::string_view templateText);
 
 // One class, and its methods one by one.
 std::string BuildClassDeclaration(std::string_view className, std::string_view componentText);

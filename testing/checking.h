@@ -31,7 +31,7 @@ inline std::string CheckOutputBeside(std::string_view text,
                                      std::string_view path = "page.tpl") {
   std::vector<std::string> names;
   for (const auto& [name, bytes] : files) names.push_back(name);
-  const FilesBeside beside(names, [&files](std::string_view name) -> std::optional<std::string> {
+  const FilesBeside beside(names, 0, [&files](std::string_view name) -> std::optional<std::string> {
     const auto it = files.find(std::string(name));
     if (it == files.end()) return std::nullopt;
     return it->second;

@@ -2,14 +2,17 @@
 // directory.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace qvr::testing {
 
@@ -86,6 +89,76 @@ inline RunResult RunChecker(const ScratchDir& dir, const std::string& args,
   return RunProgram(QVR_CHECK_BINARY, dir, args, prefix);
 }
 #endif
+
+// How a program is started by RunDirect.
+struct Start {
+  std::vector<std::string> tracer;  // a command the program runs under, such as strace
+  int ignoredSignal = 0;            // ignored from the start, as nohup does with SIGHUP
+  bool errorsToClosedPipe = false;  // standard error: a pipe nobody reads
+  bool outputToClosedPipe = false;  // standard output: a pipe nobody reads
+  std::string output;               // else a file for standard output, if any
+  std::string input;                // a file in the directory for standard input, if any
+};
+
+struct Ending {
+  int status = 0;  // as waitpid gives it
+  std::string err;
+};
+
+// A pipe whose reading end is closed: what is written to it fails with EPIPE, or SIGPIPE.
+inline int ClosedPipe() {
+  int ends[2];
+  if (::pipe(ends) != 0) return -1;
+  ::close(ends[0]);
+  return ends[1];
+}
+
+// The argument vector execv takes, pointing into command.
+inline std::vector<char*> Argv(std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (std::string& a : command) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// Runs a program in dir with no shell in between, so that how it ended is its own (strace
+// ends as its tracee did, by the same signal) and no shell's signal dispositions come along.
+inline Ending RunDirect(const std::string& program, const ScratchDir& dir,
+                        const std::vector<std::string>& args, const Start& start) {
+  const std::string errPath = (dir / ".stderr").string();
+  std::vector<std::string> command = start.tracer;
+  command.emplace_back(program);
+  command.insert(command.end(), args.begin(), args.end());
+  std::vector<char*> argv = Argv(command);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int err = start.errorsToClosedPipe
+                        ? ClosedPipe()
+                        : ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (err < 0 || ::dup2(err, 2) < 0 || ::chdir(dir.path.c_str()) != 0) ::_exit(126);
+    const int out = start.outputToClosedPipe ? ClosedPipe()
+                    : start.output.empty()   ? 1
+                                             : ::open(start.output.c_str(), O_WRONLY);
+    if (out < 0 || ::dup2(out, 1) < 0) ::_exit(126);
+    if (!start.input.empty()) {
+      const int in = ::open(start.input.c_str(), O_RDONLY);
+      if (in < 0 || ::dup2(in, 0) < 0) ::_exit(126);
+    }
+    // The test runner's own dispositions are not the program's to inherit.
+    for (const int s : {SIGHUP, SIGINT, SIGTERM, SIGPIPE}) std::signal(s, SIG_DFL);
+    if (start.ignoredSignal != 0) std::signal(start.ignoredSignal, SIG_IGN);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  Ending r{status, ReadFile(errPath)};
+  fs::remove(errPath);
+  return r;
+}
 
 // Runs as an unprivileged user when the tests run as root, so that permissions bind.
 inline std::string Unprivileged() {

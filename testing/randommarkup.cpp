@@ -3,41 +3,66 @@
 #include <array>
 #include <string_view>
 
+#include "scanner/vocabulary.h"
+
 namespace qvr {
 
 namespace {
 
-constexpr std::array<std::string_view, 42> kPieces = {"<VAR",       "<var",
-                                                      "<Var",       "</VAR>",
-                                                      "</var>",     "<VA",
-                                                      "R",          "r",
-                                                      ">",          "x",
-                                                      "<",          "/>",
-                                                      "\"",         "<EVENT",
-                                                      "<EV",        "ENT",
-                                                      "/",          " ",
-                                                      "</",         "<METHOD",
-                                                      "</METHOD>",  "<method",
-                                                      "<TYPE",      "</TYPE>",
-                                                      "<CONST",     "</CONST>",
-                                                      "<COMPONENT", "</COMPONENT>",
-                                                      "<component", "<WEBCOMPONENT",
-                                                      "<WEB",       "COMPONENT",
-                                                      "<%",         "%>",
-                                                      "%",          "\r\n",
-                                                      "\r",         "\n",
-                                                      "'",          "\t",
-                                                      "NAME=\"n\"", "a b c"};
+// The language's markers and closing tags, the same in other letter cases, pieces of them, and
+// characters that matter around them.
+constexpr std::array<std::string_view, 42> kPieces = {kVarTag.marker,
+                                                      "<var",
+                                                      "<Var",
+                                                      kVarTag.closing,
+                                                      "</var>",
+                                                      "<VA",
+                                                      "R",
+                                                      "r",
+                                                      ">",
+                                                      "x",
+                                                      "<",
+                                                      kEmptyTagEnd,
+                                                      "\"",
+                                                      kEventTag.marker,
+                                                      "<EV",
+                                                      "ENT",
+                                                      "/",
+                                                      " ",
+                                                      "</",
+                                                      kMethodTag.marker,
+                                                      kMethodTag.closing,
+                                                      "<method",
+                                                      kTypeTag.marker,
+                                                      kTypeTag.closing,
+                                                      kConstTag.marker,
+                                                      kConstTag.closing,
+                                                      kComponentTag.marker,
+                                                      kComponentTag.closing,
+                                                      "<component",
+                                                      kWebComponentTag.marker,
+                                                      "<WEB",
+                                                      kComponentTag.name,
+                                                      kCodeBlockOpen,
+                                                      kCodeBlockClose,
+                                                      "%",
+                                                      "\r\n",
+                                                      "\r",
+                                                      "\n",
+                                                      "'",
+                                                      "\t",
+                                                      "NAME=\"n\"",
+                                                      "a b c"};
 
 // A marker cut into up to three parts with whole elements or tags of its name between them
 // (made the same way, down to depth), then the rest of its element or tag.
 std::string JoinedByDeletions(std::mt19937& rng, int depth) {
-  static constexpr std::array<std::string_view, 4> kMarkers = {"<VAR", "<EVENT", "<METHOD",
-                                                               "<COMPONENT"};
-  const std::size_t which = rng() % kMarkers.size();
-  const std::string_view marker = kMarkers[which];
-  const bool element = which != 1;
-  const std::string name(marker.substr(1));
+  static constexpr std::array<TagWords, 4> kJoined = {kVarTag, kEventTag, kMethodTag,
+                                                      kComponentTag};
+  const TagWords& tag = kJoined[rng() % kJoined.size()];
+  const std::string_view marker = tag.marker;
+  const bool element = !tag.closing.empty();
+  const std::string end(element ? tag.closing : kEmptyTagEnd);
   std::string out;
   std::size_t from = 0;
   for (int cut = static_cast<int>(rng() % 3); cut > 0 && from + 1 < marker.size(); --cut) {
@@ -46,12 +71,12 @@ std::string JoinedByDeletions(std::mt19937& rng, int depth) {
     from = to;
     for (int filler = 1 + static_cast<int>(rng() % 2); filler > 0; --filler) {
       out += depth > 0 ? JoinedByDeletions(rng, depth - 1)
-             : element ? "<" + name + ">y</" + name + ">"
-                       : "<EVENT/>";
+             : element ? std::string(marker) + ">y" + end
+                       : std::string(marker) + end;
     }
   }
   out.append(marker.substr(from));
-  return out + (element ? ">x</" + name + ">" : " a/>");
+  return out + (element ? ">x" : " a") + end;
 }
 
 }  // namespace

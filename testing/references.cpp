@@ -1,6 +1,11 @@
 #include "testing/references.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "scanner/linebreaks.h"
 #include "scanner/strings.h"
+#include "scanner/vocabulary.h"
 #include "sections/subcomponents.h"
 
 namespace qvr {
@@ -51,6 +56,24 @@ std::string ReplaceWhileFound(std::string text, std::string_view pattern,
                               std::string_view replacement) {
   while (Pos(pattern, text) != 0) text = ReplaceFirst(text, pattern, replacement);
   return text;
+}
+
+Lines SetText(std::string_view text) {
+  Lines lines;
+  ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
+  return lines;
+}
+
+std::string NormalizeLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  ForEachLine(text, [&](std::string_view line) { out.append(line).append(CRLF); });
+  return out;
+}
+
+std::string_view NameOfLine(std::string_view line) {
+  const std::size_t eq = line.find('=');
+  return eq == std::string_view::npos ? std::string_view{} : line.substr(0, eq);
 }
 
 std::string GetText(const Lines& lines) {
@@ -108,9 +131,9 @@ std::string GetEmptyTag(std::string_view text, std::string_view name) {
   const std::int64_t p = Pos(Marker(name), text);
   if (p == 0) return {};
   const std::string rest = Copy(text, p, kToTheEnd);
-  const std::int64_t s = Pos("/>", rest);
+  const std::int64_t s = Pos(kEmptyTagEnd, rest);
   if (s == 0) return {};
-  return Copy(rest, 1, s + 1);
+  return Copy(rest, 1, s + Length(kEmptyTagEnd) - 1);
 }
 
 Extraction LiteralListLoop(std::string_view text, std::string_view name, TagForm form) {
@@ -118,7 +141,7 @@ Extraction LiteralListLoop(std::string_view text, std::string_view name, TagForm
   out.rest = std::string(text);
   while (Pos(Marker(name), out.rest) != 0) {
     std::string x =
-        form == TagForm::element ? GetElement(out.rest, name) : GetEmptyTag(out.rest, name);
+        form == TagForm::kElement ? GetElement(out.rest, name) : GetEmptyTag(out.rest, name);
     if (x.empty()) break;
     out.rest = ReplaceFirst(out.rest, x, "");
     out.entries.push_back(std::move(x));
@@ -143,13 +166,14 @@ std::string LiteralPlaceSubcomponentCalls(std::string_view text, const TagTexts&
     }
     if (hit != nullptr) {
       const std::string statement = BuildSubcomponentExecute(*hit);
-      out += inCode ? "\r\n" + statement + "\r\n" : "<%" + statement + "%>";
+      out += inCode ? "\r\n" + statement + "\r\n"
+                    : std::string(kCodeBlockOpen) + statement + std::string(kCodeBlockClose);
       i += hit->size();
       continue;
     }
-    if (!inCode && text.substr(i, 2) == "<%") {
+    if (!inCode && text.substr(i, 2) == kCodeBlockOpen) {
       inCode = true;
-    } else if (inCode && text.substr(i, 2) == "%>") {
+    } else if (inCode && text.substr(i, 2) == kCodeBlockClose) {
       inCode = false;
     }
     out += text[i++];
@@ -181,12 +205,12 @@ std::string LiteralLayoutCodeBlocks(std::string_view text) {
   for (std::size_t i = 0; i < t.size(); ++i) {
     const std::string window = t.substr(i, 2);
     const char ch = t[i];
-    if (!inCode && window == "<%") {
+    if (!inCode && window == kCodeBlockOpen) {
       inCode = true;
       result += LiteralWrapMarkup(markup, 40);
       markup.clear();
     }
-    if (inCode && window == "%>") {
+    if (inCode && window == kCodeBlockClose) {
       inCode = false;
       result += code;
       code.clear();
@@ -203,19 +227,18 @@ std::string LiteralLayoutCodeBlocks(std::string_view text) {
 
 std::string LiteralTranslateBody(std::string_view body) {
   std::string text = LiteralLayoutCodeBlocks(body);
-  for (const auto& [name, form] :
-       {std::pair{"VAR", TagForm::element}, std::pair{"EVENT", TagForm::emptyTag},
-        std::pair{"METHOD", TagForm::element}, std::pair{"TYPE", TagForm::element},
-        std::pair{"CONST", TagForm::element}}) {
-    text = LiteralListLoop(text, name, form).rest;
+  for (const TagWords& tag : {kVarTag, kEventTag, kMethodTag, kTypeTag, kConstTag}) {
+    text = LiteralListLoop(text, tag.name,
+                           tag.closing.empty() ? TagForm::kEmptyTag : TagForm::kElement)
+               .rest;
   }
   std::string out;
   bool inCode = false;
   for (const std::string& line : SetText(text)) {
     const std::string trimmed(TrimView(line));
-    if (trimmed == "<%") {
+    if (trimmed == kCodeBlockOpen) {
       inCode = true;
-    } else if (trimmed == "%>") {
+    } else if (trimmed == kCodeBlockClose) {
       inCode = false;
     } else if (trimmed.empty()) {
       continue;
@@ -236,10 +259,96 @@ std::string LiteralPropertyFields(std::string_view list) {
   std::string out;
   for (const std::string& entry : table) {
     const std::string_view name = NameOfLine(entry);
-    out.append("  f").append(name).append(" : ").append(ValueForName(table, name)).append(";");
+    out.append("  ")
+        .append(kFieldPrefix)
+        .append(name)
+        .append(" : ")
+        .append(ValueForName(table, name))
+        .append(";");
     out.append(CRLF);
   }
   return out;
+}
+
+std::size_t FullEditDistance(std::string_view a, std::string_view b) {
+  const auto same = [](char x, char y) { return UpperChar(x) == UpperChar(y); };
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+      if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1])) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+namespace {
+
+// The bytes of the code point that begins at text[at] when they are valid UTF-8, else 0.
+std::size_t ValidUtf8At(std::string_view text, std::size_t at) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  std::size_t size = 0;
+  unsigned long cp = 0;
+  if (b(0) < 0x80) return 1;
+  if ((b(0) & 0xE0) == 0xC0) {
+    size = 2;
+    cp = b(0) & 0x1Fu;
+  } else if ((b(0) & 0xF0) == 0xE0) {
+    size = 3;
+    cp = b(0) & 0x0Fu;
+  } else if ((b(0) & 0xF8) == 0xF0) {
+    size = 4;
+    cp = b(0) & 0x07u;
+  } else {
+    return 0;
+  }
+  if (at + size > text.size()) return 0;
+  for (std::size_t i = 1; i < size; ++i) {
+    if ((b(i) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b(i) & 0x3Fu);
+  }
+  const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < least[size] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return size;
+}
+
+}  // namespace
+
+std::optional<std::string> LiteralRangeEdit(std::string_view text, std::size_t startLine,
+                                            std::size_t startCharacter, std::size_t endLine,
+                                            std::size_t endCharacter, std::string_view newText,
+                                            bool utf16) {
+  std::vector<std::size_t> begins{0}, ends;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    ends.push_back(i);
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    begins.push_back(i + 1);
+  }
+  ends.push_back(text.size());
+  const auto offset = [&](std::size_t line, std::size_t character) -> std::optional<std::size_t> {
+    if (line >= begins.size()) return std::nullopt;
+    std::size_t at = begins[line], units = 0;
+    while (at < ends[line]) {
+      const std::size_t valid = utf16 ? ValidUtf8At(text, at) : 1;
+      const std::size_t bytes = valid == 0 ? 1 : valid;
+      const std::size_t more = valid == 4 ? 2 : 1;
+      if (at + bytes > ends[line] || units + more > character) break;
+      units += more;
+      at += bytes;
+    }
+    return at;
+  };
+  const std::optional<std::size_t> from = offset(startLine, startCharacter);
+  const std::optional<std::size_t> to = offset(endLine, endCharacter);
+  if (!from || !to || *to < *from) return std::nullopt;
+  std::string out(text.substr(0, *from));
+  return out.append(newText).append(text.substr(*to));
 }
 
 }  // namespace qvr

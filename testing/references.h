@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "scanner/linebreaks.h"
 #include "scanner/tagscanner.h"
+#include "testing/extractions.h"
 
 namespace qvr {
 
@@ -28,8 +30,15 @@ std::string ReplaceFirst(std::string_view text, std::string_view pattern,
 std::string ReplaceWhileFound(std::string text, std::string_view pattern,
                               std::string_view replacement);
 
-// Every line followed by CR LF, the last one too.
+// The line list: text split into lines at CR LF, a lone CR or a lone LF, the text ending at its
+// first NUL (as ForEachLine walks them); every line followed by CR LF, the last one too.
+using Lines = std::vector<std::string>;
+Lines SetText(std::string_view text);
 std::string GetText(const Lines& lines);
+// GetText(SetText(text)), as the generator loads a template (NormalizeInPlace in one buffer).
+std::string NormalizeLineBreaks(std::string_view text);
+// The part of the line before its first "="; "" when it holds none.
+std::string_view NameOfLine(std::string_view line);
 // The rest of the first line with "=" whose name equals name, ASCII letters ignoring case;
 // "" without a match.
 std::string ValueForName(const Lines& lines, std::string_view name);
@@ -70,5 +79,21 @@ std::string LiteralTranslateBody(std::string_view body);
 // Property fields as the rule makes them: ";" and ":" replaced one at a time, the list split
 // into lines, each name's type looked up with ValueForName.
 std::string LiteralPropertyFields(std::string_view list);
+
+// The edit distance of the checker's near misses (insertions, deletions, substitutions and
+// swaps of neighbours, ASCII letters ignoring case) from the whole optimal-string-alignment
+// table, with no limit.
+std::size_t FullEditDistance(std::string_view a, std::string_view b);
+
+// A range edit of the language protocol, computed from the whole text each time: its lines
+// found by walking it (LF, CR LF and a lone CR end one), a position's character counted along
+// its line in bytes or, with utf16, in UTF-16 units of the code points of valid UTF-8 (every
+// other byte one unit), a character past the line's end or inside a character taken back to the
+// last whole one. Nothing when a position lies past the last line or the range ends before it
+// begins.
+std::optional<std::string> LiteralRangeEdit(std::string_view text, std::size_t startLine,
+                                            std::size_t startCharacter, std::size_t endLine,
+                                            std::size_t endCharacter, std::string_view newText,
+                                            bool utf16);
 
 }  // namespace qvr

@@ -1,8 +1,9 @@
 # The Makefile recipe beside the example templates: it generates every unit, also of a template
 # in a sub-directory, leaves up-to-date units alone, and makes a unit again once its template
-# is edited; with QVR_CHECK set, the checker passes the examples and stops at a faulty template.
-# make compile compiles a program with the units, and a compile error is named at the
-# template's line and fails the build.
+# is edited; the checker beside the generator runs by default, passes the examples and stops at
+# a faulty template, and QVR_CHECK= turns it off. make compile compiles a program with the
+# units, its compiled units in the project, and a compile error is named at the template's line
+# and fails the build.
 include("${CMAKE_CURRENT_LIST_DIR}/testlib.cmake")
 
 find_program(MAKE make)
@@ -11,6 +12,7 @@ if(NOT MAKE)
 endif()
 
 fresh_dir("${WORK_DIR}")
+file(READ "${SOURCE_DIR}/examples/shop_page.txt" page)
 set(project "${WORK_DIR}/project")
 example_templates(templates)
 list(GET templates 0 first)
@@ -37,29 +39,36 @@ endif()
 run(${make})
 expect_same_units("${WORK_DIR}/reference" "${project}")
 
-# The checker before each template: the examples pass, a faulty template stops the build
-# before its unit is made.
+# The checker before each template, by default the one beside the generator: the examples
+# pass, a faulty template stops the build before its unit is made; QVR_CHECK= skips the checks.
 file(REMOVE_RECURSE "${project}/pages")
-run(${MAKE} -C "${project}" "QVR=${QVR_BINARY}" "QVR_CHECK=${QVR_CHECK_BINARY}" clean-units units)
+run(${MAKE} -C "${project}" "QVR=${QVR_BINARY}" clean-units units)
 run(${MAKE} -C "${project}" "QVR_CHECK=${QVR_CHECK_BINARY}" check)
 file(WRITE "${project}/faulty.tpl" "${QVR_FAULTY_TEMPLATE}")
-expect_failure("${QVR_FAULTY_FINDING}"
-               ${MAKE} -C "${project}" "QVR=${QVR_BINARY}" "QVR_CHECK=${QVR_CHECK_BINARY}" units)
+expect_failure("${QVR_FAULTY_FINDING}" ${MAKE} -C "${project}" "QVR=${QVR_BINARY}" units)
 if(EXISTS "${project}/QVR_WCfaulty.pas")
   message(FATAL_ERROR "the unit of a template with an error was made")
 endif()
+expect_failure("${QVR_FAULTY_FINDING}"
+               ${MAKE} -C "${project}" "QVR=${QVR_BINARY}" "QVR_CHECK=${QVR_CHECK_BINARY}" units)
+run(${MAKE} -C "${project}" "QVR=${QVR_BINARY}" QVR_CHECK= units)
+if(NOT EXISTS "${project}/QVR_WCfaulty.pas")
+  message(FATAL_ERROR "QVR_CHECK= still checks the templates")
+endif()
 
-# Compiling: the example program builds; a typo in a template's code fails the build with
-# fpc's message at the template's line.
+# Compiling: the example program builds, its compiled units in fpc-units/, none beside the
+# run-time unit; a typo in a template's code fails the build with fpc's message at the
+# template's line.
 require_fpc()
-file(REMOVE "${project}/faulty.tpl")
+file(REMOVE "${project}/faulty.tpl" "${project}/QVR_WCfaulty.pas")
 file(COPY "${SOURCE_DIR}/examples/shop_page.pas" DESTINATION "${project}")
-# The run-time unit copied as a user starts from it, so that fpc's compiled units land in the
-# project, not in the source tree.
-file(COPY "${SOURCE_DIR}/examples/runtime/QVRBase.pas" DESTINATION "${project}/runtime")
-set(compile ${MAKE} -C "${project}" "QVR=${QVR_BINARY}" "QVR_CHECK=${QVR_CHECK_BINARY}"
-            "FPC_FLAGS=-Mdelphi -Fu${project}/runtime")
+file(COPY "${SOURCE_DIR}/examples/runtime/QVRBase.pas" DESTINATION "${WORK_DIR}/runtime")
+set(compile ${MAKE} -C "${project}" "QVR=${QVR_BINARY}"
+            "FPC_FLAGS=-Mdelphi -Fu${WORK_DIR}/runtime")
 run(${compile} PROGRAM=shop_page.pas compile)
+expect_page("${project}/shop_page" "${page}")
+expect_only("${WORK_DIR}/runtime" QVRBase.pas)
+expect_files("${project}" fpc-units/QVRBase.ppu fpc-units/QVR_WCshop.ppu)
 file(WRITE "${project}/typo.tpl" "${QVR_TYPO_TEMPLATE}")
 file(WRITE "${project}/typo_page.pas" "${QVR_TYPO_PROGRAM}")
 expect_failure("${QVR_TYPO_MESSAGE}" ${compile} PROGRAM=typo_page.pas compile)

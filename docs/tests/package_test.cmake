@@ -1,7 +1,8 @@
-# cpack builds a Debian package; unpacked into a temporary root, it holds the programs, their
-# man pages, the guide and the run-time unit; the generator there makes the same units as the
-# built one, the checker there finds nothing in the examples, and the README's walk-through
-# works with the unpacked package alone.
+# cpack builds a Debian package that lintian passes without an error or a warning; unpacked
+# into a temporary root, it holds the programs, their man pages, the guide, the recipes and the
+# run-time unit, and its changelog names its version; the generator there makes the same units
+# as the built one, the checker there finds nothing in the examples, and the README's
+# walk-through and the installed recipes work with the unpacked package alone.
 include("${CMAKE_CURRENT_LIST_DIR}/testlib.cmake")
 
 fresh_dir("${WORK_DIR}")
@@ -12,19 +13,40 @@ if(NOT count EQUAL 1)
   message(FATAL_ERROR "expected one package, found: ${debs}")
 endif()
 
-execute_process(COMMAND dpkg-deb --field "${debs}" Package Depends
+execute_process(COMMAND dpkg-deb --field "${debs}" Package Version Depends
                 OUTPUT_VARIABLE fields RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0 OR NOT fields MATCHES "Package: qvrpreprocessor")
   message(FATAL_ERROR "package fields (exit ${rc}):\n${fields}")
 endif()
 
+# Debian's own check of a package: not one error or warning (docs/package/lintian-overrides
+# holds the overrides, each with its reason).
+find_program(LINTIAN lintian)
+if(NOT LINTIAN)
+  message(FATAL_ERROR "lintian not found: install the package lintian")
+endif()
+execute_process(COMMAND "${LINTIAN}" --fail-on error,warning "${debs}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "(^|\n)[EW]: ")
+  message(FATAL_ERROR "lintian on ${debs} (exit ${rc}):\n${out}${err}")
+endif()
+
 outside_dir(outside)
 run(dpkg-deb -x "${debs}" "${outside}/root")
-expect_files("${outside}/root" usr/bin/QVRPreprocessor usr/bin/QVRCheck
-             usr/share/man/man1/QVRPreprocessor.1 usr/share/man/man1/QVRCheck.1
-             usr/share/doc/qvrpreprocessor/template-language.md
-             usr/share/qvrpreprocessor/runtime/QVRBase.pas)
+expect_kit("${outside}/root/usr")
+
+# The changelog's latest entry is the package's version.
+execute_process(COMMAND gzip -dc "${outside}/root/usr/share/doc/qvrpreprocessor/changelog.gz"
+                OUTPUT_VARIABLE changelog RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT fields MATCHES "Version: ([^\n]+)")
+  message(FATAL_ERROR "changelog.gz cannot be read (exit ${rc}), or no Version in\n${fields}")
+endif()
+set(version "${CMAKE_MATCH_1}")
+if(NOT changelog MATCHES "^qvrpreprocessor \\(${version}\\) ")
+  message(FATAL_ERROR "the changelog's latest entry is not version ${version}:\n${changelog}")
+endif()
 run_readme_walkthrough("${outside}/walkthrough" "${outside}/root/usr/bin")
+run_installed_recipes("${outside}/recipes" "${outside}/root/usr")
 
 # Depends names the C library exactly when the program needs it shared (it is linked
 # statically, so it needs nothing), and never the C++ or GCC run-times, which are linked in.

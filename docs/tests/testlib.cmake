@@ -76,6 +76,27 @@ function(expect_same_units expected_dir actual_dir)
   endforeach()
 endfunction()
 
+# What an install puts under its prefix (a package under /usr).
+function(expect_kit prefix)
+  expect_files("${prefix}" bin/QVRPreprocessor bin/QVRCheck
+               share/man/man1/QVRPreprocessor.1.gz share/man/man1/QVRCheck.1.gz
+               share/doc/qvrpreprocessor/template-language.md
+               share/doc/qvrpreprocessor/copyright share/doc/qvrpreprocessor/changelog.gz
+               share/qvrpreprocessor/runtime/QVRBase.pas
+               share/qvrpreprocessor/recipes/Makefile share/qvrpreprocessor/recipes/CMakeLists.txt)
+endfunction()
+
+# Fails unless dir holds exactly the files named: fpc wrote nothing beside a run-time unit.
+function(expect_only dir)
+  file(GLOB found RELATIVE "${dir}" "${dir}/*")
+  list(SORT found)
+  set(wanted ${ARGN})
+  list(SORT wanted)
+  if(NOT found STREQUAL wanted)
+    message(FATAL_ERROR "${dir} holds ${found}, not only ${wanted}")
+  endif()
+endfunction()
+
 function(expect_files root)
   foreach(file IN LISTS ARGN)
     if(NOT EXISTS "${root}/${file}")
@@ -194,5 +215,46 @@ function(expect_clean_check checker dir)
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
     message(FATAL_ERROR "${checker} in ${dir}: exit ${rc}\n${out}${err}")
+  endif()
+endfunction()
+
+# The example program compiled with the example templates in dir by the installed recipes, as
+# a user does who has nothing but the installed kit under prefix: the Makefile and the CMake
+# recipe copied from share/qvrpreprocessor/recipes, the programs found on the PATH, the program
+# named relative to the project, the run-time unit used where it is installed (fpc writes
+# nothing beside it), and the templates checked by default (a faulty one stops the build).
+function(run_installed_recipes dir prefix)
+  require_fpc()
+  find_program(MAKE make)
+  set(recipes "${prefix}/share/qvrpreprocessor/recipes")
+  set(runtime "${prefix}/share/qvrpreprocessor/runtime")
+  set(env ${CMAKE_COMMAND} -E env "PATH=${prefix}/bin:$ENV{PATH}")
+  example_templates(templates)
+  set(program "${SOURCE_DIR}/examples/shop_page.pas")
+  file(READ "${SOURCE_DIR}/examples/shop_page.txt" page)
+
+  file(COPY ${templates} "${program}" "${recipes}/Makefile" DESTINATION "${dir}/make")
+  run(${env} "${MAKE}" compile PROGRAM=shop_page.pas "FPC_FLAGS=-Mdelphi -Fu${runtime}"
+      WORKING_DIRECTORY "${dir}/make")
+  expect_page("${dir}/make/shop_page" "${page}")
+  file(WRITE "${dir}/make/faulty.tpl" "${QVR_FAULTY_TEMPLATE}")
+  expect_failure("${QVR_FAULTY_FINDING}" ${env} "${MAKE}" -C "${dir}/make" units)
+
+  file(COPY ${templates} "${program}" "${recipes}/CMakeLists.txt" DESTINATION "${dir}/cmake")
+  run(${env} ${CMAKE_COMMAND} -S "${dir}/cmake" -B "${dir}/cmake/build"
+      -DQVR_PROGRAM=shop_page.pas "-DQVR_FPC_FLAGS=-Mdelphi -Fu${runtime}")
+  run(${env} ${CMAKE_COMMAND} --build "${dir}/cmake/build")
+  expect_page("${dir}/cmake/build/shop_page" "${page}")
+  file(WRITE "${dir}/cmake/faulty.tpl" "${QVR_FAULTY_TEMPLATE}")
+  expect_failure("${QVR_FAULTY_FINDING}" ${env} ${CMAKE_COMMAND} --build "${dir}/cmake/build")
+
+  expect_only("${runtime}" QVRBase.pas)
+endfunction()
+
+# Runs a compiled page program: it must print the page.
+function(expect_page program page)
+  execute_process(COMMAND "${program}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL page)
+    message(FATAL_ERROR "${program} (exit ${rc}) printed\n${out}${err}\ninstead of\n${page}")
   endif()
 endfunction()

@@ -1,6 +1,6 @@
-# The tests of the documentation's install, package and build recipes: scripts run once, not
-# per sanitizer flavour, each in its own scratch directory.
-foreach(check install package manpage make_recipe cmake_recipe)
+# The tests of the documentation's install, package, build recipes and editors' settings:
+# scripts run once, not per sanitizer flavour, each in its own scratch directory.
+foreach(check install package manpage make_recipe cmake_recipe editors)
   add_test(NAME docs.${check}
            COMMAND ${CMAKE_COMMAND}
                    -DQVR_BINARY=$<TARGET_FILE:QVRPreprocessor>

@@ -51,6 +51,13 @@ type
 var
   Outputstream: TQVROutputStream;
 
+{ The text with the five characters that mean something in markup written as character
+  references: & < > " and ' become &amp; &lt; &gt; &quot; and &#39;. A value from a request
+  (a form field, a query parameter, a cookie) written through it stays text, also inside an
+  attribute value in either quotes; written raw, it can close the attribute or the element
+  and add its own markup or script to the page. }
+function HTMLEncode(const s: string): string;
+
 implementation
 
 constructor TQVRObject.Create(AOwner: TComponent);
@@ -133,6 +140,42 @@ end;
 procedure TQVROutputStream.Clear;
 begin
   FPage := '';
+end;
+
+{ Sized first, then filled: one pass each, whatever the text. }
+function HTMLEncode(const s: string): string;
+var
+  i, n: Integer;
+  entity: string;
+begin
+  n := Length(s);
+  for i := 1 to Length(s) do
+    case s[i] of
+      '&', '''': Inc(n, 4);
+      '<', '>': Inc(n, 3);
+      '"': Inc(n, 5);
+    end;
+  Result := '';
+  SetLength(Result, n);
+  n := 0;
+  for i := 1 to Length(s) do
+  begin
+    case s[i] of
+      '&': entity := '&amp;';
+      '<': entity := '&lt;';
+      '>': entity := '&gt;';
+      '"': entity := '&quot;';
+      '''': entity := '&#39;';
+    else
+      begin
+        Inc(n);
+        Result[n] := s[i];
+        Continue;
+      end;
+    end;
+    Move(entity[1], Result[n + 1], Length(entity));
+    Inc(n, Length(entity));
+  end;
 end;
 
 initialization
