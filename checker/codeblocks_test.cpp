@@ -87,6 +87,9 @@ TEST(JoinedLines, Table) {
 TEST(BodyLines, AreTheTranslatorsLines) {
   ExpectOutputs({
       {"<p><VAR>i: Integer<TYPE></VAR>one\ntwo</TYPE></p>\n",
+       "page.tpl:1:25: error: \"</VAR>\" in the TYPE element is markup, which the unit's type "
+       "section gets as written, so it does not compile: is a closing tag missing, or two "
+       "swapped? [markup-in-declarations]\n"
        "page.tpl:1:34: warning: the line break after \"one\" is not written, so the page reads "
        "\"onetwo\": end the line with a blank, or begin the next one with one [joined-lines]\n"},
       {"<p>one<EVENT NAME=\"x\"/>\n<VAR><EVENT NAME=\"y\"></VAR>two/></p>\n",

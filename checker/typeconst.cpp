@@ -63,6 +63,76 @@ void CheckEmptySection(const TemplateModel& model, const TagWords& words, const 
   });
 }
 
+constexpr std::size_t npos = std::string_view::npos;
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The first markup in declarations, which the unit's section gets as written, outside Pascal's
+// strings and comments: a closing tag ("</COMPONENT>", closing tags swapped), an opening tag
+// ("<p>"), an HTML comment or a code-block marker, or a "<" that ends them (a bracket typed
+// twice before the closing tag); npos for none. A "<" after a name, a ")", "]" or ">" is
+// Pascal's (a generic type, a comparison).
+std::size_t MarkupInDeclarations(std::string_view d) {
+  std::size_t last = npos;  // the last character outside strings and comments, not a blank
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    const char c = d[i];
+    const char next = i + 1 < d.size() ? d[i + 1] : '\0';
+    std::size_t skip = npos;  // the last character of a string or comment that begins here
+    if (c == '\'') {
+      skip = d.find('\'', i + 1);
+    } else if (c == '{') {
+      skip = d.find('}', i + 1);
+    } else if (c == '(' && next == '*') {
+      skip = d.find("*)", i + 2);
+      if (skip != npos) ++skip;
+    } else if (c == '/' && next == '/') {
+      skip = d.find_first_of("\r\n", i);
+      if (skip == npos) return npos;
+    }
+    if (skip != npos) {
+      i = skip;
+      continue;
+    }
+    if (c == '\'' || c == '{' || (c == '(' && next == '*')) return npos;  // never closed
+    if (static_cast<unsigned char>(c) <= ' ') continue;
+    const std::size_t before = last;
+    last = i;
+    if (c != '<') continue;
+    if (next == '/' || next == '!' || next == '%') return i;
+    if (!IsLetter(next)) continue;
+    const char prior = before == npos ? ' ' : d[before];
+    if (IsIdentifierChar(prior) || prior == ')' || prior == ']' || prior == '>') continue;
+    std::size_t end = i + 1;
+    while (end < d.size() && IsIdentifierChar(d[end])) ++end;
+    if (end < d.size() && (d[end] == '>' || d[end] == '/' || d[end] == ' ')) return i;
+  }
+  return last != npos && d[last] == '<' ? last : npos;
+}
+
+// Markup in a TYPE or CONST element's content: the section gets it as written, which does not
+// compile. Told once for each element.
+void CheckDeclarationsMarkup(const TemplateModel& model, std::string_view name,
+                             std::string_view content, Findings& findings) {
+  const std::size_t at = MarkupInDeclarations(content);
+  if (at == npos) return;
+  std::size_t size = 1;
+  while (at + size < content.size() && size < 12 && content[at + size] != '>' &&
+         static_cast<unsigned char>(content[at + size]) > ' ') {
+    ++size;
+  }
+  if (at + size < content.size() && content[at + size] == '>') ++size;
+  findings.Error(Check::kMarkupInDeclarations, model.RangeOf(content.substr(at, size)),
+                 [](const Values& v) {
+                   const bool lone = v.Text(2).size() == 1;
+                   return Quoted(v.Text(2)) + " in the " + std::string(v.Text(0)) +
+                          " element is markup, which the unit's " + std::string(v.Text(1)) +
+                          " section gets as written, so it does not compile" +
+                          (lone ? std::string("; remove it")
+                                : std::string(": is a closing tag missing, or two swapped?"));
+                 },
+                 {name, name == kTypeTag.name ? "type" : "const", content.substr(at, size)});
+}
+
 }  // namespace
 
 void CheckTypeAndConst(const TemplateModel& model, std::vector<std::size_t>& otherCase,
@@ -77,6 +147,7 @@ void CheckTypeAndConst(const TemplateModel& model, std::vector<std::size_t>& oth
   ForEachContent(text, kTypeTag, model.Index().types, otherCase,
                  [&](std::string_view element, std::string_view content) {
                    CheckElementTag(model, element, Tag::kType, findings);
+                   CheckDeclarationsMarkup(model, kTypeTag.name, content, findings);
                    for (const Token& t : IdentifierTokens(content)) {
                      if (!t.declared) continue;
                      types.try_emplace(UpperCase(t.text), t.text);
@@ -86,6 +157,7 @@ void CheckTypeAndConst(const TemplateModel& model, std::vector<std::size_t>& oth
       text, kConstTag, model.Index().consts, otherCase,
       [&](std::string_view element, std::string_view content) {
         CheckElementTag(model, element, Tag::kConst, findings);
+        CheckDeclarationsMarkup(model, kConstTag.name, content, findings);
         if (types.empty()) return;
         for (const Token& t : IdentifierTokens(content)) {
           if (t.declared) continue;

@@ -46,5 +46,33 @@ TEST(EmptySection, Table) {
   });
 }
 
+// The sections get their elements' content as written: markup there does not compile, but
+// Pascal's own "<" (generics, comparisons) and markup in strings and comments are no markup.
+TEST(MarkupInDeclarations, Table) {
+  ExpectOutputs({
+      // Closing tags swapped: the CONST element runs on over the component's end.
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "<CONST>A = 1;</COMPONENT>\n"
+       "<p>x</p></CONST>\n",
+       "page.tpl:2:14: error: \"</COMPONENT>\" in the CONST element is markup, which the unit's "
+       "const section gets as written, so it does not compile: is a closing tag missing, or two "
+       "swapped? [markup-in-declarations]\n"},
+      {"<COMPONENT CLASS=\"TA\"><TYPE>TMode = (mA, mB);<</TYPE></COMPONENT>\n",
+       "page.tpl:1:46: error: \"<\" in the TYPE element is markup, which the unit's type "
+       "section gets as written, so it does not compile; remove it [markup-in-declarations]\n"},
+      {"<COMPONENT CLASS=\"TA\"><TYPE>TMode = (mA, mB); <b>x</b></TYPE></COMPONENT>\n",
+       "page.tpl:1:47: error: \"<b>\" in the TYPE element is markup, which the unit's type "
+       "section gets as written, so it does not compile: is a closing tag missing, or two "
+       "swapped? [markup-in-declarations]\n"},
+      {"<COMPONENT CLASS=\"TA\" USES=\"fgl\">\n"
+       "<TYPE>TNames = specialize TFPGList<string>;\n"
+       "TGrid = array[0..1] of TNames; { <p> stays } // and </p>\n"
+       "</TYPE>\n"
+       "<CONST>Open = '<p class=\"a\">'; Less = 1 < 2; Pair = (1)<(2); Max = 3 <4;</CONST>\n"
+       "</COMPONENT>\n",
+       ""},
+  });
+}
+
 }  // namespace
 }  // namespace qvr

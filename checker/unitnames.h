@@ -63,6 +63,11 @@ class FilesBeside {
     bool named = false;                      // it declares a class of its own, by a name
   };
   const Declared* ClassesOf(std::string_view file) const;
+  // Whether ClassesOf read the template of base name file: its classes are kept until this
+  // is made again, which the caller must do when that template's text changes.
+  bool ReadClassesOf(std::string_view file) const {
+    return declared_.find(file) != declared_.end();
+  }
   // The template whose base name is base in any letter case, as its base and file name.
   std::optional<std::pair<std::string_view, std::string_view>> TemplateFolded(
       std::string_view base) const;

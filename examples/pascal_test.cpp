@@ -251,6 +251,10 @@ const Mistake kMistakes[] = {
      "<COMPONENT CLASS=\"TA\" PROPERTIES=\"Closed:Boolean\">\n"
      "<% if Closed then %><p>closed</p><% else %><p>open</p>\n</COMPONENT>\n"},
     {"empty-section", "page.tpl", "<COMPONENT CLASS=\"TA\"><CONST></CONST></COMPONENT>\n"},
+    {"markup-in-declarations", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><CONST>A = 1;</COMPONENT>\n<p>x</p></CONST>\n"},
+    {"markup-in-declarations", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><TYPE>TMode = (mA, mB);<</TYPE></COMPONENT>\n"},
     {"var-declaration", "page.tpl",
      "<COMPONENT CLASS=\"TA\"><VAR>i: Integer line: string</VAR><% i := 1; %></COMPONENT>\n"},
     {"var-declaration", "page.tpl",

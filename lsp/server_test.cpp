@@ -294,6 +294,21 @@ TEST(LanguageServer, OpenBuffersAreTemplatesBesideAndTheirChangesRecheckWhoNames
   EXPECT_EQ(again[0]["code"], "missing-template");
 }
 
+// The classes a sub-component's template declares, read once, are read again when it changes.
+TEST(LanguageServer, AChangedTemplateBesideGivesItsClassesAnew) {
+  Session s;
+  EXPECT_EQ(s.Open("cart.tpl", "<COMPONENT CLASS=\"TCart\"></COMPONENT>\n"), Json::array());
+  EXPECT_EQ(s.Open("shop.tpl",
+                   "<COMPONENT CLASS=\"TShop\"><WEBCOMPONENT NAME=\"C\" CLASS=\"TCart\" "
+                   "FILE=\"cart\"/></COMPONENT>\n"),
+            Json::array());
+  s.Edit("cart.tpl", 2, Range(0, 18, 0, 22), "Basket");  // TCart becomes TBasket
+  EXPECT_EQ(s.client.Diagnostics(s.Uri("cart.tpl")), Json::array());
+  const Json shop = s.client.Diagnostics(s.Uri("shop.tpl")).value();
+  ASSERT_EQ(shop.size(), 1u) << shop;
+  EXPECT_EQ(shop[0]["code"], "unknown-class") << shop;
+}
+
 TEST(LanguageServer, ABufferIsReadBesideBeforeTheFileOnDisk) {
   ScratchDir dir;
   WriteFile(dir / "cart.tpl", "on disk");
