@@ -551,7 +551,14 @@ class BodyLinesCheck {
     const std::size_t codeLike = markupSince_ == kNone ? kNone : CodeLikeIn(markupSince_, at);
     markupSince_ = at + 2;  // the next one looks no further back
     if (codeLike != kNone) {
-      report.Note(At(JustBefore(codeLike), 1), [](const Values&) {
+      // At the code itself, unless a line of blanks before it is where the "<%" stood.
+      std::size_t begin = JustBefore(codeLike);
+      if (begin != codeLike) {
+        std::size_t lineStart = begin;
+        while (lineStart > 0 && t_[lineStart - 1] != '\n' && t_[lineStart - 1] != '\r') --lineStart;
+        if (!TrimView(t_.substr(lineStart, begin - lineStart)).empty()) begin = codeLike;
+      }
+      report.Note(At(begin, 1), [](const Values&) {
         return std::string("the code most likely begins here, where its \"<%\" is missing");
       });
     } else if (markupSince_ != kNone && markupSince_ < at) {

@@ -139,7 +139,14 @@ TEST(StrayCodeClose, Table) {
        " Outputstream.write(Name); %></p>\n",
        "page.tpl:2:28: error: \"%>\" closes no code block: the code before it is markup, which "
        "the generator writes into the page; is a \"<%\" missing? [stray-code-close]\n"
-       "page.tpl:1:15: note: the code most likely begins here, where its \"<%\" is missing\n"},
+       "page.tpl:2:2: note: the code most likely begins here, where its \"<%\" is missing\n"},
+      // Where a line of its own held the "<%", the note is there.
+      {"<h1>Title</h1>\n"
+       "\n"
+       " Outputstream.write(Name); %></p>\n",
+       "page.tpl:3:28: error: \"%>\" closes no code block: the code before it is markup, which "
+       "the generator writes into the page; is a \"<%\" missing? [stray-code-close]\n"
+       "page.tpl:2:1: note: the code most likely begins here, where its \"<%\" is missing\n"},
       // Typed twice: dropped when the layout gives it a line of its own, else written.
       {"<p><% x; %>%>\n"
        "</p><% y; %>%></p>\n",
