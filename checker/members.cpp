@@ -187,13 +187,15 @@ std::string_view DeclaredName(std::string_view element, std::string_view tagName
 
 // What is wrong with a signature's attribute, for its message.
 enum class SignatureFault : std::size_t {
-  kReturnColon,  // RETURN=": string": the generator writes the ":" itself
-  kParentheses,  // PARAMETERS="(a: Integer)": and the parentheses
-  kJoined,       // PARAMETERS and PARAMS joined with nothing between
-  kEmptyGroup,   // ";;", or a ";" at an end of the list
-  kNoName,       // a group that does not begin with a name
-  kNoColon,      // names and a type with no ":" between ("Who string")
-  kNoType,       // names without a type, and no const, var or out that allows none
+  kReturnColon,      // RETURN=": string": the generator writes the ":" itself
+  kParentheses,      // PARAMETERS="(a: Integer)": and the parentheses
+  kJoined,           // PARAMETERS and PARAMS joined with nothing between
+  kEmptyGroup,       // ";;", or a ";" at an end of the list
+  kNoName,           // a group that does not begin with a name
+  kNoColon,          // names and a type with no ":" between ("Who string")
+  kNoType,           // names without a type, and no const, var or out that allows none
+  kCommaAfterType,   // "a: Integer, b: string": groups are separated by ";"
+  kReturnSemicolon,  // RETURN="Integer;": the generator writes the ";" after it
 };
 
 void SignatureError(const TemplateModel& model, std::string_view attribute, std::string_view at,
@@ -222,6 +224,13 @@ void SignatureError(const TemplateModel& model, std::string_view attribute, std:
                      case SignatureFault::kNoColon:
                        return "parameter " + group + " in " + name +
                               " has no \":\" between its name and its type";
+                     case SignatureFault::kCommaAfterType:
+                       return "a \",\" after a parameter's type in " + name +
+                              ": parameters of different types are separated by \";\"; write "
+                              "\";\" for it";
+                     case SignatureFault::kReturnSemicolon:
+                       return "RETURN is the result type alone: the generator writes the \";\" "
+                              "after it, so the heading gets two; leave it out";
                      default:
                        return "parameter " + group + " in " + name +
                               " has no type: write \"name: Type\" (only const, var and out "
@@ -299,7 +308,27 @@ std::pair<std::size_t, std::size_t> GroupFault(std::string_view g) {
       if (untypedAllowed) return {kFine, 0};
       return {static_cast<std::size_t>(SignatureFault::kNoType), 0};
     }
-    if (g[i] == ':') return {kFine, 0};
+    if (g[i] == ':') {
+      // The type, up to a default value: a "," there begins another group's names.
+      int depth = 0;
+      for (std::size_t k = i + 1; k < g.size(); ++k) {
+        const char c = g[k];
+        if (c == '\'') {
+          const std::size_t close = g.find('\'', k + 1);
+          if (close == std::string_view::npos) break;
+          k = close;
+        } else if (c == '(' || c == '[' || c == '<') {
+          ++depth;
+        } else if ((c == ')' || c == ']' || c == '>') && depth > 0) {
+          --depth;
+        } else if (depth == 0 && c == '=') {
+          break;
+        } else if (depth == 0 && c == ',') {
+          return {static_cast<std::size_t>(SignatureFault::kCommaAfterType), k};
+        }
+      }
+      return {kFine, 0};
+    }
     if (g[i] != ',') {
       if (IsIdentifierStart(g[i])) return {static_cast<std::size_t>(SignatureFault::kNoColon), i};
       return {kFine, 0};  // something Pascal may read; the compiler tells
@@ -321,6 +350,9 @@ void CheckSignature(const TemplateModel& model, const Signature& sig, Findings& 
   if (!ret.empty() && ret.front() == ':') {
     SignatureError(model, kReturnAttribute, ret.substr(0, 1), SignatureFault::kReturnColon,
                    findings);
+  } else if (!ret.empty() && ret.back() == ';') {
+    SignatureError(model, kReturnAttribute, ret.substr(ret.size() - 1),
+                   SignatureFault::kReturnSemicolon, findings);
   }
   const std::string_view parameters = TrimView(sig.parameters);
   const std::string_view params = TrimView(sig.params);
@@ -358,7 +390,10 @@ void CheckSignature(const TemplateModel& model, const Signature& sig, Findings& 
           const auto [fault, at] = GroupFault(group);
           if (fault == kFine) return;
           told = true;
-          SignatureError(model, attribute, group, static_cast<SignatureFault>(fault), findings);
+          const auto f = static_cast<SignatureFault>(fault);
+          SignatureError(model, attribute,
+                         f == SignatureFault::kCommaAfterType ? group.substr(at, 1) : group, f,
+                         findings);
         },
         emptyInside, lastBlank, firstBlank);
     const bool trailing = lastBlank && !(first && meets);

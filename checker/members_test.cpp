@@ -164,6 +164,15 @@ TEST(SignatureSyntax, Table) {
        "its end, which does not compile; remove the extra \";\" [signature-syntax]\n"
        "page.tpl:7:31: error: parameter \"a\" in PARAMETERS has no type: write \"name: Type\" "
        "(only const, var and out parameters may have none) [signature-syntax]\n"},
+      // Pascal's separators written where the generator writes its own.
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "<METHOD NAME=\"M\" PARAMETERS=\"a: Integer, b: string\"><% %></METHOD>\n"
+       "<METHOD NAME=\"F\" RETURN=\"Integer;\"><% result := 1; %></METHOD>\n"
+       "</COMPONENT>\n",
+       "page.tpl:2:40: error: a \",\" after a parameter's type in PARAMETERS: parameters of "
+       "different types are separated by \";\"; write \";\" for it [signature-syntax]\n"
+       "page.tpl:3:33: error: RETURN is the result type alone: the generator writes the \";\" "
+       "after it, so the heading gets two; leave it out [signature-syntax]\n"},
       // Lists Pascal takes: untyped var and const parameters, defaults, names going on into PARAMS.
       {"<COMPONENT CLASS=\"TA\">\n"
        "<EVENT NAME=\"OnA\" PARAMETERS=\"Sender: TObject; const Title, Text: string; var Data\" "
@@ -171,6 +180,8 @@ TEST(SignatureSyntax, Table) {
        "<EVENT NAME=\"OnB\" PARAMETERS=\"const Who: string; \" PARAMS=\"Stars: Integer\"/>\n"
        "<EVENT NAME=\"OnC\" PARAMETERS=\"a, \" PARAMS=\"b: array of Integer\" "
        "RETURN=\"Boolean\"/>\n"
+       "<EVENT NAME=\"OnD\" PARAMETERS=\"d: TDictionary<string, Integer>; x: Integer = Max(1, "
+       "2)\"/>\n"
        "</COMPONENT>\n",
        ""},
   });

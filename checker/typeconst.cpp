@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "checker/attributes.h"
 #include "checker/pascal.h"
@@ -109,12 +110,76 @@ std::size_t MarkupInDeclarations(std::string_view d) {
   return last != npos && d[last] == '<' ? last : npos;
 }
 
+// The first and the last character of declarations outside Pascal's comments (a string is
+// one, as written); npos for none.
+std::pair<std::size_t, std::size_t> SignificantEnds(std::string_view d) {
+  std::size_t first = npos, last = npos;
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    const char c = d[i];
+    const char next = i + 1 < d.size() ? d[i + 1] : '\0';
+    std::size_t skip = npos;
+    if (c == '{') {
+      skip = d.find('}', i + 1);
+    } else if (c == '(' && next == '*') {
+      skip = d.find("*)", i + 2);
+      if (skip != npos) ++skip;
+    } else if (c == '/' && next == '/') {
+      skip = d.find_first_of("\r\n", i);
+      if (skip == npos) break;
+    } else if (static_cast<unsigned char>(c) <= ' ') {
+      continue;
+    } else {
+      if (first == npos) first = i;
+      last = i;
+      if (c == '\'') {
+        skip = d.find('\'', i + 1);
+        if (skip != npos) last = skip;
+      } else {
+        continue;
+      }
+    }
+    if (skip == npos) return {npos, npos};  // a string or comment never closed: the compiler tells
+    i = skip;
+  }
+  return {first, last};
+}
+
+// A TYPE or CONST element's content as its section takes it: after the section's keyword,
+// which the unit writes itself, and before what follows the section (another element's
+// content, the classes' "type"), so its last declaration ends with ";".
+void CheckDeclarationsSyntax(const TemplateModel& model, std::string_view name,
+                             std::string_view content, Findings& findings) {
+  const auto [first, last] = SignificantEnds(content);
+  if (first == npos) return;
+  std::size_t end = first;
+  while (end < content.size() && IsIdentifierChar(content[end])) ++end;
+  const std::string_view word = content.substr(first, end - first);
+  const bool keyword = end < content.size() && static_cast<unsigned char>(content[end]) <= ' ' &&
+                       (EqualsFolded(word, "type") || EqualsFolded(word, "const") ||
+                        EqualsFolded(word, "var") || EqualsFolded(word, "resourcestring"));
+  if (!keyword && content[last] == ';') return;
+  const std::string_view section = name == kTypeTag.name ? "type" : "const";
+  findings.Error(Check::kDeclarationSyntax, model.RangeOf(keyword ? word : content.substr(last, 1)),
+                 [](const Values& v) {
+                   const std::string element = std::string(v.Text(0)) + " element";
+                   if (v.Flag(3)) {
+                     return "the " + element + " begins with \"" + std::string(v.Text(2)) +
+                            "\", but the unit writes the line \"" + std::string(v.Text(1)) +
+                            "\" before its content itself, which does not compile; leave it out";
+                   }
+                   return "the last declaration of the " + element +
+                          " does not end with \";\", so it runs into what the unit writes "
+                          "after it, which does not compile; end it with \";\"";
+                 },
+                 {name, section, word, std::size_t{keyword}});
+}
+
 // Markup in a TYPE or CONST element's content: the section gets it as written, which does not
 // compile. Told once for each element.
-void CheckDeclarationsMarkup(const TemplateModel& model, std::string_view name,
+bool CheckDeclarationsMarkup(const TemplateModel& model, std::string_view name,
                              std::string_view content, Findings& findings) {
   const std::size_t at = MarkupInDeclarations(content);
-  if (at == npos) return;
+  if (at == npos) return false;
   std::size_t size = 1;
   while (at + size < content.size() && size < 12 && content[at + size] != '>' &&
          static_cast<unsigned char>(content[at + size]) > ' ') {
@@ -131,6 +196,7 @@ void CheckDeclarationsMarkup(const TemplateModel& model, std::string_view name,
                                 : std::string(": is a closing tag missing, or two swapped?"));
                  },
                  {name, name == kTypeTag.name ? "type" : "const", content.substr(at, size)});
+  return true;
 }
 
 }  // namespace
@@ -147,7 +213,10 @@ void CheckTypeAndConst(const TemplateModel& model, std::vector<std::size_t>& oth
   ForEachContent(text, kTypeTag, model.Index().types, otherCase,
                  [&](std::string_view element, std::string_view content) {
                    CheckElementTag(model, element, Tag::kType, findings);
-                   CheckDeclarationsMarkup(model, kTypeTag.name, content, findings);
+                   // Markup in it tells why the declarations do not end as they should.
+                   if (!CheckDeclarationsMarkup(model, kTypeTag.name, content, findings)) {
+                     CheckDeclarationsSyntax(model, kTypeTag.name, content, findings);
+                   }
                    for (const Token& t : IdentifierTokens(content)) {
                      if (!t.declared) continue;
                      types.try_emplace(UpperCase(t.text), t.text);
@@ -157,7 +226,9 @@ void CheckTypeAndConst(const TemplateModel& model, std::vector<std::size_t>& oth
       text, kConstTag, model.Index().consts, otherCase,
       [&](std::string_view element, std::string_view content) {
         CheckElementTag(model, element, Tag::kConst, findings);
-        CheckDeclarationsMarkup(model, kConstTag.name, content, findings);
+        if (!CheckDeclarationsMarkup(model, kConstTag.name, content, findings)) {
+          CheckDeclarationsSyntax(model, kConstTag.name, content, findings);
+        }
         if (types.empty()) return;
         for (const Token& t : IdentifierTokens(content)) {
           if (t.declared) continue;

@@ -46,6 +46,35 @@ TEST(EmptySection, Table) {
   });
 }
 
+// Each element's content is written after the section's keyword and before what follows the
+// section: neither the keyword nor the last ";" may be left to the unit.
+TEST(DeclarationSyntax, Table) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "<TYPE>type TMode = (mA, mB);</TYPE>\n"
+       "<CONST>Max = 3</CONST>\n"
+       "<CONST>Min = 1; { the least }</CONST>\n"
+       "<CONST>\n"
+       "  Title = 'a';\n"
+       "  Name = 'b' // the last\n"
+       "</CONST>\n"
+       "</COMPONENT>\n",
+       "page.tpl:2:7: error: the TYPE element begins with \"type\", but the unit writes the line "
+       "\"type\" before its content itself, which does not compile; leave it out "
+       "[declaration-syntax]\n"
+       "page.tpl:3:14: error: the last declaration of the CONST element does not end with \";\", "
+       "so it runs into what the unit writes after it, which does not compile; end it with "
+       "\";\" [declaration-syntax]\n"
+       "page.tpl:7:12: error: the last declaration of the CONST element does not end with \";\", "
+       "so it runs into what the unit writes after it, which does not compile; end it with "
+       "\";\" [declaration-syntax]\n"},
+      // A later keyword opens a section of its own; a name that begins like one is a name.
+      {"<COMPONENT CLASS=\"TA\"><TYPE>TMode = (mA, mB);\nconst\n  Default = mA; // first\n"
+       "</TYPE><CONST>Constant = 'x;'; Typed: Integer = 2;</CONST></COMPONENT>\n",
+       ""},
+  });
+}
+
 // The sections get their elements' content as written: markup there does not compile, but
 // Pascal's own "<" (generics, comparisons) and markup in strings and comments are no markup.
 TEST(MarkupInDeclarations, Table) {

@@ -51,8 +51,11 @@ void CheckVarDeclarations(const TemplateModel& model, std::string_view content,
                    EqualsFolded(w, "class") || EqualsFolded(w, "interface");
   });
   if (typeOfItsOwn) return;
+  bool firstDeclaration = true;
   ForEachDeclaration(TrimView(content), [&](std::string_view, std::string_view written) {
     if (told) return;
+    const bool opening = firstDeclaration;
+    firstDeclaration = false;
     const std::string_view d = TrimView(written);
     // What is wrong: 0 no name first, 1 no ":", 2 a second ":", 3 a "," after the type, 4 a
     // "<" at its end, 5 a "//" comment; and where.
@@ -66,6 +69,13 @@ void CheckVarDeclarations(const TemplateModel& model, std::string_view content,
       first = close + (d[first] == '{' ? 1 : 2);
       while (first < d.size() && static_cast<unsigned char>(d[first]) <= ' ') ++first;
     }
+    // The section's own keyword, which the unit writes before the content: "var var".
+    std::size_t keyword = first;
+    while (keyword < d.size() && IsIdentifierChar(d[keyword])) ++keyword;
+    const std::string_view firstWord = d.substr(first, keyword - first);
+    const bool sectionWord =
+        opening && keyword < d.size() && static_cast<unsigned char>(d[keyword]) <= ' ' &&
+        (EqualsFolded(firstWord, "var") || EqualsFolded(firstWord, "threadvar"));
     std::size_t comment = std::string_view::npos;
     for (std::size_t i = 0; i + 1 < d.size() && comment == std::string_view::npos; ++i) {
       if (d[i] == '\'' || d[i] == '{') {
@@ -76,7 +86,10 @@ void CheckVarDeclarations(const TemplateModel& model, std::string_view content,
         comment = i;
       }
     }
-    if (comment != std::string_view::npos) {
+    if (sectionWord) {
+      why = 8;
+      at = first;
+    } else if (comment != std::string_view::npos) {
       // Alone in its piece, it comments out nothing but the section's "; ".
       const std::size_t lineEnd = d.find_first_of("\r\n", comment);
       const bool alone = comment == first &&
@@ -153,6 +166,10 @@ void CheckVarDeclarations(const TemplateModel& model, std::string_view content,
                                 "\";\"; write \";\" for it";
                        case 4:
                          return what + "ends in a \"<\", which the var section gets as written";
+                       case 8:
+                         return what +
+                                "begins with \"var\", which the unit writes before the VAR "
+                                "element's content, so it reads \"var var\"; leave it out";
                        case 7:
                          return what +
                                 "goes on over a line break, which the var section deletes: is "

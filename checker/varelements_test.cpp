@@ -58,6 +58,14 @@ TEST(HtmlVar, Table) {
 
 TEST(VarDeclaration, Table) {
   ExpectOutputs({
+      // The section's keyword written in, as in Pascal; a later "var" opens a section of its own.
+      {"<COMPONENT CLASS=\"TA\"><VAR>var i: Integer;</VAR><% i := 1; %></COMPONENT>\n",
+       "page.tpl:1:28: error: declaration \"var i: Integer\" in the VAR element begins with "
+       "\"var\", which the unit writes before the VAR element's content, so it reads \"var "
+       "var\"; leave it out [var-declaration]\n"},
+      {"<COMPONENT CLASS=\"TA\"><VAR>variant: Integer; var j: Integer</VAR><% j := variant; %>"
+       "</COMPONENT>\n",
+       ""},
       {"<COMPONENT CLASS=\"TA\">\n"
        "<VAR>i: Integer line: string</VAR>\n"
        "<METHOD NAME=\"M\"><VAR>>s: string</VAR><% s := ''; %></METHOD>\n"

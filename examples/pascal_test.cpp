@@ -251,6 +251,12 @@ const Mistake kMistakes[] = {
      "<COMPONENT CLASS=\"TA\" PROPERTIES=\"Closed:Boolean\">\n"
      "<% if Closed then %><p>closed</p><% else %><p>open</p>\n</COMPONENT>\n"},
     {"empty-section", "page.tpl", "<COMPONENT CLASS=\"TA\"><CONST></CONST></COMPONENT>\n"},
+    {"declaration-syntax", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><TYPE>type TMode = (mA, mB);</TYPE></COMPONENT>\n"},
+    {"declaration-syntax", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><CONST>A = 1</CONST></COMPONENT>\n"},
+    {"var-declaration", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><VAR>var i: Integer;</VAR><% i := 1; %></COMPONENT>\n"},
     {"markup-in-declarations", "page.tpl",
      "<COMPONENT CLASS=\"TA\"><CONST>A = 1;</COMPONENT>\n<p>x</p></CONST>\n"},
     {"markup-in-declarations", "page.tpl",
@@ -264,6 +270,12 @@ const Mistake kMistakes[] = {
     {"signature-syntax", "page.tpl",
      "<COMPONENT CLASS=\"TA\"><METHOD NAME=\"M\" PARAMETERS=\"(a: Integer)\"></METHOD>"
      "</COMPONENT>\n"},
+    {"signature-syntax", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><METHOD NAME=\"M\" PARAMETERS=\"a: Integer, b: string\">"
+     "</METHOD></COMPONENT>\n"},
+    {"signature-syntax", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><METHOD NAME=\"F\" RETURN=\"Integer;\"><% result := 1; %>"
+     "</METHOD></COMPONENT>\n"},
     {"signature-syntax", "page.tpl",
      "<COMPONENT CLASS=\"TA\"><EVENT NAME=\"OnA\" PARAMETERS=\"a: Integer\" PARAMS=\"b: "
      "string\"/></COMPONENT>\n"},
