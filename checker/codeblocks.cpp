@@ -551,16 +551,21 @@ class BodyLinesCheck {
     const std::size_t codeLike = markupSince_ == kNone ? kNone : CodeLikeIn(markupSince_, at);
     markupSince_ = at + 2;  // the next one looks no further back
     if (codeLike != kNone) {
-      // At the code itself, unless a line of blanks before it is where the "<%" stood.
-      std::size_t begin = JustBefore(codeLike);
-      if (begin != codeLike) {
-        std::size_t lineStart = begin;
-        while (lineStart > 0 && t_[lineStart - 1] != '\n' && t_[lineStart - 1] != '\r') --lineStart;
-        if (!TrimView(t_.substr(lineStart, begin - lineStart)).empty()) begin = codeLike;
-      }
-      report.Note(At(begin, 1), [](const Values&) {
+      // At the code itself, or at a line of blanks before it where the "<%" stood; where
+      // markup ends the line before, also there, where a "<%" is often written.
+      const std::size_t before = JustBefore(codeLike);
+      std::size_t lineStart = before;
+      while (lineStart > 0 && t_[lineStart - 1] != '\n' && t_[lineStart - 1] != '\r') --lineStart;
+      const bool markupBefore =
+          before != codeLike && !TrimView(t_.substr(lineStart, before - lineStart)).empty();
+      report.Note(At(markupBefore ? codeLike : before, 1), [](const Values&) {
         return std::string("the code most likely begins here, where its \"<%\" is missing");
       });
+      if (markupBefore) {
+        report.Note(At(before, 1), [](const Values&) {
+          return std::string("or the \"<%\" is missing at the end of the line before, here");
+        });
+      }
     } else if (markupSince_ != kNone && markupSince_ < at) {
       report.Note(At(markupSince_, 1), [](const Values&) {
         return std::string("the markup since the last code block begins here");

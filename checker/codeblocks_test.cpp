@@ -139,7 +139,8 @@ TEST(StrayCodeClose, Table) {
        " Outputstream.write(Name); %></p>\n",
        "page.tpl:2:28: error: \"%>\" closes no code block: the code before it is markup, which "
        "the generator writes into the page; is a \"<%\" missing? [stray-code-close]\n"
-       "page.tpl:2:2: note: the code most likely begins here, where its \"<%\" is missing\n"},
+       "page.tpl:2:2: note: the code most likely begins here, where its \"<%\" is missing\n"
+       "page.tpl:1:15: note: or the \"<%\" is missing at the end of the line before, here\n"},
       // Where a line of its own held the "<%", the note is there.
       {"<h1>Title</h1>\n"
        "\n"
