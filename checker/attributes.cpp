@@ -513,10 +513,18 @@ std::size_t SwallowedMarkup(std::string_view opening, Tag tag) {
       break;
     }
   }
+  // The quotes before each "%" counted a stretch at a time: a tag can be megabytes long.
+  if (opening.size() <= from) return found;
+  const std::size_t end = std::min(found, opening.size() - 1);
   bool quoted = false;
-  for (std::size_t i = from; i + 1 < opening.size() && i < found; ++i) {
-    if (opening[i] == '"') quoted = !quoted;
-    if (!quoted && opening[i] == '%' && opening[i + 1] == '>') return i;
+  for (std::size_t i = from; i < end;) {
+    const std::size_t percent = std::min(opening.find('%', i), end);
+    const auto quotes = std::count(opening.begin() + static_cast<std::ptrdiff_t>(i),
+                                   opening.begin() + static_cast<std::ptrdiff_t>(percent), '"');
+    if (quotes % 2 == 1) quoted = !quoted;
+    if (percent == end) break;
+    if (!quoted && opening[percent + 1] == '>') return percent;
+    i = percent + 1;
   }
   return found;
 }
