@@ -1,5 +1,7 @@
 #include "checker/typeconst.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -68,6 +70,24 @@ constexpr std::size_t npos = std::string_view::npos;
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// A Pascal comment that begins at i: the place of its last character (the line break after
+// a "//" one, d.size() where it runs to the end) and whether it is closed; nothing for none.
+std::optional<std::pair<std::size_t, bool>> CommentAt(std::string_view d, std::size_t i) {
+  const char next = i + 1 < d.size() ? d[i + 1] : '\0';
+  std::size_t end = npos;
+  if (d[i] == '{') {
+    end = d.find('}', i + 1);
+  } else if (d[i] == '(' && next == '*') {
+    end = d.find("*)", i + 2);
+    if (end != npos) ++end;
+  } else if (d[i] == '/' && next == '/') {
+    return std::pair{std::min(d.find_first_of("\r\n", i), d.size()), true};
+  } else {
+    return std::nullopt;
+  }
+  return std::pair{end == npos ? d.size() : end, end != npos};
+}
+
 // The first markup in declarations, which the unit's section gets as written, outside Pascal's
 // strings and comments: a closing tag ("</COMPONENT>", closing tags swapped), an opening tag
 // ("<p>"), an HTML comment or a code-block marker, or a "<" that ends them (a bracket typed
@@ -77,27 +97,20 @@ std::size_t MarkupInDeclarations(std::string_view d) {
   std::size_t last = npos;  // the last character outside strings and comments, not a blank
   for (std::size_t i = 0; i < d.size(); ++i) {
     const char c = d[i];
-    const char next = i + 1 < d.size() ? d[i + 1] : '\0';
-    std::size_t skip = npos;  // the last character of a string or comment that begins here
-    if (c == '\'') {
-      skip = d.find('\'', i + 1);
-    } else if (c == '{') {
-      skip = d.find('}', i + 1);
-    } else if (c == '(' && next == '*') {
-      skip = d.find("*)", i + 2);
-      if (skip != npos) ++skip;
-    } else if (c == '/' && next == '/') {
-      skip = d.find_first_of("\r\n", i);
-      if (skip == npos) return npos;
-    }
-    if (skip != npos) {
-      i = skip;
+    if (const auto comment = CommentAt(d, i)) {
+      if (!comment->second) return npos;  // never closed: the compiler tells
+      i = comment->first;
       continue;
     }
-    if (c == '\'' || c == '{' || (c == '(' && next == '*')) return npos;  // never closed
+    if (c == '\'') {
+      i = d.find('\'', i + 1);
+      if (i == npos) return npos;
+      continue;
+    }
     if (static_cast<unsigned char>(c) <= ' ') continue;
     const std::size_t before = last;
     last = i;
+    const char next = i + 1 < d.size() ? d[i + 1] : '\0';
     if (c != '<') continue;
     if (next == '/' || next == '!' || next == '%') return i;
     if (!IsLetter(next)) continue;
@@ -115,31 +128,19 @@ std::size_t MarkupInDeclarations(std::string_view d) {
 std::pair<std::size_t, std::size_t> SignificantEnds(std::string_view d) {
   std::size_t first = npos, last = npos;
   for (std::size_t i = 0; i < d.size(); ++i) {
-    const char c = d[i];
-    const char next = i + 1 < d.size() ? d[i + 1] : '\0';
-    std::size_t skip = npos;
-    if (c == '{') {
-      skip = d.find('}', i + 1);
-    } else if (c == '(' && next == '*') {
-      skip = d.find("*)", i + 2);
-      if (skip != npos) ++skip;
-    } else if (c == '/' && next == '/') {
-      skip = d.find_first_of("\r\n", i);
-      if (skip == npos) break;
-    } else if (static_cast<unsigned char>(c) <= ' ') {
+    if (const auto comment = CommentAt(d, i)) {
+      if (!comment->second) return {npos, npos};  // never closed: the compiler tells
+      i = comment->first;
       continue;
-    } else {
-      if (first == npos) first = i;
-      last = i;
-      if (c == '\'') {
-        skip = d.find('\'', i + 1);
-        if (skip != npos) last = skip;
-      } else {
-        continue;
-      }
     }
-    if (skip == npos) return {npos, npos};  // a string or comment never closed: the compiler tells
-    i = skip;
+    if (static_cast<unsigned char>(d[i]) <= ' ') continue;
+    if (first == npos) first = i;
+    last = i;
+    if (d[i] == '\'') {
+      i = d.find('\'', i + 1);
+      if (i == npos) return {npos, npos};
+      last = i;
+    }
   }
   return {first, last};
 }
