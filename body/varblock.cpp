@@ -6,28 +6,6 @@ namespace qvr {
 
 namespace {
 
-// Calls declaration(text, written) for each declaration of the content: the pieces between the
-// ";" (the last one ends the content, which the rule completes with a ";" when it lacks one),
-// each with its CR LF pairs deleted, and the piece as written; a piece that is blank declares
-// nothing.
-template <typename Declaration>
-void ForEachDeclaration(std::string_view content, Declaration declaration) {
-  if (!content.empty() && content.back() == ';') content.remove_suffix(1);
-  std::size_t from = 0;
-  std::string joined;
-  for (;;) {
-    const std::size_t semi = content.find(';', from);
-    std::string_view piece = content.substr(from, semi - from);
-    if (piece.find_first_of("\r\n") != std::string_view::npos) {
-      joined = DeleteCrLfPairs(piece);
-      piece = joined;
-    }
-    if (!TrimView(piece).empty()) declaration(piece, content.substr(from, semi - from));
-    if (semi == std::string_view::npos) break;
-    from = semi + 1;
-  }
-}
-
 // A declaration written over several lines is joined: its stretches between the line breaks
 // (or, for text not cut as a normalised text is, the declaration's place only).
 void NoteJoined(TracedCopy& trace, std::string_view joined, std::string_view written) {

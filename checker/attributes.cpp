@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "body/methods.h"
 #include "checker/nearmiss.h"
 #include "checker/pascal.h"
 #include "scanner/search.h"
@@ -36,6 +37,14 @@ constexpr std::array<Needed, 5> kNeeded = {{
     {Tag::kEvent, kNameAttribute, "the event and its type get no name, which does not compile"},
     {Tag::kMethod, kNameAttribute, "the method gets no name, which does not compile"},
 }};
+
+// A method's NAME written as Pascal calls it, "Name()", with no parameters given: the heading
+// "procedure Name();" compiles.
+bool IsEmptyParameterList(std::string_view name, std::string_view openingTag) {
+  return name.size() > 2 && name.ends_with("()") && IsIdentifier(name.substr(0, name.size() - 2)) &&
+         AttributeView(openingTag, kParametersAttribute).empty() &&
+         AttributeView(openingTag, kParamsAttribute).empty();
+}
 
 std::string_view Example(std::string_view attribute) {
   return attribute == kClassAttribute ? "TName" : "Name";
@@ -98,33 +107,54 @@ std::pair<std::size_t, std::string_view> WhereFound(
   return {2, {}};
 }
 
-// attribute-shadowed: the attribute (a name of the table) read from elsewhere in the tag.
+// attribute-shadowed: the attribute (a name of the table) read from elsewhere in the tag. Read
+// from a name that is the attribute's own with one letter more before it ("CCLASS="), where
+// the tag does not write the attribute itself, it gives the value meant: a warning.
 void ReadFromElsewhere(Range range, std::string_view openingTag, std::string_view attribute,
-                       const std::vector<WrittenAttribute>& attributes, Findings& findings) {
+                       const std::vector<WrittenAttribute>& attributes, bool written,
+                       Findings& findings) {
   const auto [where, other] = WhereFound(openingTag, attribute, attributes);
-  findings.Error(Check::kAttributeShadowed, range,
-                 [](const Values& v) {
-                   const std::string name(v.Text(0));
-                   const std::string around(v.Text(3));
-                   const std::string found = v.Number(2) == 0   ? "inside the name " + around
-                                             : v.Number(2) == 1 ? "inside the value of " + around
-                                                                : "elsewhere in the tag";
+  const bool meant = !written && where == 0 && other.size() == attribute.size() + 1;
+  findings.Add(Check::kAttributeShadowed, meant ? Severity::kWarning : Severity::kError, range,
+               [](const Values& v) {
+                 const std::string name(v.Text(0));
+                 const std::string around(v.Text(3));
+                 const std::string found = v.Number(2) == 0   ? "inside the name " + around
+                                           : v.Number(2) == 1 ? "inside the value of " + around
+                                                              : "elsewhere in the tag";
+                 if (v.Flag(4)) {
                    return name + " is read from the \"" + name + "=\" " + found + ", as " +
                           Described(v.Text(1)) +
-                          ": the generator finds an attribute's name anywhere in the tag; write " +
-                          name + (around.empty() ? " first" : " before " + around);
-                 },
-                 {attribute, AttributeView(openingTag, attribute), where, other});
+                          ", which seems meant: the generator finds an attribute's name anywhere "
+                          "in the tag; write " +
+                          name;
+                 }
+                 return name + " is read from the \"" + name + "=\" " + found + ", as " +
+                        Described(v.Text(1)) +
+                        ": the generator finds an attribute's name anywhere in the tag; write " +
+                        name + (around.empty() ? " first" : " before " + around);
+               },
+               {attribute, AttributeView(openingTag, attribute), where, other, std::size_t{meant}});
 }
 
-void CheckForm(const TemplateModel& model, std::string_view openingTag, const WrittenAttribute& a,
-               Findings& findings) {
+// A sub-component's FILE that the generator does not read costs the uses clause nothing when
+// another tag names the same unit.
+bool NamedElsewhere(const TemplateModel& model, Tag tag, std::string_view attribute,
+                    std::string_view value) {
+  return tag == Tag::kWebComponent && EqualsFolded(attribute, kFileAttribute) &&
+         !TrimView(value).empty() && model.NamesUnitOf(value);
+}
+
+void CheckForm(const TemplateModel& model, Tag tag, std::string_view openingTag,
+               const WrittenAttribute& a, Findings& findings) {
   const Values values{a.name, AttributeView(openingTag, a.name), a.value};
   const Range range = AttributeRange(model, openingTag, a);
+  const Severity severity =
+      NamedElsewhere(model, tag, a.name, a.value) ? Severity::kWarning : Severity::kError;
   switch (a.form) {
     case Form::kBlanksAroundEquals:
-      findings.Error(
-          Check::kAttributeSyntax, range,
+      findings.Add(
+          Check::kAttributeSyntax, severity, range,
           [](const Values& v) {
             const std::string name(v.Text(0));
             return "blanks around \"=\": the generator reads " + name + " as " +
@@ -133,8 +163,8 @@ void CheckForm(const TemplateModel& model, std::string_view openingTag, const Wr
           values);
       break;
     case Form::kSingleQuoted:
-      findings.Error(
-          Check::kAttributeSyntax, range,
+      findings.Add(
+          Check::kAttributeSyntax, severity, range,
           [](const Values& v) {
             const std::string name(v.Text(0));
             return name + " is in single quotes: the generator reads double quotes only, so " +
@@ -144,8 +174,8 @@ void CheckForm(const TemplateModel& model, std::string_view openingTag, const Wr
           values);
       break;
     case Form::kUnquoted:
-      findings.Error(
-          Check::kAttributeSyntax, range,
+      findings.Add(
+          Check::kAttributeSyntax, severity, range,
           [](const Values& v) {
             const std::string name(v.Text(0));
             return "the value of " + name + " is not quoted: the generator reads it as " +
@@ -154,8 +184,8 @@ void CheckForm(const TemplateModel& model, std::string_view openingTag, const Wr
           values);
       break;
     case Form::kNoValue:
-      findings.Error(
-          Check::kAttributeSyntax, range,
+      findings.Add(
+          Check::kAttributeSyntax, severity, range,
           [](const Values& v) {
             const std::string name(v.Text(0));
             return name + " has no value: write " + name + "=\"...\"";
@@ -205,8 +235,11 @@ class AbsentNeeded {
   std::vector<std::pair<std::string_view, bool>> asked_;
 };
 
+// An attribute the tag does not read. A slip of one it reads is an error: the value written
+// is not in the unit (unless the tag writes the one it reads as well).
 void CheckUnknown(const TemplateModel& model, Tag tag, const WrittenAttribute& a,
-                  AbsentNeeded& absentNeeded, Findings& findings) {
+                  const std::vector<WrittenAttribute>& attributes, AbsentNeeded& absentNeeded,
+                  Findings& findings) {
   const std::span<const std::string_view> known = AttributesOf(tag);
   // A name that ends in a known one ("FILENAME") is read as that one; the check of the known
   // attribute says so.
@@ -217,12 +250,18 @@ void CheckUnknown(const TemplateModel& model, Tag tag, const WrittenAttribute& a
   }
   const std::string_view meant = NearMiss(a.name, known);
   if (!meant.empty() && IsNeeded(tag, meant) && absentNeeded(meant)) return;
-  findings.Warning(
-      Check::kUnknownAttribute, model.RangeOf(a.name),
+  const bool dropped = !meant.empty() && Find(attributes, meant) == nullptr &&
+                       !NamedElsewhere(model, tag, meant, a.value);
+  findings.Add(
+      Check::kUnknownAttribute, dropped ? Severity::kError : Severity::kWarning,
+      model.RangeOf(a.name),
       [](const Values& v) {
         const std::string tagName(TagName(static_cast<Tag>(v.Number(0))));
         std::string message = tagName + " has no attribute " + std::string(v.Text(1)) + ": ";
-        if (!v.Text(2).empty()) {
+        if (v.Flag(4)) {
+          message += "did you mean " + std::string(v.Text(2)) +
+                     "? The generator ignores it, so its value is not in the unit";
+        } else if (!v.Text(2).empty()) {
           message += "did you mean " + std::string(v.Text(2)) + "? The generator ignores it";
         } else if (v.Flag(3)) {
           message += "a " + tagName + " tag takes no attributes, so it is ignored";
@@ -231,7 +270,28 @@ void CheckUnknown(const TemplateModel& model, Tag tag, const WrittenAttribute& a
         }
         return message;
       },
-      {static_cast<std::size_t>(tag), a.name, meant, std::size_t{known.empty()}});
+      {static_cast<std::size_t>(tag), a.name, meant, std::size_t{known.empty()},
+       std::size_t{dropped}});
+}
+
+// A name right after the closing quote of the value before it, with no "=" of its own: the
+// quote stands inside the value, which the generator reads up to it.
+void QuoteInside(const TemplateModel& model, const WrittenAttribute& before,
+                 const WrittenAttribute& a, Findings& findings) {
+  findings.Error(Check::kAttributeSyntax, model.RangeOf(a.name),
+                 [](const Values& v) {
+                   const std::string name(v.Text(0));
+                   if (v.Text(1).empty()) {
+                     return "a doubled quote ends the value of " + name +
+                            " at once, so the generator reads it as nothing and ignores " +
+                            Quoted(v.Text(2)) + "; write " + name + "=\"" + std::string(v.Text(2)) +
+                            "...\"";
+                   }
+                   return "the closing quote of " + name + " stands before " + Quoted(v.Text(2)) +
+                          ", so the generator reads " + name + " as " + Quoted(v.Text(1)) +
+                          "; put the quote after " + Quoted(v.Text(2));
+                 },
+                 {before.name, before.value, a.name});
 }
 
 void CheckNeeded(const TemplateModel& model, Tag tag, std::string_view openingTag,
@@ -271,16 +331,30 @@ void CheckNeeded(const TemplateModel& model, Tag tag, std::string_view openingTa
       continue;
     }
     const bool qualified = tag == Tag::kWebComponent && n.attribute == kClassAttribute;
-    if (qualified ? IsDottedIdentifier(read) : IsIdentifier(read)) continue;
+    const auto isName = [&](std::string_view s) {
+      return qualified ? IsDottedIdentifier(s) : IsIdentifier(s);
+    };
+    if (isName(read)) continue;
     // Why it is none: 0 a reserved word, 1 blanks around an identifier, 2 other characters.
     const std::string_view trimmed = TrimView(read);
-    const std::size_t why = IsReservedWord(read)                       ? 0
-                            : trimmed != read && IsIdentifier(trimmed) ? 1
-                                                                       : 2;
-    findings.Error(
-        Check::kInvalidName, model.RangeOf(read),
+    const std::size_t why = IsReservedWord(read) ? 0 : trimmed != read && isName(trimmed) ? 1 : 2;
+    if (why == 1 && tag == Tag::kMethod && IsLifeCycleName(trimmed)) continue;  // never called
+    if (why == 2 && tag == Tag::kMethod && IsEmptyParameterList(read, openingTag)) continue;
+    // The unit compiles all the same where no letter is put before the name: a class, and a
+    // method's name, which stands after a blank or a "."; before a field's or event type's
+    // name only a blank after it is harmless.
+    const bool harmless = why == 1 && (n.attribute == kClassAttribute || tag == Tag::kMethod ||
+                                       !IsBlank(read.front()));
+    findings.Add(
+        Check::kInvalidName, harmless ? Severity::kWarning : Severity::kError, model.RangeOf(read),
         [](const Values& v) {
           const std::string attribute(v.Text(0));
+          if (v.Flag(4)) {
+            return attribute + " " + Quoted(v.Text(1)) +
+                   " has blanks around its name, which the unit copies as written; it compiles, "
+                   "but write " +
+                   attribute + "=" + Quoted(v.Text(3));
+          }
           std::string message = attribute + " " + Quoted(v.Text(1)) + " is no Pascal identifier";
           if (v.Number(2) == 0) {
             message += ": it is a reserved word; choose another name";
@@ -292,7 +366,7 @@ void CheckNeeded(const TemplateModel& model, Tag tag, std::string_view openingTa
           }
           return message;
         },
-        {n.attribute, read, why, trimmed});
+        {n.attribute, read, why, trimmed, std::size_t{harmless}});
   }
 }
 
@@ -320,8 +394,11 @@ void ReadAttributes(std::string_view openingTag, Tag tag, std::vector<WrittenAtt
     const std::size_t end = close == std::string_view::npos ? n : close;
     return std::pair{r.substr(open + 1, end - open - 1), std::min(n, end + 1)};
   };
+  std::size_t afterQuote = std::string_view::npos;  // just after a value's closing quote
   for (std::size_t i = skipBlanks(0); i < n; i = skipBlanks(i)) {
     const char c = r[i];
+    const bool glued = i == afterQuote;
+    afterQuote = std::string_view::npos;
     if (c == '"' || c == '\'') {
       const auto [value, next] = quoted(i);
       // A run of stray values is one mistake; the first of them tells it.
@@ -337,7 +414,7 @@ void ReadAttributes(std::string_view openingTag, Tag tag, std::vector<WrittenAtt
     const bool named = std::any_of(name.begin(), name.end(), IsIdentifierChar);
     const std::size_t equals = skipBlanks(j);
     if (equals >= n || r[equals] != '=') {
-      if (named) out.push_back({name, {}, Form::kNoValue});
+      if (named) out.push_back({name, {}, Form::kNoValue, glued});
       i = std::max(j, i + 1);
       continue;
     }
@@ -348,8 +425,11 @@ void ReadAttributes(std::string_view openingTag, Tag tag, std::vector<WrittenAtt
       const Form form = blanks           ? Form::kBlanksAroundEquals
                         : r[open] == '"' ? Form::kGood
                                          : Form::kSingleQuoted;
-      if (named) out.push_back({name, value, form});
+      if (named) out.push_back({name, value, form, glued});
       i = next;
+      if (next == static_cast<std::size_t>(value.data() + value.size() - r.data()) + 1) {
+        afterQuote = next;
+      }
       continue;
     }
     std::size_t end = open;
@@ -414,6 +494,68 @@ bool StartsWithTag(std::string_view text, Tag tag) {
            (after >= '0' && after <= '9') || after == '_' || after == '-');
 }
 
+}  // namespace
+
+// Not a "<" in a type name ("TList<Integer>") or a Pascal string ("'<p>'") of a value, nor a
+// "%>" inside double quotes.
+std::size_t SwallowedMarkup(std::string_view opening, Tag tag) {
+  const std::size_t from = 1 + TagName(tag).size();
+  std::size_t found = std::string_view::npos;
+  for (std::size_t i = opening.find('<', from);
+       i != std::string_view::npos && i + 1 < opening.size(); i = opening.find('<', i + 1)) {
+    const char next = opening[i + 1];
+    const bool begins = (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z') ||
+                        next == '/' || next == '%' || next == '!';
+    const bool letter = (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z');
+    const char before = opening[i - 1];
+    if (begins && !(letter && IsIdentifierChar(before)) && before != '\'') {
+      found = i;
+      break;
+    }
+  }
+  // The quotes before each "%" counted a stretch at a time: a tag can be megabytes long.
+  if (opening.size() <= from) return found;
+  const std::size_t end = std::min(found, opening.size() - 1);
+  bool quoted = false;
+  for (std::size_t i = from; i < end;) {
+    const std::size_t percent = std::min(opening.find('%', i), end);
+    const auto quotes = std::count(opening.begin() + static_cast<std::ptrdiff_t>(i),
+                                   opening.begin() + static_cast<std::ptrdiff_t>(percent), '"');
+    if (quotes % 2 == 1) quoted = !quoted;
+    if (percent == end) break;
+    if (!quoted && opening[percent + 1] == '>') return percent;
+    i = percent + 1;
+  }
+  return found;
+}
+
+namespace {
+
+// A tag whose ">" (or "/>", or a quote) is missing runs on into the markup after it, which the
+// generator reads as part of it; end is where the generator ends it.
+bool RunsAway(const TemplateModel& model, std::string_view opening, std::string_view end, Tag tag,
+              Findings& findings) {
+  const std::size_t swallowed = SwallowedMarkup(opening, tag);
+  if (swallowed == std::string_view::npos) return false;
+  findings
+      .Error(
+          Check::kRunawayTag, model.RangeOf(opening.substr(0, 1 + TagName(tag).size())),
+          [](const Values& v) {
+            const bool selfClosing = IsSelfClosing(static_cast<Tag>(v.Number(0)));
+            return std::string(TagName(static_cast<Tag>(v.Number(0)))) +
+                   " tag runs on into the markup after it, which the generator reads as part "
+                   "of the tag" +
+                   (selfClosing ? " and cuts out of the page" : "; the content begins after it") +
+                   ": is its " + (selfClosing ? "\"/>\"" : "\">\"") + " or a double quote missing?";
+          },
+          {static_cast<std::size_t>(tag)})
+      .Note(model.RangeOf(opening.substr(swallowed, 1)),
+            [](const Values&) { return std::string("the tag takes in the markup from here"); })
+      .Note(model.RangeOf(end),
+            [](const Values&) { return std::string("the generator's tag ends here"); });
+  return true;
+}
+
 void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openingTag,
                      Findings& findings) {
   thread_local std::vector<WrittenAttribute> written;  // room kept from one tag to the next
@@ -443,8 +585,13 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
     }
     const auto k = std::find_if(known.begin(), known.end(),
                                 [&](std::string_view name) { return EqualsFolded(name, a.name); });
+    if (a.glued && a.form == Form::kNoValue && i > 0 &&
+        attributes[i - 1].form != Form::kStrayValue) {
+      QuoteInside(model, attributes[i - 1], a, findings);
+      continue;
+    }
     if (k == known.end()) {
-      CheckUnknown(model, tag, a, absentNeeded, findings);
+      CheckUnknown(model, tag, a, attributes, absentNeeded, findings);
       continue;
     }
     const auto first = std::find_if(seen.begin(), seen.end(), [&](const WrittenAttribute* s) {
@@ -464,19 +611,20 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
     }
     seen.push_back(&a);
     if (a.form != Form::kGood) {
-      CheckForm(model, openingTag, a, findings);
+      CheckForm(model, tag, openingTag, a, findings);
       continue;
     }
     const std::string_view read = AttributeView(openingTag, *k);
     if (read.data() == a.value.data() && read.size() == a.value.size()) continue;
     if (read.empty() && a.value.empty()) continue;
-    ReadFromElsewhere(AttributeRange(model, openingTag, a), openingTag, *k, attributes, findings);
+    ReadFromElsewhere(AttributeRange(model, openingTag, a), openingTag, *k, attributes, true,
+                      findings);
   }
   // A known attribute not written at all can still be read, from inside another one.
   for (const std::string_view k : known) {
     const std::string_view read = AttributeView(openingTag, k);
     if (read.empty() || Find(attributes, k) != nullptr) continue;
-    ReadFromElsewhere(model.RangeOf(read), openingTag, k, attributes, findings);
+    ReadFromElsewhere(model.RangeOf(read), openingTag, k, attributes, false, findings);
   }
   CheckNeeded(model, tag, openingTag, attributes, findings);
 }
@@ -501,6 +649,7 @@ void CheckElementTag(const TemplateModel& model, std::string_view element, Tag t
                    {TagName(tag)});
     return;
   }
+  if (RunsAway(model, opening, opening.substr(opening.size() - 1), tag, findings)) return;
   CheckAttributes(model, tag, opening, findings);
 }
 
@@ -521,6 +670,7 @@ void CheckSelfClosingTag(const TemplateModel& model, std::string_view tagText, T
                    {TagName(tag)});
     return;
   }
+  if (RunsAway(model, opening, tagText.substr(tagText.size() - 2), tag, findings)) return;
   if (opening.size() < tagText.size()) {
     findings
         .Error(Check::kSelfClosing, model.RangeOf(opening.substr(opening.size() - 1)),

@@ -25,6 +25,7 @@ struct WrittenAttribute {
   std::string_view name;   // empty for a stray value
   std::string_view value;  // without its quotes
   Form form;
+  bool glued = false;  // the name begins right after the closing quote of the value before
 };
 
 // openingTag runs from its "<" through its ">", as OpeningTag gives it; the attributes are
@@ -40,6 +41,11 @@ void CheckElementTag(const TemplateModel& model, std::string_view element, Tag t
                      Findings& findings);
 void CheckSelfClosingTag(const TemplateModel& model, std::string_view tagText, Tag tag,
                          Findings& findings);
+
+// Where an opening tag as the generator reads it (from its "<" through its ">") takes in the
+// markup after it, its own ">" missing: a "<" that begins a tag, a code block or a comment
+// after a blank, a ">" or a quote, or a code block's "%>"; npos for none.
+std::size_t SwallowedMarkup(std::string_view opening, Tag tag);
 
 // Whether the opening tag at `from` (up to limit) writes one of the tag's attributes in upper
 // case: a tag in another letter case that is meant as the template's own.

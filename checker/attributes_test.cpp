@@ -81,15 +81,23 @@ TEST(AttributeShadowed, Table) {
 
 TEST(UnknownAttribute, Table) {
   ExpectOutputs({
+      // A slip of an attribute the generator reads drops its value from the unit.
       {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"Add\" PARAMETER=\"a: Integer\" RETURNS=\"Integer\">"
        "</METHOD></COMPONENT>\n",
-       "page.tpl:1:42: warning: METHOD has no attribute PARAMETER: did you mean PARAMETERS? The "
-       "generator ignores it [unknown-attribute]\n"
-       "page.tpl:1:65: warning: METHOD has no attribute RETURNS: did you mean RETURN? The "
+       "page.tpl:1:42: error: METHOD has no attribute PARAMETER: did you mean PARAMETERS? The "
+       "generator ignores it, so its value is not in the unit [unknown-attribute]\n"
+       "page.tpl:1:65: error: METHOD has no attribute RETURNS: did you mean RETURN? The "
+       "generator ignores it, so its value is not in the unit [unknown-attribute]\n"},
+      // Beside the attribute it is a slip of, it drops nothing.
+      {"<COMPONENT CLASS=\"TA\"><EVENT NAME=\"OnA\" RETURN=\"Integer\" "
+       "RETURNS=\"x\"/></COMPONENT>\n",
+       "page.tpl:1:58: warning: EVENT has no attribute RETURNS: did you mean RETURN? The "
        "generator ignores it [unknown-attribute]\n"},
       {"<COMPONENT CLASS=\"TA\" id=\"main\"><VAR x=\"1\">i: Integer</VAR></COMPONENT>\n",
        "page.tpl:1:23: warning: COMPONENT has no attribute id: the generator ignores it "
-       "[unknown-attribute]\n"},
+       "[unknown-attribute]\n"
+       "page.tpl:1:38: warning: VAR has no attribute x: a VAR tag takes no attributes, so it is "
+       "ignored [unknown-attribute]\n"},
       // Attribute names ignore case, as the generator reads them.
       {"<COMPONENT class=\"TA\" Properties=\"Count:Integer\">x</COMPONENT>\n", ""},
   });
@@ -139,6 +147,95 @@ TEST(InvalidName, Table) {
       // A sub-component's class may be qualified by its unit.
       {"<COMPONENT CLASS=\"TA\"><WEBCOMPONENT NAME=\"C\" CLASS=\"Carts.TCart\"/></COMPONENT>\n",
        ""},
+  });
+}
+
+TEST(RunawayTag, Table) {
+  ExpectOutputs({
+      // Its ">" (or "/>") lost, the tag runs on into the markup after it.
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "<TYPE\n"
+       "TMode = (mA, mB);</TYPE>\n"
+       "<METHOD NAME=\"M\" PARAMETERS=\"a: Integer\"\n"
+       "<% x := a; %></METHOD>\n"
+       "<EVENT NAME=\"OnBuy\"\n"
+       "<p>Buy</p><br/>\n"
+       "</COMPONENT>\n",
+       "page.tpl:2:1: error: TYPE tag runs on into the markup after it, which the generator "
+       "reads as part of the tag; the content begins after it: is its \">\" or a double quote "
+       "missing? [runaway-tag]\n"
+       "page.tpl:3:18: note: the tag takes in the markup from here\n"
+       "page.tpl:3:24: note: the generator's tag ends here\n"
+       "page.tpl:4:1: error: METHOD tag runs on into the markup after it, which the generator "
+       "reads as part of the tag; the content begins after it: is its \">\" or a double quote "
+       "missing? [runaway-tag]\n"
+       "page.tpl:5:1: note: the tag takes in the markup from here\n"
+       "page.tpl:5:13: note: the generator's tag ends here\n"
+       "page.tpl:6:1: error: EVENT tag runs on into the markup after it, which the generator "
+       "reads as part of the tag and cuts out of the page: is its \"/>\" or a double quote "
+       "missing? [runaway-tag]\n"
+       "page.tpl:7:1: note: the tag takes in the markup from here\n"
+       "page.tpl:7:14: note: the generator's tag ends here\n"},
+      // A "<" inside a value, in a type or a Pascal string, is the value's own.
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"M\" PARAMETERS=\"a: TList<Integer>; const t: "
+       "string = '<p>'\"></METHOD></COMPONENT>\n",
+       ""},
+  });
+}
+
+TEST(AttributeSyntax, QuotesInsideAndNamesWrittenOn) {
+  ExpectOutputs({
+      // A closing quote moved into the value: the generator reads the value up to it.
+      {"<COMPONENT CLASS=\"TA\"><EVENT NAME=\"OnRende\"r PARAMS=\"const Title: "
+       "string\"/></COMPONENT>\n",
+       "page.tpl:1:44: error: the closing quote of NAME stands before \"r\", so the generator "
+       "reads NAME as \"OnRende\"; put the quote after \"r\" [attribute-syntax]\n"},
+      // Written on without a blank after a whole value, an attribute is read all the same.
+      {"<COMPONENT CLASS=\"TA\"><EVENT NAME=\"OnBuy\"RETURN=\"Boolean\"/></COMPONENT>\n", ""},
+      // A FILE the generator does not read costs nothing when another tag names its unit.
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "<WEBCOMPONENT NAME=\"A\" CLASS=\"TC\" FILE=\"cart\"/>\n"
+       "<WEBCOMPONENT NAME=\"B\" CLASS=\"TC\" FILE = \"cart\"/>\n"
+       "<WEBCOMPONENT NAME=\"C\" CLASS=\"TC\" FLIE=\"cart\"/>\n"
+       "</COMPONENT>\n",
+       "page.tpl:3:35: warning: blanks around \"=\": the generator reads FILE as nothing; write "
+       "FILE=\"cart\" [attribute-syntax]\n"
+       "page.tpl:4:35: warning: WEBCOMPONENT has no attribute FLIE: did you mean FILE? The "
+       "generator ignores it [unknown-attribute]\n"},
+  });
+}
+
+TEST(AttributeShadowed, AsMeant) {
+  ExpectOutputs({
+      // Read as meant from a name one letter longer; from another name, not.
+      {"<COMPONENT CCLASS=\"TA\"><WEBCOMPONENT FILENAME=\"x\" CLASS=\"TA\"/></COMPONENT>\n",
+       "page.tpl:1:20: warning: CLASS is read from the \"CLASS=\" inside the name CCLASS, as "
+       "\"TA\", which seems meant: the generator finds an attribute's name anywhere in the tag; "
+       "write CLASS [attribute-shadowed]\n"
+       "page.tpl:1:48: error: NAME is read from the \"NAME=\" inside the name FILENAME, as "
+       "\"x\": the generator finds an attribute's name anywhere in the tag; write NAME before "
+       "FILENAME [attribute-shadowed]\n"},
+  });
+}
+
+TEST(InvalidName, BlanksAroundNames) {
+  ExpectOutputs({
+      // Blanks around a class or after a name compile; before a field's name they do not.
+      {"<COMPONENT CLASS=\" TA \">\n"
+       "<WEBCOMPONENT NAME=\"Sub \" CLASS=\" TA\"/>\n"
+       "<EVENT NAME=\" OnPay\"/>\n"
+       "<METHOD NAME=\" Total\">x</METHOD>\n"
+       "</COMPONENT>\n",
+       "page.tpl:1:19: warning: CLASS \" TA \" has blanks around its name, which the unit "
+       "copies as written; it compiles, but write CLASS=\"TA\" [invalid-name]\n"
+       "page.tpl:2:21: warning: NAME \"Sub \" has blanks around its name, which the unit copies "
+       "as written; it compiles, but write NAME=\"Sub\" [invalid-name]\n"
+       "page.tpl:2:34: warning: CLASS \" TA\" has blanks around its name, which the unit copies "
+       "as written; it compiles, but write CLASS=\"TA\" [invalid-name]\n"
+       "page.tpl:3:14: error: NAME \" OnPay\" is no Pascal identifier: values are copied into "
+       "the unit as written, blanks too; write NAME=\"OnPay\" [invalid-name]\n"
+       "page.tpl:4:15: warning: NAME \" Total\" has blanks around its name, which the unit "
+       "copies as written; it compiles, but write NAME=\"Total\" [invalid-name]\n"},
   });
 }
 

@@ -74,6 +74,7 @@ void ReadComponent(const TemplateModel& model, std::string_view text, bool main,
   IndexComponent(text, Section::kInterface, view.index);
   view.content = main ? MainComponentContent(text) : WholeComponentContent(text);
   view.methods.Reset(model, text, view.index.methods);
+  view.borrowedUse = MethodPlaces::kNone;
 }
 
 }  // namespace qvr

@@ -58,6 +58,9 @@ struct ComponentView {
   ComponentIndex index;      // the walk for the interface: events, sub-components, methods, VAR
   std::string_view content;  // what Execute translates
   MethodPlaces methods;
+
+  // Where Execute's code names a variable it takes from a method's VAR element; kNone for none.
+  std::size_t borrowedUse = MethodPlaces::kNone;
 };
 
 // Reads the component whose text is text (a view into the model's texts) into view.

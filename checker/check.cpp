@@ -4,11 +4,14 @@
 #include <array>
 #include <optional>
 
+#include "body/codelayout.h"
+#include "body/varblock.h"
 #include "checker/attributes.h"
 #include "checker/bodies.h"
 #include "checker/codeblocks.h"
 #include "checker/elements.h"
 #include "checker/members.h"
+#include "checker/pascal.h"
 #include "checker/positions.h"
 #include "checker/tags.h"
 #include "checker/typeconst.h"
@@ -18,6 +21,7 @@
 #include "scanner/search.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "sections/signature.h"
 
 namespace qvr {
 
@@ -86,6 +90,62 @@ struct ComponentWalk {
   }
 };
 
+// A method with a RETURN and no body: its result is never set, so what it gives is undefined.
+void EmptyFunction(const TemplateModel& model, std::string_view element, Findings& findings) {
+  const Signature signature = ReadSignature(element, kMethodTag.name);
+  if (!IsFunction(signature) || signature.name.empty()) return;
+  findings.Warning(Check::kEmptyFunction, model.RangeOf(signature.name),
+                   [](const Values& v) {
+                     return "method " + Quoted(v.Text(0)) +
+                            " has a RETURN but no body, so its result is never set and what it "
+                            "gives is undefined; write its body, setting result";
+                   },
+                   {signature.name});
+}
+
+void LoneBracket(Range at, Findings& findings) {
+  findings.Warning(Check::kLoneBracket, at, [](const Values&) {
+    return std::string(
+        "a lone bracket beside a template tag: the generator cuts the tag out and writes the "
+        "bracket into the page; remove it");
+  });
+}
+
+// The variables Execute takes from a method's VAR element: the component's first VAR element,
+// which Execute's var section is made of, when it stands in a method.
+BorrowedNames BorrowedBy(const TemplateModel& model, const ComponentView& c) {
+  BorrowedNames borrowed;
+  const std::string_view content = c.index.varContent;
+  if (content.empty()) return borrowed;
+  const std::size_t at = model.OffsetOf(content);
+  if (!c.methods.Holds(at)) return borrowed;
+  ForEachDeclaration(TrimView(content), [&](std::string_view, std::string_view written) {
+    const std::size_t colon = written.find(':');
+    ForEachWord(written.substr(0, colon), [&](std::string_view name) {
+      if (borrowed.names.size() < 64) borrowed.names.push_back(name);
+    });
+  });
+  return borrowed;
+}
+
+// Where a code block never closed at the end of method i goes on in its component's text: the
+// component's body is laid out in code from the method's "<%" up to the next "%>" of the text,
+// so a "<%" of the component's own body before that is written into the page as markup. Its
+// template offset, or -1 for none.
+std::size_t ComponentDamage(const TemplateModel& model, const ComponentView& c, std::size_t i) {
+  const std::string_view text = c.text;
+  const std::string_view element = c.methods.Element(i);
+  const auto from = static_cast<std::size_t>(element.data() + element.size() - text.data());
+  const std::size_t close = Find(text, kCodeBlockClose, from);
+  for (std::size_t open = Find(text, kCodeBlockOpen, from); open < close && open != npos;
+       open = Find(text, kCodeBlockOpen, open + 2)) {
+    const std::size_t at = model.OffsetOf(text.data() + open);
+    // The methods after it, whose text the body does not hold.
+    if (!c.methods.Holds(at)) return at;
+  }
+  return npos;
+}
+
 // The checks of one class that need no marks: its names, its tags, its bodies.
 void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& unit,
                     Findings& findings) {
@@ -118,24 +178,35 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
     return std::span<const Span>(runs);
   };
   const auto endOf = [&](std::string_view body, std::string_view closing, std::string_view note) {
-    return BodyEnd{RangeAt(model.OffsetOf(body.data() + body.size()), closing.size()), note};
+    return BodyEnd{RangeAt(model.OffsetOf(body.data() + body.size()), closing.size()), note, {}};
   };
   if (!c.content.empty()) {
-    CheckBody(model, c.content, runsIn(c.content, text, c.index.subcomponents),
-              c.main ? BodyEnd{}
-                     : endOf(c.content, kComponentTag.closing, "the COMPONENT element ends here"),
-              &c.methods, findings);
+    const std::size_t use = CheckBody(
+        model, c.content, runsIn(c.content, text, c.index.subcomponents),
+        c.main ? BodyEnd{}
+               : endOf(c.content, kComponentTag.closing, "the COMPONENT element ends here"),
+        &c.methods, BorrowedBy(model, c), findings, c.main && model.PlaceCount() > 0);
+    if (use != static_cast<std::size_t>(-1)) c.borrowedUse = use;
   }
   thread_local MethodIndex method;
+  const std::string_view closing = kMethodTag.closing;
   for (std::size_t i = 0; i < c.methods.Count(); ++i) {
     if (!c.methods.Whole(i)) continue;
     const std::string_view element = c.methods.Element(i);
     CheckElementTag(model, element, Tag::kMethod, findings);
+    // A "<" typed twice before the closing tag (the body walk tells of those around it).
+    if (element.size() > closing.size() && element[element.size() - closing.size() - 1] == '<') {
+      LoneBracket(RangeAt(c.methods.Place(i).end - closing.size() - 1, 1), findings);
+    }
     IndexMethod(element, method);
-    if (method.body.empty()) continue;
-    CheckBody(model, method.body, runsIn(method.body, element, method.subcomponents),
-              endOf(method.body, kMethodTag.closing, "the METHOD element ends here"), nullptr,
-              findings);
+    if (TrimView(method.body).empty()) {
+      EmptyFunction(model, element, findings);
+      continue;
+    }
+    BodyEnd end = endOf(method.body, closing, "the METHOD element ends here");
+    end.componentDamage = [&model, &c, i] { return ComponentDamage(model, c, i); };
+    CheckBody(model, method.body, runsIn(method.body, element, method.subcomponents), end, nullptr,
+              {}, findings);
   }
 }
 
@@ -161,19 +232,19 @@ class TemplateWalk {
     TagScan scan(text_);
     std::optional<TagMark> previous;
     for (TagMark m{}; scan.Next(m);) {
-      // A mark's checks want to know where the next one stands.
-      if (previous) MarkAlone(*previous, m.offset);
+      // A mark's checks want to know the next one.
+      if (previous) MarkAlone(*previous, &m);
       AdvanceTo(m.offset);
       Pair(m);
       previous = m;
     }
-    if (previous) MarkAlone(*previous, text_.size());
+    if (previous) MarkAlone(*previous, nullptr);
     AdvanceTo(npos);
     if (model_.HasMain()) {
-      Leave(main_);
+      Leave(main_, TemplateEnd());
       CheckComponent(model_, main_.view, unit_, findings_);
     }
-    for (ElementScope& scope : templateScopes_) scope.Finish(text_, findings_);
+    for (ElementScope& scope : templateScopes_) scope.Finish(text_, TemplateEnd(), findings_);
   }
 
  private:
@@ -182,7 +253,9 @@ class TemplateWalk {
   void AdvanceTo(std::size_t offset) {
     for (;;) {
       if (in_ && place_.span.end <= offset) {
-        if (place_.entry != ComponentPlace::kJoined) Leave(written_);
+        if (place_.entry != ComponentPlace::kJoined) {
+          Leave(written_, {place_.span.end - kComponentTag.closing.size(), Tag::kComponent, false});
+        }
         in_ = false;
       }
       if (next_ == model_.PlaceCount() || model_.PlaceAt(next_).span.begin > offset) return;
@@ -191,15 +264,35 @@ class TemplateWalk {
       if (place_.entry == ComponentPlace::kJoined) continue;
       written_.Read(model_, text_.substr(place_.span.begin, place_.span.end - place_.span.begin),
                     false);
+      LoneBrackets(place_.span, kComponentTag.closing.size());
       CheckComponent(model_, written_.view, unit_, findings_);
     }
   }
 
-  void Leave(ComponentWalk& c) {
-    c.methodVars.Finish(text_, findings_);
-    c.ownVars.Finish(text_, findings_);
-    c.methods.Finish(text_, findings_);
-    c.vars.Finish(findings_);
+  ScopeEnd TemplateEnd() const { return {text_.size(), Tag::kComponent, true}; }
+
+  // A "<" typed twice before an element or its closing tag, or a ">" after it, which the page
+  // gets as text; closing is the size of its closing tag.
+  void LoneBrackets(const Span& element, std::size_t closing) {
+    const auto tell = [&](std::size_t at) { LoneBracket(RangeAt(at, 1), findings_); };
+    if (element.begin > 0 && text_[element.begin - 1] == '<') tell(element.begin - 1);
+    const std::size_t close = element.end - closing;
+    if (close > element.begin && text_[close - 1] == '<') tell(close - 1);
+    if (element.end < text_.size() && text_[element.end] == '>') tell(element.end);
+  }
+
+  // Where the body of the method the VAR elements are paired in ends.
+  ScopeEnd MethodEnd(const ComponentWalk& c) const {
+    if (c.method >= c.view.methods.Count()) return TemplateEnd();
+    return {c.view.methods.Place(c.method).end - kMethodTag.closing.size(), Tag::kMethod, false};
+  }
+
+  // end is where the component ends.
+  void Leave(ComponentWalk& c, const ScopeEnd& end) {
+    c.methodVars.Finish(text_, MethodEnd(c), findings_);
+    c.ownVars.Finish(text_, end, findings_);
+    c.methods.Finish(text_, end, findings_);
+    c.vars.Finish(c.view.borrowedUse, findings_);
   }
 
   // The class a mark stands in; nullptr inside components the loop joined across others, and
@@ -235,21 +328,27 @@ class TemplateWalk {
   void PairVar(ComponentWalk& c, const TagMark& m) {
     const std::size_t body = c.view.methods.BodyAt(m.offset);
     if (body == MethodPlaces::kNone) return;
+    if (!m.closing && m.spelling == Spelling::kExact) {
+      CheckElementTag(model_, text_.substr(m.offset), Tag::kVar, findings_);
+    }
     if (body == MethodPlaces::kOwn) {
+      // A VAR element after a METHOD that is never closed is the method's as written, which
+      // the report of that method tells.
+      if (c.methods.IsOpen()) return;
       if (const std::optional<ElementPlace> var = c.ownVars.Mark(text_, m, findings_)) {
-        c.vars.Closed(*var, body, {}, findings_);
+        c.vars.Closed(model_, *var, body, {}, findings_);
       }
       return;
     }
     if (body != c.method) {
-      c.methodVars.Finish(text_, findings_);
+      c.methodVars.Finish(text_, MethodEnd(c), findings_);
       c.methodVars = ElementScope();
       c.method = body;
     }
     if (const std::optional<ElementPlace> var = c.methodVars.Mark(text_, m, findings_)) {
       const std::string_view element = c.view.methods.Element(body);
-      c.vars.Closed(*var, body, AttributeView(OpeningTag(element, kMethodTag.name), kNameAttribute),
-                    findings_);
+      c.vars.Closed(model_, *var, body,
+                    AttributeView(OpeningTag(element, kMethodTag.name), kNameAttribute), findings_);
     }
   }
 
@@ -294,15 +393,71 @@ class TemplateWalk {
     return last;
   }
 
-  // What a mark says by itself, once the list loops have told what they take; next is where
-  // the next mark stands.
-  void MarkAlone(const TagMark& m, std::size_t next) {
+  // Whether a name that runs on past a tag's is that tag as meant, which the generator reads
+  // as it was meant: one letter more ("<VARR>", "<EVENTT"), or an attribute's name written
+  // on to it ("<EVENTNAME="); and it is used as the tag is, with the tag's attributes, or
+  // closed by the element's closing tag that the next mark is.
+  bool RunsOnAsMeant(const TagMark& m, const TagMark* nextMark, std::size_t next) const {
+    const std::string_view name = TagName(m.tag);
+    const std::string_view tail =
+        text_.substr(m.offset + 1 + name.size(), m.nameEnd - m.offset - 1 - name.size());
+    const bool attributeOn =
+        m.nameEnd < text_.size() && text_[m.nameEnd] == '=' &&
+        std::any_of(WordsOf(m.tag).attributes.begin(), WordsOf(m.tag).attributes.end(),
+                    [&](std::string_view a) { return a == tail; });
+    if (tail.size() != 1 && !attributeOn) return false;
+    // Its own ">" lost, the tag takes in the markup after it: not as meant.
+    const std::size_t end = TagEndAt(text_, m.offset);
+    if (end == npos || SwallowedMarkup(text_.substr(m.offset, end - m.offset + 1), m.tag) != npos) {
+      return false;
+    }
+    if (attributeOn || WritesAttributeInUpperCase(text_, m, next)) return true;
+    return nextMark != nullptr && nextMark->tag == m.tag && nextMark->closing &&
+           nextMark->closedAtOnce && nextMark->spelling == Spelling::kExact;
+  }
+
+  // Whether the next mark closes the element a tag without attributes opens (TYPE, CONST,
+  // VAR), in any case: "<Const>...</Const>".
+  static bool ClosedNext(const TagMark& m, const TagMark* nextMark) {
+    if (nextMark == nullptr || !WordsOf(m.tag).attributes.empty() || IsSelfClosing(m.tag))
+      return false;
+    return nextMark->tag == m.tag && IsFoldedClosing(*nextMark);
+  }
+
+  // Whether a VAR tag in another case, which markup has as HTML's <var>, holds declarations
+  // ("i: Integer") up to its closing tag: meant as the template's VAR element.
+  bool DeclaresInOtherCase(const TagMark& m, const TagMark* nextMark) const {
+    if (!ClosedNext(m, nextMark) || m.nameEnd >= text_.size() || text_[m.nameEnd] != '>') {
+      return false;
+    }
+    // HTML's own, all in lower case.
+    if (text_.compare(m.offset, 4, "<var") == 0 &&
+        text_.compare(nextMark->offset, 6, "</var>") == 0) {
+      return false;
+    }
+    const std::string_view content =
+        TrimView(text_.substr(m.nameEnd + 1, nextMark->offset - m.nameEnd - 1));
+    std::size_t i = 0;
+    for (;;) {
+      if (i == content.size() || !IsIdentifierStart(content[i])) return false;
+      while (i < content.size() && IsIdentifierChar(content[i])) ++i;
+      while (i < content.size() && content[i] == ' ') ++i;
+      if (i < content.size() && content[i] == ':') return true;
+      if (i == content.size() || content[i] != ',') return false;
+      ++i;
+      while (i < content.size() && content[i] == ' ') ++i;
+    }
+  }
+
+  // What a mark says by itself, once the list loops have told what they take; nextMark the mark
+  // after it, if any.
+  void MarkAlone(const TagMark& m, const TagMark* nextMark) {
     // Most marks are tags written as they should be: nothing is made for them.
     if (m.closing || (m.spelling == Spelling::kExact && !IsSelfClosing(m.tag)) ||
-        (m.spelling == Spelling::kOtherCase && m.tag == Tag::kVar) ||
         (m.spelling == Spelling::kSlip && !IsSelfClosing(m.tag))) {
       return;
     }
+    const std::size_t next = nextMark != nullptr ? nextMark->offset : text_.size();
     ComponentWalk* c = ClassAt();
     const Tag tag = m.tag;
     const Range range = RangeOf(text_, m);
@@ -312,15 +467,37 @@ class TemplateWalk {
       const bool taken =
           IsSelfClosing(tag) ? SelfClosedAfter(m.offset) : ClosedAfter(tag, m.offset);
       if (!taken) return;
+      if (RunsOnAsMeant(m, nextMark, next)) {
+        findings_.Warning(
+            Check::kTagPrefix, range,
+            [](const Values& v) {
+              return Quoted(v.Text(1)) + " is read as " +
+                     (v.Text(0) == kEventTag.name ? "an " : "a ") + std::string(v.Text(0)) +
+                     " tag, as it seems meant: tag names match as prefixes; write " +
+                     Quoted(v.Text(2));
+            },
+            values);
+        return;
+      }
+      // The tag's name with what follows it, its ">" lost ("<VARi: Integer").
+      const std::size_t end = TagEndAt(text_, m.offset);
+      const bool lost = end != npos && m.nameEnd < text_.size() && text_[m.nameEnd] != '>' &&
+                        SwallowedMarkup(text_.substr(m.offset, end - m.offset + 1), tag) != npos;
       findings_.Error(
           Check::kTagPrefix, range,
           [](const Values& v) {
-            return Quoted(v.Text(1)) + " is read as " +
-                   (v.Text(0) == kEventTag.name ? "an " : "a ") + std::string(v.Text(0)) +
-                   " tag: tag names match as prefixes; write markup tags in lower case";
+            const std::string read = Quoted(v.Text(1)) + " is read as " +
+                                     (v.Text(0) == kEventTag.name ? "an " : "a ") +
+                                     std::string(v.Text(0));
+            if (v.Flag(3)) {
+              return read + " tag that runs on into what follows: is its \">\" missing after " +
+                     Quoted(v.Text(2)) + "?";
+            }
+            return read + " tag: tag names match as prefixes; write markup tags in lower case";
           },
-          values);
-    } else if (m.spelling == Spelling::kOtherCase && tag != Tag::kVar) {
+          {TagName(tag), written, WordsOf(tag).marker, std::size_t{lost}});
+    } else if (m.spelling == Spelling::kOtherCase &&
+               (tag != Tag::kVar || DeclaresInOtherCase(m, nextMark))) {
       if (TakenInOtherCase(c, m.offset)) {
         findings_.Error(
             Check::kTagCase, range,
@@ -331,19 +508,19 @@ class TemplateWalk {
                      Quoted(v.Text(2));
             },
             values);
-      } else if (WritesAttributeInUpperCase(text_, m, next)) {
-        findings_.Warning(
+      } else if (WritesAttributeInUpperCase(text_, m, next) || ClosedNext(m, nextMark)) {
+        findings_.Error(
             Check::kTagCase, range,
             [](const Values& v) {
               return Quoted(v.Text(1)) +
                      " is no tag of the generator, which takes tag names in upper "
-                     "case only, so it is written into the page; write " +
+                     "case only, so it is written into the page with what it holds; write " +
                      Quoted(v.Text(2));
             },
             values);
       }
     } else if (m.spelling == Spelling::kSlip && IsSelfClosing(tag)) {
-      UnknownTag(findings_, text_, m);
+      UnknownTag(findings_, text_, m, WritesAttributeInUpperCase(text_, m, next));
     } else if (m.spelling == Spelling::kExact && IsSelfClosing(tag)) {
       const bool taken = tag == Tag::kEvent
                              ? (model_.HasMain() && main_.events.Holds(m.offset)) ||
@@ -351,9 +528,13 @@ class TemplateWalk {
                              : (model_.HasMain() && main_.subcomponents.Holds(m.offset)) ||
                                    (c == &written_ && written_.subcomponents.Holds(m.offset));
       if (taken) return;
+      // At the ">" that should be "/>"; at the tag when it has none of its own before the markup
+      // after it.
       const std::size_t gt = text_.substr(0, next).find('>', m.nameEnd);
+      const bool own =
+          gt != npos && text_.substr(m.nameEnd, gt - m.nameEnd).find_first_of("\r\n<") == npos;
       findings_.Error(
-          Check::kSelfClosing, gt == npos ? range : RangeAt(gt, 1),
+          Check::kSelfClosing, own ? RangeAt(gt, 1) : range,
           [](const Values& v) {
             return std::string(v.Text(0)) +
                    " tag does not end with \"/>\" and no \"/>\" follows, so the "

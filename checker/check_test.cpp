@@ -108,6 +108,19 @@ TEST(CheckTemplate, OneFindingIsOneLine) {
             "identifier: name the template with letters, digits and \"_\" only [file-name]\n");
 }
 
+// A method without a body is a placeholder; a function without one gives an undefined result.
+TEST(EmptyFunction, Table) {
+  testing::ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "<METHOD NAME=\"Total\" RETURN=\"Integer\"></METHOD>\n"
+       "<METHOD NAME=\"OnStop\"></METHOD>\n"
+       "</COMPONENT>\n",
+       "page.tpl:2:15: warning: method \"Total\" has a RETURN but no body, so its result is "
+       "never set and what it gives is undefined; write its body, setting result "
+       "[empty-function]\n"},
+  });
+}
+
 // The templates the project ships are well formed: not one finding for any of them, the
 // judge's seeds included.
 TEST(CheckTemplate, ExamplesAndFixturesGiveNoFinding) {

@@ -162,7 +162,14 @@ class Directories {
            entry.increment(error)) {
         names.push_back(entry->path().filename().string());
       }
-      if (!error) it->second = std::make_unique<FilesBeside>(std::move(names), LongestName(dir));
+      // The templates a FILE names are read from the disk, each once, when a check asks.
+      const auto read = [dir](std::string_view name) -> std::optional<std::string> {
+        std::string reason;
+        return ReadBytes(dir + "/" + std::string(name), reason);
+      };
+      if (!error) {
+        it->second = std::make_unique<FilesBeside>(std::move(names), LongestName(dir), read);
+      }
     }
     return it->second.get();
   }

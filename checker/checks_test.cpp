@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -31,6 +32,34 @@ Listed ListedInManPage() {
     afterTp = line == ".TP";
   }
   return listed;
+}
+
+// The checks the guide's table under "What QVRCheck reports" lists, each with what it
+// reports as: "error", "warning" or "error, warning".
+std::map<std::string, std::string> ListedInGuide() {
+  std::istringstream guide(
+      testing::ReadFile(std::string(QVR_SOURCE_DIR) + "/docs/template-language.md"));
+  std::map<std::string, std::string> listed;
+  bool inTable = false;
+  for (std::string line; std::getline(guide, line);) {
+    if (line.starts_with("#")) inTable = line == "### What QVRCheck reports";
+    if (!inTable || !line.starts_with("| `")) continue;
+    const std::size_t nameEnd = line.find('`', 3);
+    const std::size_t reportsFrom = line.find('|', nameEnd) + 2;
+    const std::size_t reportsTo = line.find(" |", reportsFrom);
+    listed[line.substr(3, nameEnd - 3)] = line.substr(reportsFrom, reportsTo - reportsFrom);
+  }
+  return listed;
+}
+
+TEST(Checks, TheGuideListsEveryCheckWithWhatItReportsAs) {
+  std::map<std::string, std::string> want;
+  for (const CheckInfo& info : kChecks) {
+    want[std::string(info.name)] = info.reports == Reports::kBoth     ? "error, warning"
+                                   : info.reports == Reports::kErrors ? "error"
+                                                                      : "warning";
+  }
+  EXPECT_EQ(ListedInGuide(), want);
 }
 
 TEST(Checks, TheTableAndTheManPageListTheSameChecksAndSeverities) {

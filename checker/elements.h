@@ -19,18 +19,37 @@ struct ElementPlace {
   bool exactClose;    // closed by the upper-case closing tag, which the content is read up to
 };
 
+// Where a scope ends: the "<" of the closing tag of the element it is (of a component, a
+// method), or the end of the template, which has no closing tag.
+struct ScopeEnd {
+  std::size_t at;
+  Tag element = Tag::kComponent;  // whose closing tag stands at at
+  bool template_ = true;          // the end of the template
+};
+
 // The pairing of one element name in one scope, fed the marks of that name in the scope in
 // order. Reports elements never closed, closed in another letter case or by a misspelt tag,
-// nested in one of their own name, and closing tags that close nothing.
+// nested in one of their own name, and closing tags that close nothing; the report of an
+// element without its closing tag has notes where the closing tag most likely belonged.
 class ElementScope {
  public:
   // The place of the element the mark closes, when it closes one (VAR elements are told).
   std::optional<ElementPlace> Mark(std::string_view text, const TagMark& mark, Findings& findings);
   // At the end of the scope: an element still open is never closed.
-  void Finish(std::string_view text, Findings& findings);
+  void Finish(std::string_view text, const ScopeEnd& end, Findings& findings);
+  // Whether an element was opened and no closing tag has been seen since.
+  bool IsOpen() const { return open_.has_value() && !openRunsOn_; }
 
  private:
-  void Resolve(std::string_view text, bool closed, Findings& findings);
+  std::optional<ElementPlace> MarkOne(std::string_view text, const TagMark& mark,
+                                      Findings& findings);
+  void Resolve(std::string_view text, bool closed, const ScopeEnd* end, Findings& findings);
+  std::size_t lastMark_ = 0;  // past the last mark told, where a look back stops
+
+  // A misspelt opening tag outside any element, told once the next mark shows whether its
+  // closing tag follows.
+  void TellSlip(std::string_view text, const TagMark* closing, Findings& findings);
+  std::optional<TagMark> slip_;
 
   std::optional<TagMark> open_;  // the opening tag of the element being read
   bool openRunsOn_ = false;      // opened by a name that runs on ("<VARIANT")
@@ -43,7 +62,11 @@ class ElementScope {
   std::size_t pendingCount_ = 0;
 };
 
-// An upper- or mixed-case tag a slip away from a tag name: "<METHD", "</COMPONNET>".
-void UnknownTag(Findings& findings, std::string_view text, const TagMark& mark);
+// An upper- or mixed-case tag a slip away from a tag name: "<METHD", "</COMPONNET>". An error
+// where it is meant as the tag (it writes the tag's attributes, or closing, the closing tag of
+// the element follows it), which the generator writes into the page; closing is that closing
+// tag, for a note.
+void UnknownTag(Findings& findings, std::string_view text, const TagMark& mark, bool meant = false,
+                const TagMark* closing = nullptr);
 
 }  // namespace qvr

@@ -74,8 +74,8 @@ TEST(Findings, ACheckReportsOnlyAsTheTableSays) {
   Findings findings;
   EXPECT_THROW(findings.Warning(Check::kUnclosedElement, {0, 1}, Said), std::logic_error);
   EXPECT_THROW(findings.Error(Check::kJoinedLines, {0, 1}, Said), std::logic_error);
-  EXPECT_NO_THROW(findings.Warning(Check::kTagCase, {0, 1}, Said));
-  EXPECT_NO_THROW(findings.Error(Check::kTagCase, {0, 1}, Said));
+  EXPECT_NO_THROW(findings.Warning(Check::kAttributeSyntax, {0, 1}, Said));
+  EXPECT_NO_THROW(findings.Error(Check::kAttributeSyntax, {0, 1}, Said));
 }
 
 TEST(Printable, WritesWhatCouldBreakTheLineAsAnEscape) {

@@ -47,11 +47,11 @@ struct Bound {
   bool ceiling = false;
 };
 constexpr Bound kBounds[] = {
-    {"rejections with an error", 71},
-    {"rejections with any finding", 88},
-    {"harmless changes with an error", 21, true},
-    {"page changes with any finding", 55},
-    {"errors at the changed line", 90},
+    {"rejections with an error", 98},
+    {"rejections with any finding", 98},
+    {"harmless changes with an error", 2, true},
+    {"page changes with any finding", 94},
+    {"errors at the changed line", 98},
 };
 
 struct Seed {

@@ -4,6 +4,8 @@
 #include <unordered_set>
 
 #include "body/methods.h"
+#include "checker/attributes.h"
+#include "checker/nearmiss.h"
 #include "checker/pascal.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
@@ -56,6 +58,56 @@ void DeclareWithField(Declarations& names, std::string_view name, Kind kind, Kin
                       std::size_t offset, Findings& findings) {
   const bool clashed = names.Declare({"", name}, {kind, name, {}, offset}, findings);
   names.Declare({kFieldPrefix, name}, {fieldKind, name, {}, offset}, findings, clashed);
+}
+
+// A property's type is a type's name (Pascal takes no other): a second ":" (or "="), which the
+// generator writes as "=", or a "," outside brackets, mean the ";" between two entries is
+// missing, or was written ","; anything else ("array of Integer") wants a name of its own.
+void CheckPropertyType(const TemplateModel& model, std::string_view entry, std::size_t colon,
+                       Findings& findings) {
+  const std::string_view type = TrimView(entry.substr(colon + 1));
+  // What is wrong: 0 a second ":", 1 a ",", 2 no type's name; and where.
+  std::size_t why = 3, at = 0;
+  int depth = 0;
+  for (std::size_t i = colon + 1; i < entry.size() && why == 3; ++i) {
+    const char c = entry[i];
+    if (c == '(' || c == '[') ++depth;
+    if ((c == ')' || c == ']') && depth > 0) --depth;
+    if (c == ':' || c == '=') {
+      why = 0;
+      at = i;
+    } else if (c == ',' && depth == 0) {
+      why = 1;
+      at = i;
+    }
+  }
+  if (why == 3) {
+    // A generic's specialisation ("TList<Integer>") is left to the compiler.
+    if (EqualsFolded(type, "string") || IsDottedIdentifier(type) ||
+        type.find('<') != std::string_view::npos) {
+      return;
+    }
+    why = 2;
+    at = static_cast<std::size_t>(type.data() - entry.data());
+  }
+  findings.Error(Check::kPropertyEntry, model.RangeOf(why == 2 ? type : entry.substr(at, 1)),
+                 [](const Values& v) {
+                   switch (v.Number(1)) {
+                     case 1:
+                       return "entry " + Quoted(v.Text(0)) +
+                              " in PROPERTIES has a \",\" in its type: entries are separated by "
+                              "\";\"; write \";\" for it";
+                     case 2:
+                       return "entry " + Quoted(v.Text(0)) +
+                              " in PROPERTIES has a type that is no type's name, which a property "
+                              "cannot have: declare the type in a TYPE element and name it here";
+                     default:
+                       return "entry " + Quoted(v.Text(0)) +
+                              " in PROPERTIES has a second \":\", which the generator writes as "
+                              "\"=\" in its type: is the \";\" before the next entry missing?";
+                   }
+                 },
+                 {TrimView(entry), why});
 }
 
 void CheckProperties(const TemplateModel& model, std::string_view list, Declarations& members,
@@ -116,21 +168,296 @@ void CheckProperties(const TemplateModel& model, std::string_view list, Declarat
                      {name, why});
       return;
     }
+    CheckPropertyType(model, entry, colon, findings);
     DeclareWithField(members, TrimRight(name), Kind::kProperty, Kind::kPropertyField, at, findings);
   });
 }
 
-// The NAME of a tag or element as the generator reads it, when it is an identifier; empty
-// otherwise (the attribute check reports it).
-std::string_view DeclaredName(std::string_view element, std::string_view tagName) {
-  const std::string_view name = ReadSignature(element, tagName).name;
+// The identifier the NAME of a tag or element declares, as Pascal reads it: blanks around it
+// do not count, nor the empty parameter list of a method's "Name()"; empty when it is none (the
+// attribute check reports it).
+std::string_view WrittenName(std::string_view written, bool method) {
+  std::string_view name = TrimView(written);
+  if (method && name.ends_with("()")) name = TrimView(name.substr(0, name.size() - 2));
   return IsIdentifier(name) ? name : std::string_view{};
 }
+std::string_view DeclaredName(std::string_view element, std::string_view tagName) {
+  return WrittenName(ReadSignature(element, tagName).name, tagName == kMethodTag.name);
+}
 
-void CheckLifeCycle(const TemplateModel& model, std::string_view element, std::string_view name,
+// What is wrong with a signature's attribute, for its message.
+enum class SignatureFault : std::size_t {
+  kReturnColon,      // RETURN=": string": the generator writes the ":" itself
+  kParentheses,      // PARAMETERS="(a: Integer)": and the parentheses
+  kJoined,           // PARAMETERS and PARAMS joined with nothing between
+  kEmptyGroup,       // ";;", or a ";" at an end of the list
+  kNoName,           // a group that does not begin with a name
+  kNoColon,          // names and a type with no ":" between ("Who string")
+  kNoType,           // names without a type, and no const, var or out that allows none
+  kCommaAfterType,   // "a: Integer, b: string": groups are separated by ";"
+  kReturnSemicolon,  // RETURN="Integer;": the generator writes the ";" after it
+};
+
+void SignatureError(const TemplateModel& model, std::string_view attribute, std::string_view at,
+                    SignatureFault fault, Findings& findings) {
+  findings.Error(Check::kSignatureSyntax, model.RangeOf(at),
+                 [](const Values& v) -> std::string {
+                   const std::string name(v.Text(0));
+                   const std::string group = Quoted(v.Text(2));
+                   switch (static_cast<SignatureFault>(v.Number(1))) {
+                     case SignatureFault::kReturnColon:
+                       return "RETURN is the result type alone: the generator writes the \":\" "
+                              "before it, so the heading gets two; leave it out";
+                     case SignatureFault::kParentheses:
+                       return name +
+                              " is the parameter list without its parentheses, which the "
+                              "generator writes; leave them out";
+                     case SignatureFault::kJoined:
+                       return "the generator appends PARAMS to PARAMETERS with nothing between, "
+                              "so the last parameter of one runs into the first of the other; "
+                              "end PARAMETERS with \"; \"";
+                     case SignatureFault::kEmptyGroup:
+                       return "the parameter list has an empty entry, between two \";\" or at "
+                              "its end, which does not compile; remove the extra \";\"";
+                     case SignatureFault::kNoName:
+                       return "parameter " + group + " in " + name + " does not begin with a name";
+                     case SignatureFault::kNoColon:
+                       return "parameter " + group + " in " + name +
+                              " has no \":\" between its name and its type";
+                     case SignatureFault::kCommaAfterType:
+                       return "a \",\" after a parameter's type in " + name +
+                              ": parameters of different types are separated by \";\"; write "
+                              "\";\" for it";
+                     case SignatureFault::kReturnSemicolon:
+                       return "RETURN is the result type alone: the generator writes the \";\" "
+                              "after it, so the heading gets two; leave it out";
+                     default:
+                       return "parameter " + group + " in " + name +
+                              " has no type: write \"name: Type\" (only const, var and out "
+                              "parameters may have none)";
+                   }
+                 },
+                 {attribute, static_cast<std::size_t>(fault), at});
+}
+
+// The groups of one parameter list attribute, between its ";" outside brackets and strings;
+// each(group) a view into it; false where one is empty, which each is not called for (the last
+// one blank is told apart: lastBlank).
+template <typename Each>
+void ForEachGroup(std::string_view list, Each each, bool& emptyInside, bool& lastBlank,
+                  bool& firstBlank) {
+  int depth = 0;
+  bool quoted = false;
+  std::size_t from = 0;
+  emptyInside = lastBlank = firstBlank = false;
+  for (std::size_t i = 0; i <= list.size(); ++i) {
+    const char c = i < list.size() ? list[i] : ';';
+    if (quoted) {
+      if (c == '\'') quoted = false;
+      continue;
+    }
+    if (c == '\'') quoted = true;
+    if (c == '(' || c == '[') ++depth;
+    if ((c == ')' || c == ']') && depth > 0) --depth;
+    if (c != ';' || depth > 0) continue;
+    const std::string_view group = TrimView(list.substr(from, i - from));
+    if (group.empty()) {
+      if (i == list.size()) {
+        lastBlank = from > 0;
+      } else if (from == 0) {
+        firstBlank = true;
+      } else {
+        emptyInside = true;
+      }
+    } else {
+      each(group);
+    }
+    from = i + 1;
+  }
+}
+
+// A parameter group "[const|var|out|constref] names [: type [= default]]": what is wrong with it,
+// and where; kNone for nothing.
+constexpr std::size_t kFine = static_cast<std::size_t>(-1);
+std::pair<std::size_t, std::size_t> GroupFault(std::string_view g) {
+  std::size_t i = 0;
+  const auto word = [&]() {
+    const std::size_t b = i;
+    while (i < g.size() && IsIdentifierChar(g[i])) ++i;
+    return g.substr(b, i - b);
+  };
+  const auto blanks = [&] {
+    while (i < g.size() && static_cast<unsigned char>(g[i]) <= ' ') ++i;
+  };
+  if (!IsIdentifierStart(g[0])) return {static_cast<std::size_t>(SignatureFault::kNoName), 0};
+  std::string_view first = word();
+  bool untypedAllowed = false;
+  for (const std::string_view m : {"const", "var", "out", "constref"}) {
+    if (EqualsFolded(first, m)) untypedAllowed = true;
+  }
+  blanks();
+  if (untypedAllowed) {
+    if (i == g.size() || !IsIdentifierStart(g[i])) {
+      return {static_cast<std::size_t>(SignatureFault::kNoName), i};
+    }
+    word();
+    blanks();
+  }
+  for (;;) {
+    if (i == g.size()) {
+      if (untypedAllowed) return {kFine, 0};
+      return {static_cast<std::size_t>(SignatureFault::kNoType), 0};
+    }
+    if (g[i] == ':') {
+      // The type, up to a default value: a "," there begins another group's names.
+      int depth = 0;
+      for (std::size_t k = i + 1; k < g.size(); ++k) {
+        const char c = g[k];
+        if (c == '\'') {
+          const std::size_t close = g.find('\'', k + 1);
+          if (close == std::string_view::npos) break;
+          k = close;
+        } else if (c == '(' || c == '[' || c == '<') {
+          ++depth;
+        } else if ((c == ')' || c == ']' || c == '>') && depth > 0) {
+          --depth;
+        } else if (depth == 0 && c == '=') {
+          break;
+        } else if (depth == 0 && c == ',') {
+          return {static_cast<std::size_t>(SignatureFault::kCommaAfterType), k};
+        }
+      }
+      return {kFine, 0};
+    }
+    if (g[i] != ',') {
+      if (IsIdentifierStart(g[i])) return {static_cast<std::size_t>(SignatureFault::kNoColon), i};
+      return {kFine, 0};  // something Pascal may read; the compiler tells
+    }
+    ++i;
+    blanks();
+    if (i == g.size() || !IsIdentifierStart(g[i])) {
+      return {static_cast<std::size_t>(SignatureFault::kNoName), i};
+    }
+    word();
+    blanks();
+  }
+}
+
+// PARAMETERS, PARAMS and RETURN as the heading writes them: "(" + PARAMETERS + PARAMS + ")",
+// then ":" + RETURN.
+void CheckSignature(const TemplateModel& model, const Signature& sig, Findings& findings) {
+  const std::string_view ret = TrimView(sig.returnType);
+  if (!ret.empty() && ret.front() == ':') {
+    SignatureError(model, kReturnAttribute, ret.substr(0, 1), SignatureFault::kReturnColon,
+                   findings);
+  } else if (!ret.empty() && ret.back() == ';') {
+    SignatureError(model, kReturnAttribute, ret.substr(ret.size() - 1),
+                   SignatureFault::kReturnSemicolon, findings);
+  }
+  const std::string_view parameters = TrimView(sig.parameters);
+  const std::string_view params = TrimView(sig.params);
+  for (const auto& [attribute, list] :
+       {std::pair{kParametersAttribute, parameters}, {kParamsAttribute, params}}) {
+    if (!list.empty() && list.front() == '(') {
+      SignatureError(model, attribute, list.substr(0, 1), SignatureFault::kParentheses, findings);
+      return;
+    }
+  }
+  // A list of names may go on from one to the other ("a, " and "b: Integer").
+  if (!parameters.empty() && !params.empty() && parameters.back() != ';' && params.front() != ';' &&
+      parameters.back() != ',' && params.front() != ',') {
+    SignatureError(model, kParamsAttribute, params.substr(0, 1), SignatureFault::kJoined, findings);
+    return;
+  }
+  for (const std::pair<std::string_view, std::string_view>& entry :
+       {std::pair{kParametersAttribute, parameters}, {kParamsAttribute, params}}) {
+    // Named, as clang 14 lets no lambda capture a structured binding.
+    const std::string_view attribute = entry.first;
+    const std::string_view list = entry.second;
+    if (list.empty()) continue;
+    // PARAMETERS and PARAMS meet: the ";" at the end of one or the start of the other is the
+    // separator, and a list of names ending in "," goes on in PARAMS.
+    const bool first = attribute == kParametersAttribute;
+    const bool meets = first ? !params.empty() : !parameters.empty();
+    const bool goesOn = first && meets && list.back() == ',';
+    bool told = false, emptyInside = false, lastBlank = false, firstBlank = false;
+    ForEachGroup(
+        list,
+        [&](std::string_view group) {
+          if (told || (goesOn && group.data() + group.size() == list.data() + list.size())) {
+            return;
+          }
+          const auto [fault, at] = GroupFault(group);
+          if (fault == kFine) return;
+          told = true;
+          const auto f = static_cast<SignatureFault>(fault);
+          SignatureError(model, attribute,
+                         f == SignatureFault::kCommaAfterType ? group.substr(at, 1) : group, f,
+                         findings);
+        },
+        emptyInside, lastBlank, firstBlank);
+    const bool trailing = lastBlank && !(first && meets);
+    const bool leading = firstBlank && !(!first && meets);
+    if (!told && (emptyInside || trailing || leading)) {
+      SignatureError(model, attribute, list, SignatureFault::kEmptyGroup, findings);
+    }
+  }
+}
+
+// The life-cycle methods as the base class writes them, for messages.
+constexpr std::array<std::string_view, 7> kLifeCycleMethods = {
+    "OnCreate", "OnDestroy", "OnExecute", "OnStart", "OnStop", "OnPause", "OnResume"};
+
+// The life-cycle method a name is one slip away from ("OnCreat", "OnCraete"); none for a name
+// that goes on past one ("OnStarted"), which is a name of its own.
+std::string_view LifeCycleSlip(std::string_view name) {
+  for (const std::string_view m : kLifeCycleMethods) {
+    if (name.size() > m.size() && EqualsFolded(name.substr(0, m.size()), m)) return {};
+  }
+  for (const std::string_view m : kLifeCycleMethods) {
+    if (EditDistance(name, m, 1) <= 1) return m;
+  }
+  return {};
+}
+
+// A method meant to override a life-cycle method that does not: the generator says
+// "override;" only for a NAME that is one of the seven as written, so the base class's method
+// runs instead and this one is never called.
+void CheckLifeCycleName(const TemplateModel& model, const Signature& signature,
+                        Findings& findings) {
+  const std::string_view written = signature.name;
+  if (written.empty() || IsLifeCycleName(written)) return;
+  const std::string_view name = WrittenName(written, true);
+  if (name.empty()) return;
+  // How it misses: 0 written with blanks or "()" around the name, 1 a slip of the name.
+  std::string_view meant;
+  std::size_t how = 0;
+  if (IsLifeCycleName(name)) {
+    meant = name;
+  } else {
+    meant = LifeCycleSlip(name);
+    how = 1;
+  }
+  if (meant.empty()) return;
+  findings.Warning(Check::kLifeCycleName, model.RangeOf(written),
+                   [](const Values& v) {
+                     if (v.Number(2) == 0) {
+                       return "method " + Quoted(v.Text(0)) +
+                              " does not override the life-cycle method " + std::string(v.Text(1)) +
+                              ": the generator takes the name as written, so it is never called; "
+                              "write NAME=" +
+                              Quoted(v.Text(1));
+                     }
+                     return "method " + std::string(v.Text(0)) +
+                            " is no life-cycle method, so nothing calls it: did you mean " +
+                            std::string(v.Text(1)) + "?";
+                   },
+                   {written, meant, how});
+}
+
+void CheckLifeCycle(const TemplateModel& model, const Signature& signature, std::string_view name,
                     Findings& findings) {
   if (!IsLifeCycleName(name)) return;
-  const Signature signature = ReadSignature(element, kMethodTag.name);
   const bool parameters = HasParameters(signature);
   const bool result = IsFunction(signature);
   if (!parameters && !result) return;
@@ -254,8 +581,9 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
                            Declarations& unit, Findings& findings) {
   const std::string_view opening =
       component.main ? std::string_view{} : OpeningTag(component.text, kComponentTag.name);
+  // Blanks around a class name stay in the unit, where Pascal passes over them.
   const std::string_view className =
-      component.main ? kMainClass : AttributeView(opening, kClassAttribute);
+      component.main ? kMainClass : TrimView(AttributeView(opening, kClassAttribute));
   if (!component.main && IsIdentifier(className)) {
     unit.Declare({"", className}, {Kind::kClass, className, {}, model.OffsetOf(className)},
                  findings);
@@ -263,7 +591,8 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
 
   thread_local Declarations members;  // its room kept from one class to the next
   members.Reset(className);
-  if (!component.main)
+  // A tag that runs on into its markup reads that as its attributes, which tells nothing.
+  if (!component.main && SwallowedMarkup(opening, Tag::kComponent) == std::string_view::npos)
     CheckProperties(model, AttributeView(opening, kPropertiesAttribute), members, findings);
   const std::string_view text = component.text;
   ForEachWholeEntry(text, component.index.subcomponents.spans, [&](std::string_view tag) {
@@ -275,7 +604,9 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
   // One event type per name, however often it repeats.
   std::unordered_set<Declarations::Identifier, Declarations::FoldedHash> typed;
   ForEachWholeEntry(text, component.index.events.spans, [&](std::string_view tag) {
-    const std::string_view name = DeclaredName(tag, kEventTag.name);
+    const Signature signature = ReadSignature(tag, kEventTag.name);
+    CheckSignature(model, signature, findings);
+    const std::string_view name = WrittenName(signature.name, false);
     if (name.empty()) return;
     const std::size_t at = model.OffsetOf(name);
     DeclareWithField(members, name, Kind::kEvent, Kind::kEventField, at, findings);
@@ -285,11 +616,13 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
   });
   for (std::size_t i = 0; i < component.methods.Count(); ++i) {
     if (!component.methods.Whole(i)) continue;
-    const std::string_view element = component.methods.Element(i);
-    const std::string_view name = DeclaredName(element, kMethodTag.name);
+    const Signature signature = ReadSignature(component.methods.Element(i), kMethodTag.name);
+    CheckSignature(model, signature, findings);
+    const std::string_view name = WrittenName(signature.name, true);
     if (name.empty()) continue;
     members.Declare({"", name}, {Kind::kMethod, name, {}, model.OffsetOf(name)}, findings);
-    CheckLifeCycle(model, element, name, findings);
+    CheckLifeCycle(model, signature, name, findings);
+    CheckLifeCycleName(model, signature, findings);
   }
 }
 

@@ -82,13 +82,107 @@ TEST(LifeCycleSignature, Table) {
        "page.tpl:1:37: error: method OnCreate overrides the base class's, which has no "
        "parameters and no result: leave out PARAMETERS and PARAMS, or choose another name "
        "[life-cycle-signature]\n"},
-      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"onstart\" RETURN=\"Boolean\"></METHOD>"
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"onstart\" RETURN=\"Boolean\">x</METHOD>"
        "</COMPONENT>\n",
        "page.tpl:1:37: error: method onstart overrides the base class's, which has no "
        "parameters and no result: leave out RETURN, or choose another name "
        "[life-cycle-signature]\n"},
-      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"OnStarting\" RETURN=\"Boolean\"></METHOD>"
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"OnStarting\" RETURN=\"Boolean\">x</METHOD>"
        "<METHOD NAME=\"OnStop\" RETURN=\" \"></METHOD></COMPONENT>\n",
+       ""},
+  });
+}
+
+TEST(LifeCycleName, Table) {
+  ExpectOutputs({
+      // A slip of a life-cycle name, and one with blanks or "()" around it: nothing calls them.
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "<METHOD NAME=\"OnCreat\"><% x; %></METHOD>\n"
+       "<METHOD NAME=\"OnStop \"><% x; %></METHOD>\n"
+       "<METHOD NAME=\"OnPause()\"><% x; %></METHOD>\n"
+       "</COMPONENT>\n",
+       "page.tpl:2:15: warning: method OnCreat is no life-cycle method, so nothing calls it: "
+       "did you mean OnCreate? [life-cycle-name]\n"
+       "page.tpl:3:15: warning: method \"OnStop \" does not override the life-cycle method "
+       "OnStop: the generator takes the name as written, so it is never called; write "
+       "NAME=\"OnStop\" [life-cycle-name]\n"
+       "page.tpl:4:15: warning: method \"OnPause()\" does not override the life-cycle method "
+       "OnPause: the generator takes the name as written, so it is never called; write "
+       "NAME=\"OnPause\" [life-cycle-name]\n"},
+      // A name of its own that goes on past one, and "()" on a name that is none, are as meant.
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "<METHOD NAME=\"OnStarted\"><% x; %></METHOD>\n"
+       "<METHOD NAME=\"Rule()\"><% x; %></METHOD>\n"
+       "<METHOD NAME=\"onresume\"><% x; %></METHOD>\n"
+       "</COMPONENT>\n",
+       ""},
+  });
+}
+
+// A PROPERTIES entry's type, which must be a type's name.
+TEST(PropertyEntry, Types) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\" "
+       "PROPERTIES=\"Title:stringDate:string;Count:Integer,Size:Integer;Grid:array of "
+       "Integer\">\n"
+       "</COMPONENT>\n",
+       "page.tpl:1:51: error: entry \"Title:stringDate:string\" in PROPERTIES has a second "
+       "\":\", which the generator writes as \"=\" in its type: is the \";\" before the next "
+       "entry missing? [property-entry]\n"
+       "page.tpl:1:72: error: entry \"Count:Integer,Size:Integer\" in PROPERTIES has a \",\" in "
+       "its type: entries are separated by \";\"; write \";\" for it [property-entry]\n"
+       "page.tpl:1:91: error: entry \"Grid:array of Integer\" in PROPERTIES has a type that is "
+       "no type's name, which a property cannot have: declare the type in a TYPE element and "
+       "name it here [property-entry]\n"},
+      // Names of types, qualified or not, and blanks around them.
+      {"<COMPONENT CLASS=\"TA\" PROPERTIES=\"Name:string;Count: Integer "
+       ";Mode=System.Integer;Kind:TKind\"></COMPONENT>\n",
+       ""},
+  });
+}
+
+TEST(SignatureSyntax, Table) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "<EVENT NAME=\"OnA\" PARAMETERS=\"(Sender: TObject)\"/>\n"
+       "<EVENT NAME=\"OnB\" RETURN=\": Boolean\"/>\n"
+       "<EVENT NAME=\"OnC\" PARAMETERS=\"a: Integer\" PARAMS=\"b: string\"/>\n"
+       "<EVENT NAME=\"OnD\" PARAMETERS=\"const Who string\"/>\n"
+       "<EVENT NAME=\"OnE\" PARAMETERS=\"a: Integer;\"/>\n"
+       "<EVENT NAME=\"OnF\" PARAMETERS=\"a; b: Integer\"/>\n"
+       "</COMPONENT>\n",
+       "page.tpl:2:31: error: PARAMETERS is the parameter list without its parentheses, which "
+       "the generator writes; leave them out [signature-syntax]\n"
+       "page.tpl:3:27: error: RETURN is the result type alone: the generator writes the \":\" "
+       "before it, so the heading gets two; leave it out [signature-syntax]\n"
+       "page.tpl:4:51: error: the generator appends PARAMS to PARAMETERS with nothing between, "
+       "so the last parameter of one runs into the first of the other; end PARAMETERS with \"; "
+       "\" [signature-syntax]\n"
+       "page.tpl:5:31: error: parameter \"const Who string\" in PARAMETERS has no \":\" between "
+       "its name and its type [signature-syntax]\n"
+       "page.tpl:6:31: error: the parameter list has an empty entry, between two \";\" or at "
+       "its end, which does not compile; remove the extra \";\" [signature-syntax]\n"
+       "page.tpl:7:31: error: parameter \"a\" in PARAMETERS has no type: write \"name: Type\" "
+       "(only const, var and out parameters may have none) [signature-syntax]\n"},
+      // Pascal's separators written where the generator writes its own.
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "<METHOD NAME=\"M\" PARAMETERS=\"a: Integer, b: string\"><% %></METHOD>\n"
+       "<METHOD NAME=\"F\" RETURN=\"Integer;\"><% result := 1; %></METHOD>\n"
+       "</COMPONENT>\n",
+       "page.tpl:2:40: error: a \",\" after a parameter's type in PARAMETERS: parameters of "
+       "different types are separated by \";\"; write \";\" for it [signature-syntax]\n"
+       "page.tpl:3:33: error: RETURN is the result type alone: the generator writes the \";\" "
+       "after it, so the heading gets two; leave it out [signature-syntax]\n"},
+      // Lists Pascal takes: untyped var and const parameters, defaults, names going on into PARAMS.
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "<EVENT NAME=\"OnA\" PARAMETERS=\"Sender: TObject; const Title, Text: string; var Data\" "
+       "PARAMS=\"; Count: Integer = 1\"/>\n"
+       "<EVENT NAME=\"OnB\" PARAMETERS=\"const Who: string; \" PARAMS=\"Stars: Integer\"/>\n"
+       "<EVENT NAME=\"OnC\" PARAMETERS=\"a, \" PARAMS=\"b: array of Integer\" "
+       "RETURN=\"Boolean\"/>\n"
+       "<EVENT NAME=\"OnD\" PARAMETERS=\"d: TDictionary<string, Integer>; x: Integer = Max(1, "
+       "2)\"/>\n"
+       "</COMPONENT>\n",
        ""},
   });
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "scanner/strings.h"
+#include "sections/uses.h"
+
 namespace qvr {
 
 TemplateModel::TemplateModel(std::string_view path, std::string loaded)
@@ -47,6 +50,17 @@ TemplateModel::TemplateModel(std::string_view path, std::string loaded)
     copy.append(piece);
   });
   main_ = copy;
+}
+
+bool TemplateModel::NamesUnitOf(std::string_view file) const {
+  if (!filesKnown_) {
+    filesKnown_ = true;
+    for (const NamedUnit& u : NamedUnits({Text(), index_.subcomponents})) {
+      files_.push_back(UpperCase(u.file));
+    }
+    std::sort(files_.begin(), files_.end());
+  }
+  return std::binary_search(files_.begin(), files_.end(), UpperCase(file));
 }
 
 std::size_t TemplateModel::OffsetOf(const char* p) const {

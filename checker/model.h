@@ -64,6 +64,10 @@ class TemplateModel {
   std::size_t OffsetOf(std::string_view inside) const { return OffsetOf(inside.data()); }
   Range RangeOf(std::string_view inside) const;
 
+  // Whether the uses clause names the unit of FILE value file (a sub-component's, in any case),
+  // so that a tag whose FILE is lost costs the clause nothing.
+  bool NamesUnitOf(std::string_view file) const;
+
   // The texts, for the findings, once the checks are done.
   std::unique_ptr<CheckedText> TakeTexts() && { return std::move(texts_); }
 
@@ -77,7 +81,9 @@ class TemplateModel {
   std::vector<ComponentPlace> joined_;  // the places, where the loop joined entries
   bool hasMain_ = false;
   std::string_view main_;
-  std::vector<Piece> pieces_;  // of the copy
+  std::vector<Piece> pieces_;               // of the copy
+  mutable std::vector<std::string> files_;  // the FILE values the clause names, upper case
+  mutable bool filesKnown_ = false;
 };
 
 // Calls each(view) for every entry of a list loop over text that text holds whole, in order:

@@ -104,6 +104,35 @@ std::size_t SkipCommentOrString(std::string_view s, std::size_t i) {
 
 }  // namespace
 
+std::size_t MarkupInCode(std::string_view s) {
+  // An attribute's double quote, which Pascal has nowhere outside strings and comments.
+  const std::size_t quote = s.find('"');
+  const std::size_t tag = MarkupTagInCode(s);
+  return std::min(quote, tag);
+}
+
+std::size_t MarkupTagInCode(std::string_view s) {
+  const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  const auto letter = [&](char c) { return lower(c) || (c >= 'A' && c <= 'Z'); };
+  for (std::size_t i = s.find('<'); i != std::string_view::npos; i = s.find('<', i + 1)) {
+    if (i + 1 >= s.size()) break;
+    const std::string_view rest = s.substr(i + 1);
+    if ((rest[0] == '/' && rest.size() > 1 && letter(rest[1])) || rest.starts_with("!--")) {
+      return i;
+    }
+    if (!lower(rest[0]) || (i > 0 && IsIdentifierChar(s[i - 1]))) continue;
+    std::size_t j = 1;
+    while (j < rest.size() && (lower(rest[j]) || IsDigit(rest[j]))) ++j;
+    if (j < rest.size() && (rest[j] == '>' || rest.substr(j).starts_with("/>"))) return i;
+    if (j < rest.size() && rest[j] == ' ') {
+      std::size_t k = j + 1;
+      while (k < rest.size() && (lower(rest[k]) || rest[k] == '-')) ++k;
+      if (k > j + 1 && k < rest.size() && rest[k] == '=') return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 bool IsReservedWord(std::string_view s) {
   // In upper case on the stack: names are checked by the million in a large template.
   constexpr std::size_t kLongest = 14;  // RESOURCESTRING

@@ -57,9 +57,20 @@ TEST(TagCase, Table) {
        "page.tpl:1:23: error: \"<method\" is taken for a METHOD element only in part: the "
        "element is listed ignoring case, but what it holds is read from upper-case tags only; "
        "write \"<METHOD\" [tag-case]\n"},
-      {"<COMPONENT CLASS=\"TA\"><event NAME=\"OnBuy\"/></COMPONENT>\n",
-       "page.tpl:1:23: warning: \"<event\" is no tag of the generator, which takes tag names in "
-       "upper case only, so it is written into the page; write \"<EVENT\" [tag-case]\n"},
+      // Meant as the template's tag: it writes the tag's attributes, or the element's closing
+      // tag follows it.
+      {"<COMPONENT CLASS=\"TA\"><event NAME=\"OnBuy\"/><Const>A = 1;</Const></COMPONENT>\n",
+       "page.tpl:1:23: error: \"<event\" is no tag of the generator, which takes tag names in "
+       "upper case only, so it is written into the page with what it holds; write \"<EVENT\" "
+       "[tag-case]\n"
+       "page.tpl:1:44: error: \"<Const\" is no tag of the generator, which takes tag names in "
+       "upper case only, so it is written into the page with what it holds; write \"<CONST\" "
+       "[tag-case]\n"},
+      // A VAR in another case holding declarations; but HTML's <var>...</var> holds none.
+      {"<p><Var>i: Integer</Var> and <var>x: y</var></p>\n",
+       "page.tpl:1:4: error: \"<Var\" is no tag of the generator, which takes tag names in upper "
+       "case only, so it is written into the page with what it holds; write \"<VAR\" "
+       "[tag-case]\n"},
       // Markup of another kind that shares a name: Vue's <component>, HTML's <var>.
       {"<component :is=\"view\" class=\"x\"></component><var>n</var>\n", ""},
   });
@@ -94,6 +105,30 @@ TEST(UnterminatedTag, Table) {
       {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"M\" PARAMETERS=\"a: TList<Integer>\"></METHOD>"
        "</COMPONENT>\n",
        ""},
+  });
+}
+
+TEST(TagPrefix, AsMeant) {
+  ExpectOutputs({
+      // One letter more, or an attribute written on to the name: read as the tag, as meant.
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "<VARR>i: Integer</VAR>\n"
+       "<EVENTT NAME=\"OnBuy\"/>\n"
+       "<EVENTNAME=\"OnSell\"/>\n"
+       "<METHODS NAME=\"M\">x</METHOD>\n"
+       "</COMPONENT>\n",
+       "page.tpl:2:1: warning: \"<VARR\" is read as a VAR tag, as it seems meant: tag names "
+       "match as prefixes; write \"<VAR\" [tag-prefix]\n"
+       "page.tpl:3:1: warning: \"<EVENTT\" is read as an EVENT tag, as it seems meant: tag "
+       "names match as prefixes; write \"<EVENT\" [tag-prefix]\n"
+       "page.tpl:4:1: warning: \"<EVENTNAME\" is read as an EVENT tag, as it seems meant: tag "
+       "names match as prefixes; write \"<EVENT\" [tag-prefix]\n"
+       "page.tpl:5:1: warning: \"<METHODS\" is read as a METHOD tag, as it seems meant: tag "
+       "names match as prefixes; write \"<METHOD\" [tag-prefix]\n"},
+      // But not one whose ">" is lost: it takes in what follows.
+      {"<COMPONENT CLASS=\"TA\"><VARi: Integer</VAR></COMPONENT>\n",
+       "page.tpl:1:23: error: \"<VARi\" is read as a VAR tag that runs on into what follows: is "
+       "its \">\" missing after \"<VAR\"? [tag-prefix]\n"},
   });
 }
 

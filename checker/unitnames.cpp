@@ -1,14 +1,19 @@
 #include "checker/unitnames.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "checker/nearmiss.h"
 #include "checker/pascal.h"
 #include "generator/unitpath.h"
+#include "scanner/linebreaks.h"
 #include "scanner/search.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
+#include "scanner/templateindex.h"
 #include "scanner/vocabulary.h"
 #include "sections/uses.h"
 
@@ -53,12 +58,12 @@ void CheckFile(std::string_view path, const TemplateModel& model, std::string_vi
   const FilesBeside::Look& look = beside->LookFor(file);
   if (look.found) return;
   const bool near = !look.near.second.empty() && look.near.second != FileNamePart(path);
-  findings.Warning(
+  findings.Error(
       Check::kMissingTemplate, range,
       [](const Values& v) {
         std::string message = "FILE " + Quoted(v.Text(0)) +
-                              " names no template beside this one, so its unit " +
-                              UnitOf(v.Text(0)) + " will not be found unless it is made elsewhere";
+                              " names no template beside this one, nor a unit " +
+                              UnitOf(v.Text(0)) + ".pas, so the compiler will not find the unit";
         if (v.Text(2).empty()) return message;
         message += ": did you mean " + Quoted(v.Text(1)) + " (" + std::string(v.Text(2)) + ")?";
         if (v.Flag(3)) message += " The compiler looks for the unit file in the case FILE gives";
@@ -66,6 +71,206 @@ void CheckFile(std::string_view path, const TemplateModel& model, std::string_vi
       },
       {file, near ? look.near.first : std::string_view(),
        near ? look.near.second : std::string_view(), std::size_t{look.caseOnly}});
+}
+
+// The classes the template itself declares, for the sub-components without FILE: whether one
+// is among them, and the one a name is a slip of. Looked up by name once each however many
+// tags name it; in a template of many classes, a slip is looked for among its neighbours in
+// the names sorted forwards and backwards (a slip keeps the part before it or the part after
+// it), a window of them, so that the look stays short.
+class OwnClasses {
+ public:
+  explicit OwnClasses(const TemplateModel& model);
+  bool Holds(std::string_view name) const { return folded_.contains(UpperCase(name)); }
+  std::string_view SlipOf(std::string_view name);
+
+ private:
+  static constexpr std::size_t kWindow = 16;
+  std::vector<std::string_view> classes_;  // as written
+  std::unordered_map<std::string, std::string_view> folded_;
+  std::vector<std::pair<std::string, std::string_view>> forwards_, backwards_;  // sorted
+  std::unordered_map<std::string, std::string_view> slips_;
+};
+
+OwnClasses::OwnClasses(const TemplateModel& model) {
+  std::vector<std::string_view>& classes = classes_;
+  const std::string_view text = model.Text();
+  for (std::size_t i = 0; i < model.PlaceCount(); ++i) {
+    const ComponentPlace place = model.PlaceAt(i);
+    if (place.entry == ComponentPlace::kJoined) continue;
+    const std::string_view component =
+        text.substr(place.span.begin, place.span.end - place.span.begin);
+    const std::string_view name =
+        TrimView(AttributeView(OpeningTag(component, kComponentTag.name), kClassAttribute));
+    if (!name.empty()) classes.push_back(name);
+  }
+  if (model.HasMain()) classes.emplace_back(kMainClass);
+  for (const std::string_view c : classes_) folded_.try_emplace(UpperCase(c), c);
+}
+
+std::string_view OwnClasses::SlipOf(std::string_view name) {
+  std::string upper = UpperCase(name);
+  const auto [it, fresh] = slips_.try_emplace(upper);
+  if (!fresh) return it->second;
+  if (classes_.size() <= kWindow) {
+    it->second = NearMiss(name, classes_);
+    return it->second;
+  }
+  if (forwards_.empty()) {  // made when a slip is first looked for
+    for (const std::string_view c : classes_) {
+      std::string folded = UpperCase(c);
+      forwards_.emplace_back(folded, c);
+      std::reverse(folded.begin(), folded.end());
+      backwards_.emplace_back(std::move(folded), c);
+    }
+    std::sort(forwards_.begin(), forwards_.end());
+    std::sort(backwards_.begin(), backwards_.end());
+  }
+  std::vector<std::string_view> near;
+  const auto window = [&](const std::vector<std::pair<std::string, std::string_view>>& sorted,
+                          const std::string& key) {
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(),
+                                     std::pair<std::string, std::string_view>{key, {}});
+    const auto from = at - std::min<std::ptrdiff_t>(kWindow, at - sorted.begin());
+    const auto to = at + std::min<std::ptrdiff_t>(kWindow, sorted.end() - at);
+    for (auto i = from; i != to; ++i) near.push_back(i->second);
+  };
+  window(forwards_, upper);
+  std::reverse(upper.begin(), upper.end());
+  window(backwards_, upper);
+  it->second = NearMiss(name, near);
+  return it->second;
+}
+
+// A near miss of name among classes, or the one class when there is one.
+std::string_view Nearest(std::span<const std::string_view> classes, std::string_view name) {
+  const std::string_view near = NearMiss(name, classes);
+  if (!near.empty() || classes.size() != 1) return near;
+  return classes.front();
+}
+
+void UnknownClass(const TemplateModel& model, std::string_view name, std::string_view where,
+                  std::string_view meant, std::size_t how, Findings& findings,
+                  std::optional<Range> declared = std::nullopt) {
+  Findings::Report report = findings.Error(
+      Check::kUnknownClass, model.RangeOf(name),
+      [](const Values& v) {
+        const std::string quoted = Quoted(v.Text(0));
+        const std::string suggested =
+            v.Text(2).empty() ? "" : ": did you mean " + Quoted(v.Text(2)) + "?";
+        switch (v.Number(3)) {
+          case 0:
+            return "CLASS " + quoted + ": " + std::string(v.Text(1)) +
+                   ", which FILE names, declares no class of that name, so the "
+                   "compiler does not find it" +
+                   suggested;
+          case 1:
+            return "CLASS " + quoted +
+                   ": this template declares no class of that name, and no FILE "
+                   "names a template that does" +
+                   suggested;
+          default:
+            return "CLASS " + quoted + " is declared in " + std::string(v.Text(1)) +
+                   ", but the tag has no FILE, so its unit is not in the uses clause "
+                   "and the compiler does not find the class; write FILE=" +
+                   Quoted(v.Text(2));
+        }
+      },
+      {name, where, meant, how});
+  if (declared) {
+    report.Note(*declared, [](const Values& v) {
+      return "class " + std::string(v.Text(2)) + " is declared here";
+    });
+  }
+}
+
+// Whether a USES value names a unit other than those of the run-time library, which hold no
+// component.
+bool UsesOwnUnits(std::string_view uses) {
+  constexpr std::array<std::string_view, 12> kLibrary = {
+      "SysUtils", "Classes", "Math",    "StrUtils",  "DateUtils", "Types",
+      "Variants", "Contnrs", "TypInfo", "Character", "RegExpr",   "fpjson"};
+  for (std::size_t from = 0; from <= uses.size();) {
+    const std::size_t comma = std::min(uses.find(',', from), uses.size());
+    const std::string_view unit = TrimView(uses.substr(from, comma - from));
+    from = comma + 1;
+    if (unit.empty()) continue;
+    if (std::none_of(kLibrary.begin(), kLibrary.end(),
+                     [&](std::string_view l) { return EqualsFolded(l, unit); })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether a USES value names the unit, in any case.
+bool NamesUnit(std::string_view uses, std::string_view unit) {
+  for (std::size_t from = 0; from <= uses.size();) {
+    const std::size_t comma = std::min(uses.find(',', from), uses.size());
+    if (EqualsFolded(TrimView(uses.substr(from, comma - from)), unit)) return true;
+    from = comma + 1;
+  }
+  return false;
+}
+
+// Each sub-component's CLASS against the template that declares it: the one FILE names, read
+// beside this one; without FILE, this template, or the template beside named after the class.
+void CheckSubcomponentClasses(const TemplateModel& model, const FilesBeside* beside,
+                              Findings& findings) {
+  const std::string_view text = model.Text();
+  const std::size_t first = model.Index().componentTag;
+  const std::string_view uses =
+      first == std::string_view::npos
+          ? std::string_view()
+          : TrimView(
+                AttributeView(OpeningTag(text.substr(first), kComponentTag.name), kUsesAttribute));
+  std::optional<OwnClasses> own;
+  std::unordered_map<std::string, std::string_view> nearest;  // by file and name, once each
+  ForEachWholeEntry(text, model.Index().subcomponents.spans, [&](std::string_view tag) {
+    const std::string_view opening = OpeningTag(tag, kWebComponentTag.name);
+    const std::string_view name = TrimView(AttributeView(opening, kClassAttribute));
+    if (!IsIdentifier(name)) return;  // none, or qualified by its unit
+    const std::string_view file = AttributeView(opening, kFileAttribute);
+    if (!TrimView(file).empty()) {
+      if (beside == nullptr) return;
+      const FilesBeside::Declared* declared = beside->ClassesOf(file);
+      // A template that declares no class of its own is broken or not written yet: its own
+      // check tells.
+      if (declared == nullptr || !declared->named || declared->folded.contains(UpperCase(name))) {
+        return;
+      }
+      const auto [it, fresh] = nearest.try_emplace(UpperCase(file) + "/" + UpperCase(name));
+      if (fresh) {
+        const std::vector<std::string_view> classes(declared->classes.begin(),
+                                                    declared->classes.end());
+        it->second = Nearest(classes, name);
+      }
+      UnknownClass(model, name, declared->fileName, it->second, 0, findings);
+      return;
+    }
+    if (!own) own.emplace(model);
+    if (own->Holds(name)) return;
+    // Without units in USES that could hold it, the class can come from nowhere else.
+    if (const std::string_view near = UsesOwnUnits(uses) ? std::string_view() : own->SlipOf(name);
+        !near.empty()) {
+      UnknownClass(model, name, {}, near, 1, findings, model.RangeOf(near));
+      return;
+    }
+    // A class named after a template beside ("TCart", cart.tpl) that declares it.
+    if (beside == nullptr || name.size() < 2 || UpperChar(name[0]) != 'T') return;
+    const std::optional<std::pair<std::string_view, std::string_view>> named =
+        beside->TemplateFolded(name.substr(1));
+    if (!named) return;
+    const FilesBeside::Declared* declared = beside->ClassesOf(named->first);
+    // Named by the clause all the same: by USES, or by another tag's FILE.
+    if (declared == nullptr || NamesUnit(uses, UnitOf(named->first)) ||
+        model.NamesUnitOf(named->first)) {
+      return;
+    }
+    if (declared->folded.contains(UpperCase(name))) {
+      UnknownClass(model, name, declared->fileName, named->first, 2, findings);
+    }
+  });
 }
 
 }  // namespace
@@ -118,9 +323,51 @@ FilesBeside::FilesBeside(std::vector<std::string> names, std::size_t longestName
   }
 }
 
+std::optional<std::pair<std::string_view, std::string_view>> FilesBeside::TemplateFolded(
+    std::string_view base) const {
+  const auto folded = byFolded_.find(UpperCase(base));
+  if (folded == byFolded_.end()) return std::nullopt;
+  return templates_[folded->second];
+}
+
 std::optional<std::string> FilesBeside::Read(std::string_view name) const {
   if (!read_) return std::nullopt;
   return read_(name);
+}
+
+const FilesBeside::Declared* FilesBeside::ClassesOf(std::string_view file) const {
+  // Looked up without a copy of the name, which is made once, for the first look.
+  if (const auto known = declared_.find(file); known != declared_.end()) {
+    return known->second ? &*known->second : nullptr;
+  }
+  const auto [it, fresh] = declared_.try_emplace(std::string(file));
+  using Entry = std::pair<std::string_view, std::string_view>;
+  const auto at = std::lower_bound(templates_.begin(), templates_.end(), Entry{file, {}});
+  if (at == templates_.end() || at->first != file) return nullptr;
+  std::optional<std::string> bytes = Read(at->second);
+  if (!bytes) return nullptr;
+  // As the generator loads it: up to its first NUL, its line breaks made CR LF.
+  bytes->resize(std::min(bytes->size(), bytes->find('\0')));
+  const std::size_t size = bytes->size();
+  const std::size_t loaded = NormalizedSize(*bytes);
+  bytes->resize(std::max(size, loaded));
+  NormalizeInPlace(bytes->data(), size, loaded);
+  bytes->resize(loaded);
+  Declared declared{at->second, {}, {}, false};
+  const std::string_view text = *bytes;
+  const TemplateIndex index = IndexTemplate(text);
+  for (const std::string_view component : EntryTexts(text, index.components)) {
+    const std::string_view name =
+        TrimView(AttributeView(OpeningTag(component, kComponentTag.name), kClassAttribute));
+    if (!name.empty()) declared.classes.emplace_back(name);
+  }
+  if (HasMainComponent(text, index.components)) declared.classes.emplace_back(kMainClass);
+  for (const std::string& c : declared.classes) {
+    declared.folded.insert(UpperCase(c));
+    declared.named = declared.named || (c != kMainClass && IsIdentifier(c));
+  }
+  it->second = std::move(declared);
+  return &*it->second;
 }
 
 const FilesBeside::Look& FilesBeside::LookFor(std::string_view file) const {
@@ -216,6 +463,8 @@ void CheckUses(std::string_view path, const TemplateModel& model, const FilesBes
       report.Note(it->second.place, [](const Values&) { return std::string("named here too"); });
     }
   }
+
+  CheckSubcomponentClasses(model, beside, findings);
 
   // USES is read from the first COMPONENT tag only.
   for (std::size_t i = 0; i < model.PlaceCount(); ++i) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -23,11 +24,12 @@ void CheckUnitName(std::string_view path, Findings& findings);
 using ReadBeside = std::function<std::optional<std::string>(std::string_view name)>;
 
 // The files of one directory, for the FILE values of the templates in it: a FILE is expected
-// to name a template there (of any extension) or its unit. Made once for all templates of the
-// directory; what it tells of a FILE value is kept for the next template that names it. The
-// caller supplies the names and how to read a file by name: the command line the directory on
-// disk, the language server its open documents first, then the disk. The findings it gives
-// view its names, so it must outlive them.
+// to name a template there (of any extension) or its unit, and the template the classes the
+// tags place. Made once for all templates of the directory; what it tells of a FILE value is
+// kept for the next template that names it, and each template it reads is read once. The
+// caller supplies the names and how to read a file by its name: the command line the directory
+// on disk, the language server its open documents first, then the disk. The findings it gives
+// view its names and classes, so it must outlive them.
 class FilesBeside {
  public:
   // longestName: the longest file name the directory takes (pathconf's NAME_MAX), 0 when it
@@ -51,7 +53,35 @@ class FilesBeside {
   };
   const Look& LookFor(std::string_view file) const;
 
+  // The classes the template of base name file declares (its components' CLASS values, blanks
+  // around them dropped, and _QVRMain for its implicit main component), and that template's
+  // file name; nullptr when no template of that name stands here or it cannot be read.
+  struct Declared {
+    std::string_view fileName;
+    std::vector<std::string> classes;
+    std::unordered_set<std::string> folded;  // in upper case, as Pascal compares them
+    bool named = false;                      // it declares a class of its own, by a name
+  };
+  const Declared* ClassesOf(std::string_view file) const;
+  // Whether ClassesOf read the template of base name file: its classes are kept until this
+  // is made again, which the caller must do when that template's text changes.
+  bool ReadClassesOf(std::string_view file) const {
+    return declared_.find(file) != declared_.end();
+  }
+  // The template whose base name is base in any letter case, as its base and file name.
+  std::optional<std::pair<std::string_view, std::string_view>> TemplateFolded(
+      std::string_view base) const;
+
  private:
+  // Looked up by a view of the name.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+  mutable std::unordered_map<std::string, std::optional<Declared>, NameHash, std::equal_to<>>
+      declared_;
   std::vector<std::string> names_;
   std::size_t longestName_;
   ReadBeside read_;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "checker/check.h"
 #include "testing/checking.h"
 
@@ -9,6 +12,7 @@ namespace qvr {
 namespace {
 
 using testing::CheckOutput;
+using testing::CheckOutputBeside;
 
 TEST(UnitName, Table) {
   struct Case {
@@ -83,17 +87,17 @@ TEST(MissingTemplate, Table) {
   };
   const Case cases[] = {
       {"postitems",
-       "shop.tpl:1:41: warning: FILE \"postitems\" names no template beside this one, so its "
-       "unit QVR_WCpostitems will not be found unless it is made elsewhere: did you mean "
-       "\"postitem\" (postitem.tpl)? [missing-template]\n"},
+       "shop.tpl:1:41: error: FILE \"postitems\" names no template beside this one, nor a unit "
+       "QVR_WCpostitems.pas, so the compiler will not find the unit: did you mean \"postitem\" "
+       "(postitem.tpl)? [missing-template]\n"},
       {"menu",
-       "shop.tpl:1:41: warning: FILE \"menu\" names no template beside this one, so its unit "
-       "QVR_WCmenu will not be found unless it is made elsewhere: did you mean \"Menu\" "
+       "shop.tpl:1:41: error: FILE \"menu\" names no template beside this one, nor a unit "
+       "QVR_WCmenu.pas, so the compiler will not find the unit: did you mean \"Menu\" "
        "(Menu.tpl)? The compiler looks for the unit file in the case FILE gives "
        "[missing-template]\n"},
       {"cart",
-       "shop.tpl:1:41: warning: FILE \"cart\" names no template beside this one, so its unit "
-       "QVR_WCcart will not be found unless it is made elsewhere [missing-template]\n"},
+       "shop.tpl:1:41: error: FILE \"cart\" names no template beside this one, nor a unit "
+       "QVR_WCcart.pas, so the compiler will not find the unit [missing-template]\n"},
       // A template of any extension, or the unit itself, is enough.
       {"postitem", ""},
       {"footer", ""},
@@ -161,6 +165,69 @@ TEST(NulByte, PlacedWhereTheByteStands) {
        "bytes); remove it [nul-byte]\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(CheckOutput(c.bytes), c.want);
+}
+
+// The templates beside are read, once each, through the caller's reader.
+TEST(UnknownClass, AgainstTheTemplatesBeside) {
+  const std::map<std::string, std::string> beside = {
+      {"cart.tpl", "<COMPONENT CLASS=\"TCart\"><p>cart</p></COMPONENT>\n"},
+      {"widget.tpl", "<COMPONENT CLASS=\"TWidget\"><p>w</p></COMPONENT>\n"},
+      // One that declares no class yet, whose own check tells.
+      {"draft.tpl", "<COMPONENT><p>no class yet</p></COMPONENT>\n"},
+  };
+  EXPECT_EQ(CheckOutputBeside("<COMPONENT CLASS=\"TShop\">\n"
+                              "<WEBCOMPONENT NAME=\"A\" CLASS=\"TCrat\" FILE=\"cart\"/>\n"
+                              "<WEBCOMPONENT NAME=\"B\" CLASS=\"TWidget\"/>\n"
+                              "<WEBCOMPONENT NAME=\"C\" CLASS=\"TDraft\" FILE=\"draft\"/>\n"
+                              "<WEBCOMPONENT NAME=\"D\" CLASS=\"tcart\" FILE=\"cart\"/>\n"
+                              "</COMPONENT>\n",
+                              beside),
+            "page.tpl:2:31: error: CLASS \"TCrat\": cart.tpl, which FILE names, declares no "
+            "class of that name, so the compiler does not find it: did you mean \"TCart\"? "
+            "[unknown-class]\n"
+            "page.tpl:3:31: error: CLASS \"TWidget\" is declared in widget.tpl, but the tag has "
+            "no FILE, so its unit is not in the uses clause and the compiler does not find the "
+            "class; write FILE=\"widget\" [unknown-class]\n");
+  // Named in the clause all the same, by another tag's FILE or by USES: nothing to tell.
+  EXPECT_EQ(CheckOutputBeside("<COMPONENT CLASS=\"TShop\" USES=\"QVR_WCwidget\">\n"
+                              "<WEBCOMPONENT NAME=\"B\" CLASS=\"TWidget\"/>\n"
+                              "<WEBCOMPONENT NAME=\"A\" CLASS=\"TCart\" FILE=\"cart\"/>\n"
+                              "<WEBCOMPONENT NAME=\"C\" CLASS=\"TCart\"/>\n"
+                              "</COMPONENT>\n",
+                              beside),
+            "");
+}
+
+// However many tags name it, in however many templates of the directory.
+TEST(UnknownClass, ReadsEachTemplateBesideOnce) {
+  int reads = 0;
+  const FilesBeside beside({"cart.tpl", "shop.tpl"}, 0, [&](std::string_view name) {
+    ++reads;
+    EXPECT_EQ(name, "cart.tpl");
+    return std::optional<std::string>("<COMPONENT CLASS=\"TCart\"></COMPONENT>\n");
+  });
+  std::string text;
+  for (int i = 0; i < 50; ++i) {
+    text += "<WEBCOMPONENT NAME=\"C" + std::to_string(i) + "\" CLASS=\"TCart\" FILE=\"cart\"/>\n";
+  }
+  for (int run = 0; run < 3; ++run) {
+    EXPECT_EQ(FormatFindings("shop.tpl", CheckTemplate("shop.tpl", text, &beside)), "");
+  }
+  EXPECT_EQ(reads, 1);
+}
+
+// Without FILE: a slip of a class of this template, unless USES names a unit that may hold it.
+TEST(UnknownClass, OfThisTemplate) {
+  EXPECT_EQ(CheckOutput("<COMPONENT CLASS=\"TShop\" USES=\"SysUtils\">\n"
+                        "<WEBCOMPONENT NAME=\"A\" CLASS=\"TShpo\"/>\n"
+                        "</COMPONENT>\n"),
+            "page.tpl:2:31: error: CLASS \"TShpo\": this template declares no class of that name, "
+            "and no FILE names a template that does: did you mean \"TShop\"? [unknown-class]\n"
+            "page.tpl:1:19: note: class TShop is declared here\n");
+  EXPECT_EQ(CheckOutput("<COMPONENT CLASS=\"TMenu\" USES=\"Menus\">\n"
+                        "<WEBCOMPONENT NAME=\"B\" CLASS=\"TMenus\"/>\n"
+                        "</COMPONENT>\n"),
+            "");
 }
 
 }  // namespace

@@ -20,11 +20,13 @@ namespace qvr {
 class VarElements {
  public:
   // A VAR element of the component's own body (method MethodPlaces::kOwn) or of a method,
-  // whose NAME is methodName.
-  void Closed(const ElementPlace& var, std::size_t method, std::string_view methodName,
-              Findings& findings);
-  // At the component's end.
-  void Finish(Findings& findings);
+  // whose NAME is methodName. The first of a body gives the body's var section: its
+  // declarations are checked.
+  void Closed(const TemplateModel& model, const ElementPlace& var, std::size_t method,
+              std::string_view methodName, Findings& findings);
+  // At the component's end; borrowedUse where Execute's code names a variable of the first
+  // method's VAR element, MethodPlaces::kNone for none.
+  void Finish(std::size_t borrowedUse, Findings& findings);
 
  private:
   std::optional<ElementPlace> own_;           // the first of the component's own body
@@ -33,6 +35,12 @@ class VarElements {
   std::optional<ElementPlace> earliest_;  // the first of every method's first ones
   std::string_view earliestName_;
 };
+
+// The declarations of a VAR element's content (a view into the template) as the var section
+// writes them, each "names: type": one that does not begin with a name, lacks its ":", has a
+// second one or a "," after its type (a ";" missing, or written ","), ends in a "<", or holds a
+// "//" comment, which takes in the rest of it once its line breaks are deleted.
+void CheckVarDeclarations(const TemplateModel& model, std::string_view content, Findings& findings);
 
 // HTML's <var> in a body, cut out of the page where a VAR element follows it: t is the body as
 // the translator takes it (a view into the model's texts), foldedVars where its VAR elements

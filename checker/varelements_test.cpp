@@ -56,5 +56,80 @@ TEST(HtmlVar, Table) {
   });
 }
 
+TEST(VarDeclaration, Table) {
+  ExpectOutputs({
+      // The section's keyword written in, as in Pascal; a later "var" opens a section of its own.
+      {"<COMPONENT CLASS=\"TA\"><VAR>var i: Integer;</VAR><% i := 1; %></COMPONENT>\n",
+       "page.tpl:1:28: error: declaration \"var i: Integer\" in the VAR element begins with "
+       "\"var\", which the unit writes before the VAR element's content, so it reads \"var "
+       "var\"; leave it out [var-declaration]\n"},
+      {"<COMPONENT CLASS=\"TA\"><VAR>variant: Integer; var j: Integer</VAR><% j := variant; %>"
+       "</COMPONENT>\n",
+       ""},
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "<VAR>i: Integer line: string</VAR>\n"
+       "<METHOD NAME=\"M\"><VAR>>s: string</VAR><% s := ''; %></METHOD>\n"
+       "<METHOD NAME=\"N\"><VAR>k: Integer, m: string</VAR><% k := 1; %></METHOD>\n"
+       "<METHOD NAME=\"O\"><VAR>x</VAR><% x := 1; %></METHOD>\n"
+       "<METHOD NAME=\"P\"><VAR>t: string<</VAR><% t := ''; %></METHOD>\n"
+       "</COMPONENT>\n",
+       "page.tpl:2:21: error: declaration \"i: Integer line: string\" in the VAR element has a "
+       "second \":\": is the \";\" before the next declaration missing? [var-declaration]\n"
+       "page.tpl:3:23: error: declaration \">s: string\" in the VAR element does not begin with "
+       "a name: the var section gets it as written, which does not compile [var-declaration]\n"
+       "page.tpl:4:33: error: declaration \"k: Integer, m: string\" in the VAR element has a "
+       "\",\" after its type: declarations are separated by \";\"; write \";\" for it "
+       "[var-declaration]\n"
+       "page.tpl:5:23: error: declaration \"x\" in the VAR element has no \":\" and type: write "
+       "\"names: Type\" [var-declaration]\n"
+       "page.tpl:6:32: error: declaration \"t: string<\" in the VAR element ends in a \"<\", "
+       "which the var section gets as written [var-declaration]\n"},
+      // A ";" left out at a line's end, and a "//" comment, which takes in the ";" after it.
+      {"<COMPONENT CLASS=\"TA\"><VAR>\n"
+       "  q: Integer\n"
+       "  total, best: Integer\n"
+       "</VAR></COMPONENT>\n"
+       "<COMPONENT CLASS=\"TB\"><VAR>n: Integer // count\n"
+       "</VAR></COMPONENT>\n",
+       "page.tpl:2:13: error: declaration \"q: Integer\\r\\n  total, best: Integer\" in the VAR "
+       "element goes on over a line break, which the var section deletes: is the \";\" at the "
+       "end of this line missing? [var-declaration]\n"
+       "page.tpl:5:39: error: declaration \"n: Integer // count\" in the VAR element holds a "
+       "\"//\" comment, which takes in the \";\" the var section writes after it (and the rest "
+       "of the declaration, whose line breaks are deleted); write the comment in braces "
+       "[var-declaration]\n"},
+      // Declarations Pascal takes: comments in braces, initial values, brackets, a "//" comment
+      // alone at the end; and records, whose own ";" the section cuts as well, are left alone.
+      {"<COMPONENT CLASS=\"TA\"><VAR>{ loop } i, j: Integer; a: array[1..2, 1..3] of Integer;\n"
+       "  s: string = 'a:b';\n"
+       "  // alone\n"
+       "</VAR></COMPONENT>\n"
+       "<COMPONENT CLASS=\"TB\"><VAR>r: record x, y: Integer; end</VAR></COMPONENT>\n",
+       ""},
+  });
+}
+
+TEST(BorrowedVar, Table) {
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "<METHOD NAME=\"Count\" RETURN=\"Integer\"><VAR>i: Integer</VAR><% result := 0; "
+       "%></METHOD>\n"
+       "<% for i := 1 to Count do %><li>item</li>\n"
+       "</COMPONENT>\n",
+       "page.tpl:2:39: warning: the component has no VAR element of its own, so Execute takes "
+       "the first one of the component, this one of method Count, and its code names these "
+       "variables too; give the component a VAR element of its own before its methods "
+       "[borrowed-var]\n"
+       "page.tpl:3:8: note: Execute names one of them here\n"},
+      // Execute names none of them: its var section has them, harmlessly.
+      {"<COMPONENT CLASS=\"TA\">\n"
+       "<METHOD NAME=\"Count\" RETURN=\"Integer\"><VAR>i: Integer</VAR><% result := 0; "
+       "%></METHOD>\n"
+       "<p><% Outputstream.write(IntToStr(Count)); %></p>\n"
+       "</COMPONENT>\n",
+       ""},
+  });
+}
+
 }  // namespace
 }  // namespace qvr

@@ -7,8 +7,9 @@
 //                        where it is written in a scratch directory before the generator runs
 //                        on it. The block's lines, each ended by a line break, are the file.
 //                        QVRCheck runs on it too and must give findings of exactly the checks
-//                        that check= names, none without it; beside= names templates (empty)
-//                        that the example assumes beside it, such as the one a FILE names.
+//                        that check= names, none without it; beside= names templates that the
+//                        example assumes beside it, such as the one a FILE names (written
+//                        with a component for each class the example places from it).
 //   ```pascal            lines that the unit of the template above must contain: contiguous,
 //                        exact, in this order.
 //   ```pascal whole      the whole unit, line for line.
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -229,12 +231,43 @@ std::optional<fs::path> WrittenUnit(const ScratchDir& dir) {
   return found;
 }
 
-// The example's template at its path in dir, with the (empty) templates it assumes beside it.
+// The value of attribute in the tag text after `from`, up to the tag's end; "" without one.
+std::string AttributeIn(std::string_view tag, std::string_view attribute) {
+  const std::size_t at = tag.find(std::string(attribute) + "=\"");
+  if (at == std::string_view::npos) return {};
+  const std::size_t from = at + attribute.size() + 2;
+  return std::string(tag.substr(from, tag.find('"', from) - from));
+}
+
+// A template beside the example: one component for each class the example's sub-components
+// place from it (its FILE, in any case, is the template's base name), else nothing.
+std::string BesideTemplate(std::string_view example, std::string_view name) {
+  const std::string_view base = name.substr(0, name.rfind('.'));
+  std::string text;
+  for (std::size_t at = example.find("<WEBCOMPONENT"); at != std::string_view::npos;
+       at = example.find("<WEBCOMPONENT", at + 1)) {
+    const std::string_view tag = example.substr(at, example.find("/>", at) - at);
+    const std::string file = AttributeIn(tag, "FILE");
+    const bool here = file.size() == base.size() &&
+                      std::equal(file.begin(), file.end(), base.begin(), [](char a, char b) {
+                        return std::tolower(static_cast<unsigned char>(a)) ==
+                               std::tolower(static_cast<unsigned char>(b));
+                      });
+    const std::string cls = AttributeIn(tag, "CLASS");
+    const std::string component = "<COMPONENT CLASS=\"" + cls + "\"></COMPONENT>\n";
+    if (here && !cls.empty() && text.find(component) == std::string::npos) text += component;
+  }
+  return text;
+}
+
+// The example's template at its path in dir, with the templates it assumes beside it.
 void WriteExample(const ScratchDir& dir, const Example& e) {
   const fs::path tpl = dir / e.path;
   fs::create_directories(tpl.parent_path());
   WriteFile(tpl, e.text);
-  for (const std::string& other : e.beside) WriteFile(tpl.parent_path() / other, "");
+  for (const std::string& other : e.beside) {
+    WriteFile(tpl.parent_path() / other, BesideTemplate(e.text, other));
+  }
 }
 
 void CheckExamples(const std::string& docName, const Document& doc) {

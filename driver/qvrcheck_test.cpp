@@ -150,13 +150,13 @@ TEST_F(Templates, FileIsLookedForBesideTheTemplate) {
             "FILE=\"carts\"/><WEBCOMPONENT NAME=\"Menu\" CLASS=\"TMenu\" FILE=\"menu\"/>"
             "</COMPONENT>\n");
   WriteFile(dir / "pages/cart.tpl", std::string(kClean));
-  WriteFile(dir / "pages/menu.tpl", std::string(kClean));
+  WriteFile(dir / "pages/menu.tpl", "<COMPONENT CLASS=\"TMenu\"></COMPONENT>\n");
   const RunResult r = RunChecker(dir, "./pages/shop.tpl");
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out,
-            "./pages/shop.tpl:1:72: warning: FILE \"carts\" names no template beside this one, so "
-            "its unit QVR_WCcarts will not be found unless it is made elsewhere: did you mean "
-            "\"cart\" (cart.tpl)? [missing-template]\n");
+            "./pages/shop.tpl:1:72: error: FILE \"carts\" names no template beside this one, nor a "
+            "unit QVR_WCcarts.pas, so the compiler will not find the unit: did you mean \"cart\" "
+            "(cart.tpl)? [missing-template]\n");
   EXPECT_FALSE(fs::exists(dir / "pages/QVR_WCshop.pas"));
 }
 

@@ -162,6 +162,8 @@ struct Mistake {
   std::string check;
   std::string path;
   std::string text;
+  // Templates beside it, whose units the unit uses.
+  std::vector<std::pair<std::string, std::string>> beside = {};
 };
 
 std::string MistakeName(const ::testing::TestParamInfo<Mistake>& info) {
@@ -177,11 +179,16 @@ TEST_P(CheckerError, MeansTheUnitDoesNotCompile) {
   const Mistake& m = GetParam();
   ScratchDir dir;
   WriteFile(dir / m.path, m.text);
+  std::string others;
+  for (const auto& [path, text] : m.beside) {
+    WriteFile(dir / path, text);
+    others += " " + Quote(path);
+  }
   const RunResult checked = RunChecker(dir, Quote(m.path));
   EXPECT_EQ(checked.exitCode, 1) << checked.out << checked.err;
   EXPECT_NE(checked.out.find(": error: "), std::string::npos) << checked.out;
   EXPECT_NE(checked.out.find("[" + m.check + "]"), std::string::npos) << checked.out;
-  const RunResult generated = RunGenerator(dir, Quote(m.path));
+  const RunResult generated = RunGenerator(dir, Quote(m.path) + others);
   ASSERT_EQ(generated.exitCode, 0) << generated.err;
   const std::string base = fs::path(m.path).stem().string();
   const Outcome compiled = Compile(dir, dir / UnitFileName(base));
@@ -223,6 +230,65 @@ const Mistake kMistakes[] = {
      "</COMPONENT>\n"},
     {"file-name", "page.tpl",
      "<COMPONENT CLASS=\"TA\"><WEBCOMPONENT NAME=\"C\" CLASS=\"TA\" FILE=\"page\"/>"
+     "</COMPONENT>\n"},
+    {"missing-template", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><WEBCOMPONENT NAME=\"C\" CLASS=\"TC\" FILE=\"cart\"/>"
+     "</COMPONENT>\n"},
+    {"unknown-class",
+     "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><WEBCOMPONENT NAME=\"C\" CLASS=\"TCrat\" FILE=\"cart\"/>"
+     "</COMPONENT>\n",
+     {{"cart.tpl", "<COMPONENT CLASS=\"TCart\"><p>cart</p></COMPONENT>\n"}}},
+    {"unknown-class",
+     "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><WEBCOMPONENT NAME=\"C\" CLASS=\"TCart\"/></COMPONENT>\n",
+     {{"cart.tpl", "<COMPONENT CLASS=\"TCart\"><p>cart</p></COMPONENT>\n"}}},
+    {"runaway-tag", "page.tpl",
+     "<COMPONENT CLASS=\"TA\">\n<TYPE\nTMode = (mA, mB);</TYPE>\n</COMPONENT>\n"},
+    {"markup-in-code", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><p><% if True then </span> end; %></p></COMPONENT>\n"},
+    {"else-after-markup", "page.tpl",
+     "<COMPONENT CLASS=\"TA\" PROPERTIES=\"Closed:Boolean\">\n"
+     "<% if Closed then %><p>closed</p><% else %><p>open</p>\n</COMPONENT>\n"},
+    {"empty-section", "page.tpl", "<COMPONENT CLASS=\"TA\"><CONST></CONST></COMPONENT>\n"},
+    {"declaration-syntax", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><TYPE>type TMode = (mA, mB);</TYPE></COMPONENT>\n"},
+    {"declaration-syntax", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><CONST>A = 1</CONST></COMPONENT>\n"},
+    {"var-declaration", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><VAR>var i: Integer;</VAR><% i := 1; %></COMPONENT>\n"},
+    {"markup-in-declarations", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><CONST>A = 1;</COMPONENT>\n<p>x</p></CONST>\n"},
+    {"markup-in-declarations", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><TYPE>TMode = (mA, mB);<</TYPE></COMPONENT>\n"},
+    {"var-declaration", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><VAR>i: Integer line: string</VAR><% i := 1; %></COMPONENT>\n"},
+    {"var-declaration", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><VAR>>i: Integer</VAR><% i := 1; %></COMPONENT>\n"},
+    {"outside-component", "page.tpl",
+     "<VAR>i: Integer</VAR>\n<COMPONENT CLASS=\"TA\"><% i := 1; %></COMPONENT>\n"},
+    {"signature-syntax", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><METHOD NAME=\"M\" PARAMETERS=\"(a: Integer)\"></METHOD>"
+     "</COMPONENT>\n"},
+    {"signature-syntax", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><METHOD NAME=\"M\" PARAMETERS=\"a: Integer, b: string\">"
+     "</METHOD></COMPONENT>\n"},
+    {"signature-syntax", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><METHOD NAME=\"F\" RETURN=\"Integer;\"><% result := 1; %>"
+     "</METHOD></COMPONENT>\n"},
+    {"signature-syntax", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><EVENT NAME=\"OnA\" PARAMETERS=\"a: Integer\" PARAMS=\"b: "
+     "string\"/></COMPONENT>\n"},
+    {"property-entry", "page.tpl",
+     "<COMPONENT CLASS=\"TA\" PROPERTIES=\"Title:stringDate:string\">a</COMPONENT>\n"},
+    {"unknown-tag", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><VR>i: Integer</VAR><% i := 1; %></COMPONENT>\n"},
+    {"unknown-attribute", "page.tpl",
+     "<COMPONENT CLASS=\"TA\" PROPERTES=\"Count:Integer\"><% Count := 1; %></COMPONENT>\n"},
+    {"tag-case", "page.tpl",
+     "<COMPONENT CLASS=\"TA\"><Var>i: Integer</VAR><% i := 1; %></COMPONENT>\n"},
+    {"stray-closing-tag", "page.tpl",
+     "<COMPONENT CLASS=\"TA\">CONST>A = 1;</CONST><% Outputstream.write(IntToStr(A)); %>"
      "</COMPONENT>\n"},
 };
 

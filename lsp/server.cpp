@@ -444,11 +444,13 @@ void LanguageServer::DidClose(const Json& params) {
 // which the suggestion for a missing template may now name or no longer name.
 void LanguageServer::MarkBeside(const Open& changed, bool namesChanged) {
   if (changed.path.empty()) return;
-  if (namesChanged) {
-    const auto listing = listings_.find(changed.directory);
-    if (listing != listings_.end()) listing->second->stale = true;
-  }
   const std::string_view base = TemplateBaseOfUnit(changed.name).value_or(BaseName(changed.name));
+  // The classes a template declares are read once per listing: made again when they change.
+  const auto listing = listings_.find(changed.directory);
+  if (listing != listings_.end() &&
+      (namesChanged || (listing->second->beside && listing->second->beside->ReadClassesOf(base)))) {
+    listing->second->stale = true;
+  }
   const auto concerns = [&](const std::string& file) {
     return namesChanged ? EditDistance(file, base, 2) <= 2 : EqualsFolded(file, base);
   };

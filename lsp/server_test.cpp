@@ -229,7 +229,7 @@ TEST(LanguageServer, TheEditThatMendsTheLastMistakeClearsAndClosingClears) {
   const std::string text = "<COMPONENT CLASS=\"TA\">\n<METHD NAME=\"x\"/>\n</COMPONENT>\n";
   const Json first = s.Open("page.tpl", text);
   ASSERT_EQ(first.size(), 1u) << first;
-  EXPECT_TRUE(Includes(first[0], {{"severity", 2},
+  EXPECT_TRUE(Includes(first[0], {{"severity", 1},
                                   {"code", "unknown-tag"},
                                   {"source", "QVRCheck"},
                                   {"range", Range(1, 0, 1, 6)}}))
@@ -292,6 +292,21 @@ TEST(LanguageServer, OpenBuffersAreTemplatesBesideAndTheirChangesRecheckWhoNames
   const Json again = s.client.Diagnostics(s.Uri("shop.tpl")).value();
   ASSERT_EQ(again.size(), 1u);
   EXPECT_EQ(again[0]["code"], "missing-template");
+}
+
+// The classes a sub-component's template declares, read once, are read again when it changes.
+TEST(LanguageServer, AChangedTemplateBesideGivesItsClassesAnew) {
+  Session s;
+  EXPECT_EQ(s.Open("cart.tpl", "<COMPONENT CLASS=\"TCart\"></COMPONENT>\n"), Json::array());
+  EXPECT_EQ(s.Open("shop.tpl",
+                   "<COMPONENT CLASS=\"TShop\"><WEBCOMPONENT NAME=\"C\" CLASS=\"TCart\" "
+                   "FILE=\"cart\"/></COMPONENT>\n"),
+            Json::array());
+  s.Edit("cart.tpl", 2, Range(0, 18, 0, 22), "Basket");  // TCart becomes TBasket
+  EXPECT_EQ(s.client.Diagnostics(s.Uri("cart.tpl")), Json::array());
+  const Json shop = s.client.Diagnostics(s.Uri("shop.tpl")).value();
+  ASSERT_EQ(shop.size(), 1u) << shop;
+  EXPECT_EQ(shop[0]["code"], "unknown-class") << shop;
 }
 
 TEST(LanguageServer, ABufferIsReadBesideBeforeTheFileOnDisk) {

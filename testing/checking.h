@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,21 @@ inline std::string CheckOutput(std::string_view text, std::string_view path = "p
     return FormatFindings(path, CheckTemplate(path, std::string(text), nullptr, maxFindings));
   const FilesBeside beside(*siblings);
   return FormatFindings(path, CheckTemplate(path, std::string(text), &beside, maxFindings));
+}
+
+// The same with the files beside the template given with their bytes, by name, which the
+// checker reads through FilesBeside's reader as the command line reads the disk.
+inline std::string CheckOutputBeside(std::string_view text,
+                                     const std::map<std::string, std::string>& files,
+                                     std::string_view path = "page.tpl") {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : files) names.push_back(name);
+  const FilesBeside beside(names, 0, [&files](std::string_view name) -> std::optional<std::string> {
+    const auto it = files.find(std::string(name));
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+  });
+  return FormatFindings(path, CheckTemplate(path, std::string(text), &beside));
 }
 
 // A table of templates and what the checker prints for each.

@@ -29,7 +29,7 @@ t.run(function()
     t.expect_eq(d[2].lnum, 3, "unknown-tag line")
     t.expect_eq(d[2].col, 0, "unknown-tag column")
     t.expect_eq(d[2].end_col, 6, "unknown-tag end")
-    t.expect_eq(d[2].severity, vim.diagnostic.severity.WARN, "unknown-tag severity")
+    t.expect_eq(d[2].severity, vim.diagnostic.severity.ERROR, "unknown-tag severity")
     t.expect_find(d[2].message, 'unknown tag "<METHD"', "unknown-tag message")
   end
 
