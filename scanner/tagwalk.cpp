@@ -146,9 +146,14 @@ struct Pattern {
   std::uint64_t fold = 0;       // 0x20 in each folded letter's byte
   std::uint64_t keep = 0;       // 0xFF in each byte the head covers
   std::uint64_t exactHead = 0;  // the first characters as written
+  bool shortCollect;            // a text to collect that its head holds whole
 
   Pattern(std::string t, bool f, Role r, std::size_t i)
-      : text(std::move(t)), folded(f), role(r), index(i) {
+      : text(std::move(t)),
+        folded(f),
+        role(r),
+        index(i),
+        shortCollect(r == Role::kCollect && text.size() <= 8) {
     unsigned char bytes[8] = {};
     unsigned char folds[8] = {};
     unsigned char keeps[8] = {};
@@ -169,10 +174,7 @@ struct Pattern {
   // The first eight characters are compared as a word (a letter's two cases differ in one bit,
   // which the fold sets in both), so a short pattern needs nothing more.
   [[gnu::always_inline]] bool At(std::string_view where, std::size_t p, bool& exact) const {
-    std::uint64_t word;
-    std::memcpy(&word, where.data() + p, 8);
-    if (((word | fold) & keep) != head) return false;
-    exact = (word & keep) == exactHead;
+    if (!HeadAt(where.data() + p, exact)) return false;
     if (text.size() <= 8) return true;
     const std::string_view here = where.substr(p + 8, text.size() - 8);
     const std::string_view rest = std::string_view(text).substr(8);
@@ -180,6 +182,15 @@ struct Pattern {
     if (exact && here == rest) return true;
     exact = false;
     return folded && EqualsFolded(here, rest);
+  }
+
+  // Whether the first eight characters at c are the pattern's head, and in exact case.
+  [[gnu::always_inline]] bool HeadAt(const char* c, bool& exact) const {
+    std::uint64_t word;
+    std::memcpy(&word, c, 8);
+    if (((word | fold) & keep) != head) return false;
+    exact = (word & keep) == exactHead;
+    return true;
   }
 };
 
@@ -264,11 +275,17 @@ class Walker {
   }
 
   void Run() {
-    Scan();
+    // A walk with no self-closing loop (a body's) stops at "<" alone.
+    if (slashes_) {
+      Scan<true>();
+    } else {
+      Scan<false>();
+    }
     for (std::size_t i = 0; i < plan_.loops.size(); ++i) loops_[i].Finish();
   }
 
  private:
+  template <bool kSlashes>
   void Scan() {
     using namespace lanes;
     const std::size_t n = text_.size();
@@ -279,7 +296,7 @@ class Walker {
     const auto places = [&](const char* at) {
       const Bytes v = Load(at);
       std::uint32_t hits = Mask(Equal(v, '<'));
-      if (slashes_) hits |= Mask(Equal(v, '/') & Equal(Load(at + 1), '>'));
+      if constexpr (kSlashes) hits |= Mask(Equal(v, '/') & Equal(Load(at + 1), '>'));
       return hits;
     };
     // Most "<" begin nothing the walk looks for, which the character after them tells: that
@@ -287,20 +304,36 @@ class Walker {
     const char* data = text_.data();
     const std::uint32_t* bySecond = plan_.bySecond.data();
     const std::uint32_t* byThird = plan_.byThirdAfterSlash.data();
+    const Pattern* all = plan_.all.data();
+    PlaceList* collecting = collected_ == nullptr ? nullptr : collected_->places.data();
     // The hits of the block at base in where, which is the text from offset on.
     const auto each = [&](std::string_view where, std::size_t base, std::uint32_t hits,
                           std::size_t offset) {
       for (; hits != 0; hits &= hits - 1) {
         const std::size_t p = base + static_cast<std::size_t>(std::countr_zero(hits));
         const char* c = where.data() + p;
-        if (c[0] == '/') {
+        if (kSlashes && c[0] == '/') {
           Ends(offset + p);
           continue;
         }
         const std::uint32_t candidates =
             wanted_ & (c[1] == '/' ? byThird[static_cast<unsigned char>(c[2])]
                                    : bySecond[static_cast<unsigned char>(c[1])]);
-        if (candidates != 0) Match(where, p, offset, candidates);
+        if (candidates == 0) continue;
+        // A short text to collect, alone at its place (a body's "<%", its VAR tags): put
+        // there without a call.
+        if ((candidates & (candidates - 1)) ==
+            0) {  // alone (popcount is a call on the baseline CPU)
+          const Pattern& pattern = all[std::countr_zero(candidates)];
+          if (pattern.shortCollect) {
+            bool exact = false;
+            if (pattern.HeadAt(c, exact)) {
+              collecting[pattern.index].push_back(2 * (offset + p) + (exact ? 1 : 0));
+            }
+            continue;
+          }
+        }
+        Match(where, p, offset, candidates);
       }
     };
     for (; i + 2 * kLanes + 8 <= n; i += 2 * kLanes) {
