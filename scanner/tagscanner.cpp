@@ -98,12 +98,35 @@ bool NameBefore(std::string_view head, std::size_t eq, std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// Each "=" of a tag, in order, until at(eq) says to stop: a block of the tag at a time, as
+// the tags are short and a search per sign costs more than the signs.
+template <typename At>
+void ForEachEquals(std::string_view tag, At at) {
+  using namespace lanes;
+  std::size_t i = 0;
+  for (; i + kLanes <= tag.size(); i += kLanes) {
+    for (std::uint32_t m = Mask(Equal(Load(tag.data() + i), '=')); m != 0; m &= m - 1) {
+      if (at(i + static_cast<std::size_t>(std::countr_zero(m)))) return;
+    }
+  }
+  for (; i < tag.size(); ++i) {
+    if (tag[i] == '=' && at(i)) return;
+  }
+}
+
+}  // namespace
+
 // The first "NAME=" in any case is the first "=" that the name stands before.
 std::string_view AttributeView(std::string_view openingTag, std::string_view attrName) {
-  for (std::size_t eq = openingTag.find('='); eq != npos; eq = openingTag.find('=', eq + 1)) {
-    if (NameBefore(openingTag, eq, attrName)) return ValueAfter(openingTag, eq);
-  }
-  return {};
+  std::string_view value;
+  ForEachEquals(openingTag, [&](std::size_t eq) {
+    if (!NameBefore(openingTag, eq, attrName)) return false;
+    value = ValueAfter(openingTag, eq);
+    return true;
+  });
+  return value;
 }
 
 void ReadAttributes(std::string_view openingTag, std::span<const std::string_view> names,
@@ -111,15 +134,16 @@ void ReadAttributes(std::string_view openingTag, std::span<const std::string_vie
   std::size_t left = names.size();
   std::uint32_t found = 0;
   for (std::size_t k = 0; k < values.size(); ++k) values[k] = {};
-  for (std::size_t eq = openingTag.find('='); eq != npos && left > 0;
-       eq = openingTag.find('=', eq + 1)) {
+  if (left == 0) return;
+  ForEachEquals(openingTag, [&](std::size_t eq) {
     for (std::size_t k = 0; k < names.size(); ++k) {
       if ((found >> k & 1) != 0 || !NameBefore(openingTag, eq, names[k])) continue;
       values[k] = ValueAfter(openingTag, eq);
       found |= std::uint32_t{1} << k;
       --left;
     }
-  }
+    return left == 0;
+  });
 }
 
 void ReadAttributesOfTag(std::string_view text, std::string_view tagName,
