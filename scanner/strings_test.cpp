@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "testing/references.h"
 
 namespace qvr {
@@ -60,6 +62,19 @@ TEST(DeleteCrLfPairs, CancelsPairsThatDeletionsJoin) {
   EXPECT_EQ(DeleteCrLfPairs("\r\r\n\n"), "");
   EXPECT_EQ(DeleteCrLfPairs("\n\r"), "\n\r");
   EXPECT_EQ(DeleteCrLfPairs("\r \n"), "\r \n");
+}
+
+// Letter case is the 26 ASCII letters' alone: every pair of bytes, against folding both.
+TEST(EqualsFolded, FoldsTheAsciiLettersAlone) {
+  for (int x = 0; x < 256; ++x) {
+    for (int y = 0; y < 256; ++y) {
+      const std::string a = {'N', static_cast<char>(x)};
+      const std::string b = {'n', static_cast<char>(y)};
+      const bool want = UpperChar(static_cast<char>(x)) == UpperChar(static_cast<char>(y));
+      ASSERT_EQ(EqualsFolded(a, b), want) << x << " " << y;
+    }
+  }
+  EXPECT_FALSE(EqualsFolded("NAME", "NAM"));
 }
 
 }  // namespace
