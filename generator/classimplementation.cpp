@@ -62,6 +62,28 @@ void AppendDestructor(TextSink& out, std::string_view className, const Component
 
 namespace {
 
+// The content of the component's text with its calls placed, as ElementContentView gives it.
+// Its first "</COMPONENT>" is the component's own first one, moved by the calls placed before
+// it, when every tag stands before that one (so no NAME holds one): a call's statement begins
+// with "<%" or a line break and ends with "%>" or one, so only its NAME could begin, end or
+// hold a part of the closing tag. Otherwise it is searched for.
+std::string_view PlacedContent(std::string_view placed, const ComponentIndex& c) {
+  constexpr std::string_view kClosing = kComponentTag.closing;
+  if (c.content.data() == nullptr || !c.subcomponents.joined.empty()) {
+    return ElementContentView(placed, kComponentTag.name);
+  }
+  const std::size_t close0 = static_cast<std::size_t>(c.content.data() - c.text.data()) +
+                             c.content.size();  // in the component's text
+  const std::size_t after = c.text.size() - close0;
+  if (!c.text.substr(close0).starts_with(kClosing) || c.subcomponents.spans.back().end > close0) {
+    return ElementContentView(placed, kComponentTag.name);
+  }
+  const std::size_t close = placed.size() - after;
+  const std::size_t e = OpeningTagEnd(placed, kComponentTag.name);
+  if (e == std::string_view::npos || close < e) return {};
+  return placed.substr(e + 1, close - e - 1);
+}
+
 // Writes the component's content and runs each sub-component where its tag stands, from the
 // names read for the constructor.
 void AppendExecuteOf(TextSink& out, std::string_view className, const ComponentIndex& c,
@@ -81,9 +103,7 @@ void AppendExecuteOf(TextSink& out, std::string_view className, const ComponentI
                      : PlaceSubcomponentCalls(c.text, EntryTexts(c.text, c.subcomponents).Views(),
                                               trace);
         },
-        [&](std::string_view body) {
-          AppendTranslatedBody(out, ElementContentView(body, kComponentTag.name));
-        });
+        [&](std::string_view body) { AppendTranslatedBody(out, PlacedContent(body, c)); });
   }
   out.append("end;").append(CRLF);
 }

@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "body/subcomponentcalls.h"
+#include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
 #include "testing/builders.h"
+#include "testing/extractions.h"
 
 namespace qvr {
 namespace {
@@ -105,6 +109,27 @@ TEST(ClassImplementation, ExecuteWritesMarkupAndRunsSubcomponentsInPlace) {
     EXPECT_EQ(BuildExecute("TShop", "<COMPONENT CLASS=\"TShop\">" + c.content + "</COMPONENT>"),
               c.execute)
         << c.content;
+  }
+}
+
+// Execute's content as the rule reads it: the calls placed, then the text from the opening tag
+// to the first "</COMPONENT>" translated, also where a NAME holds one or a tag stands after the
+// component's first.
+TEST(ClassImplementation, ExecuteTranslatesThePlacedTextUpToItsFirstClosingTag) {
+  const std::string components[] = {
+      std::string("<COMPONENT CLASS=\"TShop\">a") + kCartTag + "b<%x;%>" + kCartTag +
+          "</COMPONENT>",
+      "<COMPONENT CLASS=\"TShop\">a<WEBCOMPONENT NAME=\"c</COMPONENT>d\"/>b</COMPONENT>",
+      "<COMPONENT CLASS=\"TShop\"><%x;<WEBCOMPONENT NAME=\"c\"/>y;%>b</COMPONENT>",
+      std::string("<COMPONENT CLASS=\"TShop\">a</COMPONENT>b") + kCartTag + "</COMPONENT>",
+  };
+  for (const std::string& component : components) {
+    const std::string placed =
+        PlaceSubcomponentCalls(component, Views(ListEmptyTags(component, kWebComponentTag.name)));
+    EXPECT_EQ(BuildExecute("TShop", component),
+              " procedure TShop.Execute;\r\nbegin\r\n" +
+                  TranslateBody(ElementContentView(placed, kComponentTag.name)) + "end;\r\n")
+        << component;
   }
 }
 
