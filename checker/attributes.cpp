@@ -568,6 +568,15 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
   }
   AbsentNeeded absentNeeded(attributes, openingTag);
   const std::span<const std::string_view> known = AttributesOf(tag);
+  // What the generator reads of each known attribute, from one look at the tag.
+  constexpr std::size_t kMostKnown = [] {
+    std::size_t most = 0;
+    for (const TagWords& words : kTags) most = std::max(most, words.attributes.size());
+    return most;
+  }();
+  std::array<std::string_view, kMostKnown> readBuffer;
+  const std::span<std::string_view> reads(readBuffer.data(), known.size());
+  if (!known.empty()) ReadAttributes(openingTag, known, reads);
   std::vector<const WrittenAttribute*> seen;
   bool strayTold = false;  // one stray value a tag is enough to tell
   for (std::size_t i = 0; i < attributes.size(); ++i) {
@@ -614,15 +623,16 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
       CheckForm(model, tag, openingTag, a, findings);
       continue;
     }
-    const std::string_view read = AttributeView(openingTag, *k);
+    const std::string_view read = reads[static_cast<std::size_t>(k - known.begin())];
     if (read.data() == a.value.data() && read.size() == a.value.size()) continue;
     if (read.empty() && a.value.empty()) continue;
     ReadFromElsewhere(AttributeRange(model, openingTag, a), openingTag, *k, attributes, true,
                       findings);
   }
   // A known attribute not written at all can still be read, from inside another one.
-  for (const std::string_view k : known) {
-    const std::string_view read = AttributeView(openingTag, k);
+  for (std::size_t j = 0; j < known.size(); ++j) {
+    const std::string_view k = known[j];
+    const std::string_view read = reads[j];
     if (read.empty() || Find(attributes, k) != nullptr) continue;
     ReadFromElsewhere(model.RangeOf(read), openingTag, k, attributes, false, findings);
   }

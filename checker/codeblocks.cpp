@@ -78,6 +78,20 @@ constexpr std::array<bool, 256> kTells = [] {
   return tells;
 }();
 
+// The first position from `from` on, before `to`, of a character kTells holds; `to` for none.
+// Sixteen at a time: markup lines are mostly text that tells nothing.
+std::size_t NextTelling(std::string_view t, std::size_t from, std::size_t to) {
+  using namespace lanes;
+  for (; from + kLanes <= to; from += kLanes) {
+    const Bytes v = Load(t.data() + from);
+    const std::size_t lane =
+        FirstSetLane(Equal(v, '<') | Equal(v, '>') | Equal(v, '%') | Equal(v, 'E') | Equal(v, 'W'));
+    if (lane != kLanes) return from + lane;
+  }
+  while (from < to && !kTells[static_cast<unsigned char>(t[from])]) ++from;
+  return from;
+}
+
 // The first word of a stretch of code, as ForEachWord finds them; empty for none.
 std::string_view FirstWord(std::string_view stretch) {
   std::string_view first;
@@ -719,7 +733,7 @@ class BodyLinesCheck {
       // characters tell anything: pass over the rest.
       if (comment_ == kNone && !inScript_ && !inPre_ && pendingScriptComment_ == kNone &&
           pendingPreBreak_ == kNone) {
-        while (i < to && !kTells[static_cast<unsigned char>(t_[i])]) ++i;
+        i = NextTelling(t_, i, to);
         if (i == to) return;
       }
       const char c = t_[i];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "scanner/strings.h"
 
@@ -136,7 +137,18 @@ std::size_t MarkupTagInCode(std::string_view s) {
 bool IsReservedWord(std::string_view s) {
   // In upper case on the stack: names are checked by the million in a large template.
   constexpr std::size_t kLongest = 14;  // RESOURCESTRING
-  if (s.size() > kLongest) return false;
+  if (s.size() > kLongest || s.empty()) return false;
+  // Most names share their first letter and length with no reserved word: one look for them.
+  static constexpr std::array<std::uint16_t, 256> kLengthsByFirst = [] {
+    std::array<std::uint16_t, 256> lengths{};
+    for (const std::string_view w : kReservedWords) {
+      for (const char first : {w[0], static_cast<char>(w[0] - 'A' + 'a')}) {
+        lengths[static_cast<unsigned char>(first)] |= static_cast<std::uint16_t>(1U << w.size());
+      }
+    }
+    return lengths;
+  }();
+  if ((kLengthsByFirst[static_cast<unsigned char>(s[0])] & (1U << s.size())) == 0) return false;
   char upper[kLongest];
   for (std::size_t i = 0; i < s.size(); ++i) upper[i] = UpperChar(s[i]);
   // Compared a character at a time: the words are short, a library call for each is not.
