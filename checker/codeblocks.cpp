@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "body/codelayout.h"
@@ -79,14 +81,22 @@ constexpr std::array<bool, 256> kTells = [] {
 }();
 
 // The first position from `from` on, before `to`, of a character kTells holds; `to` for none.
-// Sixteen at a time: markup lines are mostly text that tells nothing.
+// Sixteen at a time: markup lines are mostly text that tells nothing. The pieces of a line are
+// short, so a last block that still lies in t is read whole and cut to `to`.
 std::size_t NextTelling(std::string_view t, std::size_t from, std::size_t to) {
   using namespace lanes;
+  const auto telling = [&](std::size_t at) {
+    const Bytes v = Load(t.data() + at);
+    return Mask(Equal(v, '<') | Equal(v, '>') | Equal(v, '%') | Equal(v, 'E') | Equal(v, 'W'));
+  };
   for (; from + kLanes <= to; from += kLanes) {
-    const Bytes v = Load(t.data() + from);
-    const std::size_t lane =
-        FirstSetLane(Equal(v, '<') | Equal(v, '>') | Equal(v, '%') | Equal(v, 'E') | Equal(v, 'W'));
-    if (lane != kLanes) return from + lane;
+    if (const std::uint32_t m = telling(from); m != 0) {
+      return from + static_cast<std::size_t>(std::countr_zero(m));
+    }
+  }
+  if (from < to && from + kLanes <= t.size()) {
+    const std::uint32_t m = telling(from) & ((std::uint32_t{1} << (to - from)) - 1);
+    return m == 0 ? to : from + static_cast<std::size_t>(std::countr_zero(m));
   }
   while (from < to && !kTells[static_cast<unsigned char>(t[from])]) ++from;
   return from;
