@@ -375,8 +375,16 @@ class BodyLinesCheck {
   // which then closes nothing that the line pass sees; the method's or the tag's check tells.
   void MarkersInCut(const Span& cut) {
     const std::string_view text = t_.substr(cut.begin, cut.end - cut.begin);
-    const std::size_t open = text.rfind(kCodeBlockOpen);
-    const std::size_t close = text.rfind(kCodeBlockClose);
+    // The last "<%" and the last "%>", from one look back at each "%": cuts come by the
+    // million in a large body, and most hold none.
+    static_assert(kCodeBlockOpen == "<%" && kCodeBlockClose == "%>");
+    std::size_t open = std::string_view::npos, close = std::string_view::npos;
+    for (std::size_t i = text.size(); i-- > 0;) {
+      if (text[i] != '%') continue;
+      if (open == std::string_view::npos && i > 0 && text[i - 1] == '<') open = i - 1;
+      if (close == std::string_view::npos && i + 1 < text.size() && text[i + 1] == '>') close = i;
+      if (open != std::string_view::npos && close != std::string_view::npos) break;
+    }
     if (open != std::string_view::npos && (close == std::string_view::npos || open > close)) {
       cutOpen_ = true;
     } else if (close != std::string_view::npos) {
