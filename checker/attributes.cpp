@@ -577,7 +577,9 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
   std::array<std::string_view, kMostKnown> readBuffer;
   const std::span<std::string_view> reads(readBuffer.data(), known.size());
   if (!known.empty()) ReadAttributes(openingTag, known, reads);
-  std::vector<const WrittenAttribute*> seen;
+  // The first of each known attribute: at most one each, so no room is allocated for them.
+  std::array<const WrittenAttribute*, kMostKnown> seenBuffer{};
+  std::size_t seenCount = 0;
   bool strayTold = false;  // one stray value a tag is enough to tell
   for (std::size_t i = 0; i < attributes.size(); ++i) {
     const WrittenAttribute& a = attributes[i];
@@ -603,6 +605,7 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
       CheckUnknown(model, tag, a, attributes, absentNeeded, findings);
       continue;
     }
+    const auto seen = std::span(seenBuffer).first(seenCount);
     const auto first = std::find_if(seen.begin(), seen.end(), [&](const WrittenAttribute* s) {
       return EqualsFolded(s->name, a.name);
     });
@@ -618,7 +621,7 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
                 [](const Values& v) { return "the first " + std::string(v.Text(1)); });
       continue;
     }
-    seen.push_back(&a);
+    seenBuffer[seenCount++] = &a;
     if (a.form != Form::kGood) {
       CheckForm(model, tag, openingTag, a, findings);
       continue;
