@@ -294,13 +294,19 @@ void QuoteInside(const TemplateModel& model, const WrittenAttribute& before,
                  {before.name, before.value, a.name});
 }
 
+// reads[k] is what the generator reads of the tag's known attribute k.
 void CheckNeeded(const TemplateModel& model, Tag tag, std::string_view openingTag,
-                 const std::vector<WrittenAttribute>& attributes, Findings& findings) {
+                 const std::vector<WrittenAttribute>& attributes,
+                 std::span<const std::string_view> reads, Findings& findings) {
+  const std::span<const std::string_view> known = AttributesOf(tag);
   for (const Needed& n : kNeeded) {
     if (n.tag != tag) continue;
     const WrittenAttribute* a = Find(attributes, n.attribute);
     if (a != nullptr && a->form != Form::kGood) continue;  // its form is reported
-    const std::string_view read = AttributeView(openingTag, n.attribute);
+    const auto k = std::find(known.begin(), known.end(), n.attribute);
+    const std::string_view read = k != known.end()
+                                      ? reads[static_cast<std::size_t>(k - known.begin())]
+                                      : AttributeView(openingTag, n.attribute);
     if (a != nullptr && read.data() != a->value.data()) continue;  // read from elsewhere
     if (TrimView(read).empty()) {
       // What the tag has: 0 no attribute, 1 an empty one, 2 a slip of its name.
@@ -639,7 +645,7 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
     if (read.empty() || Find(attributes, k) != nullptr) continue;
     ReadFromElsewhere(model.RangeOf(read), openingTag, k, attributes, false, findings);
   }
-  CheckNeeded(model, tag, openingTag, attributes, findings);
+  CheckNeeded(model, tag, openingTag, attributes, reads, findings);
 }
 
 }  // namespace
