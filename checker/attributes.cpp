@@ -564,6 +564,12 @@ bool RunsAway(const TemplateModel& model, std::string_view opening, std::string_
 
 void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openingTag,
                      Findings& findings) {
+  // A bare tag ("<VAR>") of a tag that needs no attribute has nothing to tell: elements of
+  // that kind come by the million.
+  if (openingTag.size() == TagName(tag).size() + 2 &&
+      std::none_of(kNeeded.begin(), kNeeded.end(), [&](const Needed& n) { return n.tag == tag; })) {
+    return;
+  }
   thread_local std::vector<WrittenAttribute> written;  // room kept from one tag to the next
   ReadAttributes(openingTag, tag, written);
   const std::vector<WrittenAttribute>& attributes = written;
