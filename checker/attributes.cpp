@@ -294,13 +294,19 @@ void QuoteInside(const TemplateModel& model, const WrittenAttribute& before,
                  {before.name, before.value, a.name});
 }
 
+// reads[k] is what the generator reads of the tag's known attribute k.
 void CheckNeeded(const TemplateModel& model, Tag tag, std::string_view openingTag,
-                 const std::vector<WrittenAttribute>& attributes, Findings& findings) {
+                 const std::vector<WrittenAttribute>& attributes,
+                 std::span<const std::string_view> reads, Findings& findings) {
+  const std::span<const std::string_view> known = AttributesOf(tag);
   for (const Needed& n : kNeeded) {
     if (n.tag != tag) continue;
     const WrittenAttribute* a = Find(attributes, n.attribute);
     if (a != nullptr && a->form != Form::kGood) continue;  // its form is reported
-    const std::string_view read = AttributeView(openingTag, n.attribute);
+    const auto k = std::find(known.begin(), known.end(), n.attribute);
+    const std::string_view read = k != known.end()
+                                      ? reads[static_cast<std::size_t>(k - known.begin())]
+                                      : AttributeView(openingTag, n.attribute);
     if (a != nullptr && read.data() != a->value.data()) continue;  // read from elsewhere
     if (TrimView(read).empty()) {
       // What the tag has: 0 no attribute, 1 an empty one, 2 a slip of its name.
@@ -558,6 +564,12 @@ bool RunsAway(const TemplateModel& model, std::string_view opening, std::string_
 
 void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openingTag,
                      Findings& findings) {
+  // A bare tag ("<VAR>") of a tag that needs no attribute has nothing to tell: elements of
+  // that kind come by the million.
+  if (openingTag.size() == TagName(tag).size() + 2 &&
+      std::none_of(kNeeded.begin(), kNeeded.end(), [&](const Needed& n) { return n.tag == tag; })) {
+    return;
+  }
   thread_local std::vector<WrittenAttribute> written;  // room kept from one tag to the next
   ReadAttributes(openingTag, tag, written);
   const std::vector<WrittenAttribute>& attributes = written;
@@ -568,7 +580,18 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
   }
   AbsentNeeded absentNeeded(attributes, openingTag);
   const std::span<const std::string_view> known = AttributesOf(tag);
-  std::vector<const WrittenAttribute*> seen;
+  // What the generator reads of each known attribute, from one look at the tag.
+  constexpr std::size_t kMostKnown = [] {
+    std::size_t most = 0;
+    for (const TagWords& words : kTags) most = std::max(most, words.attributes.size());
+    return most;
+  }();
+  std::array<std::string_view, kMostKnown> readBuffer;
+  const std::span<std::string_view> reads(readBuffer.data(), known.size());
+  if (!known.empty()) ReadAttributes(openingTag, known, reads);
+  // The first of each known attribute: at most one each, so no room is allocated for them.
+  std::array<const WrittenAttribute*, kMostKnown> seenBuffer{};
+  std::size_t seenCount = 0;
   bool strayTold = false;  // one stray value a tag is enough to tell
   for (std::size_t i = 0; i < attributes.size(); ++i) {
     const WrittenAttribute& a = attributes[i];
@@ -594,6 +617,7 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
       CheckUnknown(model, tag, a, attributes, absentNeeded, findings);
       continue;
     }
+    const auto seen = std::span(seenBuffer).first(seenCount);
     const auto first = std::find_if(seen.begin(), seen.end(), [&](const WrittenAttribute* s) {
       return EqualsFolded(s->name, a.name);
     });
@@ -609,24 +633,25 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
                 [](const Values& v) { return "the first " + std::string(v.Text(1)); });
       continue;
     }
-    seen.push_back(&a);
+    seenBuffer[seenCount++] = &a;
     if (a.form != Form::kGood) {
       CheckForm(model, tag, openingTag, a, findings);
       continue;
     }
-    const std::string_view read = AttributeView(openingTag, *k);
+    const std::string_view read = reads[static_cast<std::size_t>(k - known.begin())];
     if (read.data() == a.value.data() && read.size() == a.value.size()) continue;
     if (read.empty() && a.value.empty()) continue;
     ReadFromElsewhere(AttributeRange(model, openingTag, a), openingTag, *k, attributes, true,
                       findings);
   }
   // A known attribute not written at all can still be read, from inside another one.
-  for (const std::string_view k : known) {
-    const std::string_view read = AttributeView(openingTag, k);
+  for (std::size_t j = 0; j < known.size(); ++j) {
+    const std::string_view k = known[j];
+    const std::string_view read = reads[j];
     if (read.empty() || Find(attributes, k) != nullptr) continue;
     ReadFromElsewhere(model.RangeOf(read), openingTag, k, attributes, false, findings);
   }
-  CheckNeeded(model, tag, openingTag, attributes, findings);
+  CheckNeeded(model, tag, openingTag, attributes, reads, findings);
 }
 
 }  // namespace

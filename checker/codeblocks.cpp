@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "body/codelayout.h"
@@ -77,6 +79,28 @@ constexpr std::array<bool, 256> kTells = [] {
   for (const char c : {'<', '>', '%', 'E', 'W'}) tells[static_cast<unsigned char>(c)] = true;
   return tells;
 }();
+
+// The first position from `from` on, before `to`, of a character kTells holds; `to` for none.
+// Sixteen at a time: markup lines are mostly text that tells nothing. The pieces of a line are
+// short, so a last block that still lies in t is read whole and cut to `to`.
+std::size_t NextTelling(std::string_view t, std::size_t from, std::size_t to) {
+  using namespace lanes;
+  const auto telling = [&](std::size_t at) {
+    const Bytes v = Load(t.data() + at);
+    return Mask(Equal(v, '<') | Equal(v, '>') | Equal(v, '%') | Equal(v, 'E') | Equal(v, 'W'));
+  };
+  for (; from + kLanes <= to; from += kLanes) {
+    if (const std::uint32_t m = telling(from); m != 0) {
+      return from + static_cast<std::size_t>(std::countr_zero(m));
+    }
+  }
+  if (from < to && from + kLanes <= t.size()) {
+    const std::uint32_t m = telling(from) & ((std::uint32_t{1} << (to - from)) - 1);
+    return m == 0 ? to : from + static_cast<std::size_t>(std::countr_zero(m));
+  }
+  while (from < to && !kTells[static_cast<unsigned char>(t[from])]) ++from;
+  return from;
+}
 
 // The first word of a stretch of code, as ForEachWord finds them; empty for none.
 std::string_view FirstWord(std::string_view stretch) {
@@ -351,8 +375,16 @@ class BodyLinesCheck {
   // which then closes nothing that the line pass sees; the method's or the tag's check tells.
   void MarkersInCut(const Span& cut) {
     const std::string_view text = t_.substr(cut.begin, cut.end - cut.begin);
-    const std::size_t open = text.rfind(kCodeBlockOpen);
-    const std::size_t close = text.rfind(kCodeBlockClose);
+    // The last "<%" and the last "%>", from one look back at each "%": cuts come by the
+    // million in a large body, and most hold none.
+    static_assert(kCodeBlockOpen == "<%" && kCodeBlockClose == "%>");
+    std::size_t open = std::string_view::npos, close = std::string_view::npos;
+    for (std::size_t i = text.size(); i-- > 0;) {
+      if (text[i] != '%') continue;
+      if (open == std::string_view::npos && i > 0 && text[i - 1] == '<') open = i - 1;
+      if (close == std::string_view::npos && i + 1 < text.size() && text[i + 1] == '>') close = i;
+      if (open != std::string_view::npos && close != std::string_view::npos) break;
+    }
     if (open != std::string_view::npos && (close == std::string_view::npos || open > close)) {
       cutOpen_ = true;
     } else if (close != std::string_view::npos) {
@@ -719,7 +751,7 @@ class BodyLinesCheck {
       // characters tell anything: pass over the rest.
       if (comment_ == kNone && !inScript_ && !inPre_ && pendingScriptComment_ == kNone &&
           pendingPreBreak_ == kNone) {
-        while (i < to && !kTells[static_cast<unsigned char>(t_[i])]) ++i;
+        i = NextTelling(t_, i, to);
         if (i == to) return;
       }
       const char c = t_[i];

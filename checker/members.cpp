@@ -525,8 +525,12 @@ bool Declarations::Declare(Identifier identifier, Declared declared, Findings& f
       {Kind::kGeneratedMethod, kExecuteName, {}, kGenerated},
   }};
   if (!unit_) {
+    // Told apart by length first: nearly every name is none of them.
+    const std::size_t length = identifier.prefix.size() + identifier.name.size();
     for (const Declared& method : kEveryClass) {
-      if (identifier == Identifier{"", method.name}) earlier = &method;
+      if (length == method.name.size() && identifier == Identifier{"", method.name}) {
+        earlier = &method;
+      }
     }
   }
   if (earlier == nullptr) {

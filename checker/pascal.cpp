@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "scanner/strings.h"
 
@@ -136,7 +137,26 @@ std::size_t MarkupTagInCode(std::string_view s) {
 bool IsReservedWord(std::string_view s) {
   // In upper case on the stack: names are checked by the million in a large template.
   constexpr std::size_t kLongest = 14;  // RESOURCESTRING
-  if (s.size() > kLongest) return false;
+  if (s.size() > kLongest || s.empty()) return false;
+  // Most names share their first and last letters and length with no reserved word: one look
+  // for them.
+  const auto letter = [](char c) -> std::size_t {
+    const char u = UpperChar(c);
+    return u >= 'A' && u <= 'Z' ? static_cast<std::size_t>(u - 'A') : 26;
+  };
+  static constexpr std::array<std::uint16_t, 26 * 26> kLengthsByEnds = [] {
+    std::array<std::uint16_t, 26 * 26> lengths{};
+    for (const std::string_view w : kReservedWords) {
+      const auto at =
+          static_cast<std::size_t>(w.front() - 'A') * 26 + static_cast<std::size_t>(w.back() - 'A');
+      lengths[at] |= static_cast<std::uint16_t>(1U << w.size());
+    }
+    return lengths;
+  }();
+  const std::size_t first = letter(s.front()), last = letter(s.back());
+  if (first == 26 || last == 26 || (kLengthsByEnds[first * 26 + last] & (1U << s.size())) == 0) {
+    return false;
+  }
   char upper[kLongest];
   for (std::size_t i = 0; i < s.size(); ++i) upper[i] = UpperChar(s[i]);
   // Compared a character at a time: the words are short, a library call for each is not.

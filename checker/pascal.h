@@ -1,15 +1,43 @@
 // What Object Pascal accepts as a name, and the names a run of declarations makes.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "scanner/lanes.h"
+
 namespace qvr {
 
-inline bool IsIdentifierStart(char c) {
+constexpr bool IsIdentifierStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
-inline bool IsIdentifierChar(char c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9'); }
+// By table: code lines are read a word at a time, every character of them.
+inline constexpr std::array<bool, 256> kIdentifierChars = [] {
+  std::array<bool, 256> chars{};
+  for (std::size_t c = 0; c < chars.size(); ++c) {
+    const char ch = static_cast<char>(c);
+    chars[c] = IsIdentifierStart(ch) || (ch >= '0' && ch <= '9');
+  }
+  return chars;
+}();
+inline bool IsIdentifierChar(char c) { return kIdentifierChars[static_cast<unsigned char>(c)]; }
+
+// The first place from i on in line of a character that may begin a comment or a string
+// literal ("{", "'", "(" or "/"); line.size() for none. Sixteen at a time.
+inline std::size_t NextCommentOrQuote(std::string_view line, std::size_t i) {
+  using namespace lanes;
+  for (; i + kLanes <= line.size(); i += kLanes) {
+    const Bytes v = Load(line.data() + i);
+    const std::uint32_t m = Mask(Equal(v, '{') | Equal(v, '\'') | Equal(v, '(') | Equal(v, '/'));
+    if (m != 0) return i + static_cast<std::size_t>(std::countr_zero(m));
+  }
+  while (i < line.size() && line[i] != '{' && line[i] != '\'' && line[i] != '(' && line[i] != '/')
+    ++i;
+  return i;
+}
 
 // A letter or "_", then letters, digits and "_"; not a reserved word.
 bool IsIdentifier(std::string_view s);
@@ -78,11 +106,11 @@ void CodeLines::Stretches(std::string_view line, Each each) {
       i = at + end.size();
       continue;
     }
-    std::size_t j = i;
-    while (j < n && line[j] != '{' && line[j] != '\'' &&
-           !(line[j] == '(' && j + 1 < n && line[j + 1] == '*') &&
-           !(line[j] == '/' && j + 1 < n && line[j + 1] == '/')) {
-      ++j;
+    std::size_t j = NextCommentOrQuote(line, i);
+    // "(" and "/" begin a comment only with the character after them.
+    while (j < n && (line[j] == '(' || line[j] == '/') &&
+           !(j + 1 < n && line[j + 1] == (line[j] == '(' ? '*' : '/'))) {
+      j = NextCommentOrQuote(line, j + 1);
     }
     if (j > i) each(line.substr(i, j - i));
     if (j == n) return;

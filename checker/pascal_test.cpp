@@ -22,6 +22,20 @@ TEST(Pascal, Identifiers) {
   EXPECT_FALSE(IsDottedIdentifier("QVR_WCshop.2"));
 }
 
+// Reserved words are ruled out by their first and last letters and length before they are
+// looked up: the shortest, the longest, in any case; names that share all three with one are
+// still names.
+TEST(Pascal, ReservedWordsInAnyCase) {
+  for (const std::string_view word :
+       {"do", "As", "OUT", "tRy", "DownTo", "finalization", "resourceSTRING"}) {
+    EXPECT_TRUE(IsReservedWord(word)) << word;
+  }
+  for (const std::string_view name :
+       {"", "d", "dx", "Oat", "Tay", "OnE", "_do", "do_", "resourcestrings", "FinalizatioN2"}) {
+    EXPECT_FALSE(IsReservedWord(name)) << name;
+  }
+}
+
 // Each identifier as "text" or "text=" when it names what a declaration declares.
 std::string Tokens(std::string_view source) {
   std::string out;
