@@ -356,7 +356,11 @@ struct Maker {
       while (b > 0 && begin - b < kContext && t[b - 1] != '\n' && t[b - 1] != '\r') --b;
       std::size_t f = end;
       while (f < t.size() && f - end < kContext && t[f] != '\n' && t[f] != '\r') ++f;
-      return "\"" + Shown(t.substr(b, f - b)) + "\"";
+      // Appended rather than "\"" + ...: GCC 12's Release build warns falsely of overlap there.
+      std::string quoted(1, '"');
+      quoted += Shown(t.substr(b, f - b));
+      quoted += '"';
+      return quoted;
     };
     return around(seedText, e.at, e.at + e.size) + " -> " +
            around(mutant, at, at + e.insert.size());
