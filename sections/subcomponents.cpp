@@ -49,12 +49,4 @@ void AppendSubcomponentRelease(TextSink& out, const SubcomponentNames& names) {
   }
 }
 
-void AppendSubcomponentCreate(TextSink& out, std::string_view tag) {
-  AppendSubcomponentCreate(out, ReadSubcomponentNames(tag));
-}
-
-void AppendSubcomponentRelease(TextSink& out, std::string_view tag) {
-  AppendSubcomponentRelease(out, SubcomponentNames{SubcomponentName(tag), {}});
-}
-
 }  // namespace qvr

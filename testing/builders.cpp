@@ -99,11 +99,13 @@ std::string BuildSubcomponentProperties(std::string_view component) {
 }
 
 std::string BuildSubcomponentCreate(std::string_view tag) {
-  return Collected([&](TextSink& out) { AppendSubcomponentCreate(out, tag); });
+  return Collected(
+      [&](TextSink& out) { AppendSubcomponentCreate(out, ReadSubcomponentNames(tag)); });
 }
 
 std::string BuildSubcomponentRelease(std::string_view tag) {
-  return Collected([&](TextSink& out) { AppendSubcomponentRelease(out, tag); });
+  return Collected(
+      [&](TextSink& out) { AppendSubcomponentRelease(out, ReadSubcomponentNames(tag)); });
 }
 
 std::string BuildUsesClause(std::string_view templateText) {
