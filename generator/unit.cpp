@@ -163,7 +163,7 @@ void BuildUnitIn(TextSink& out, std::string_view baseName, std::string_view temp
   ForEachComponent(
       componentsText, *components, main,
       [&](std::size_t, std::string_view name, std::string_view text, bool whole) {
-        IndexComponent(text, Section::kInterface, component);
+        IndexComponent(text, Section::kUnit, component);
         kept.Keep(component, whole);
         out.append("{Events: ").AppendValue(name).append("}").append(CRLF);
         AppendEventTypes(out, {text, component.events});

@@ -33,6 +33,8 @@ inline std::size_t Get(const std::uint8_t*& p) {
 
 }  // namespace placelist
 
+class PlaceView;
+
 // Offsets in increasing order (each at least the one before).
 class PlaceList {
  public:
@@ -78,11 +80,85 @@ class PlaceList {
   Iterator begin() const { return {bytes_.data(), size_}; }
   Iterator end() const { return {nullptr, 0}; }
 
+  // The places in [lo, hi), less lo, appended to stream as a list PlaceView::Read reads back:
+  // its count, its size in bytes and its differences. Only the first difference changes, so
+  // the rest is copied as it is.
+  void AppendRangeTo(std::vector<std::uint8_t>& stream, std::size_t lo, std::size_t hi) const;
+
  private:
+  friend class PlaceView;
   std::vector<std::uint8_t> bytes_;
   std::size_t size_ = 0;
   std::size_t last_ = 0;
 };
+
+// A list of places kept in a stream of several (PlaceList::AppendRangeTo), read in place.
+class PlaceView {
+ public:
+  PlaceView() = default;
+  explicit PlaceView(const PlaceList& list);
+  // The list that starts at p, which is moved past it.
+  static PlaceView Read(const std::uint8_t*& p) {
+    PlaceView view;
+    view.size_ = placelist::Get(p);
+    const std::size_t bytes = placelist::Get(p);
+    view.bytes_ = p;
+    p += bytes;
+    return view;
+  }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  PlaceList::Iterator begin() const { return {bytes_, size_}; }
+  PlaceList::Iterator end() const { return {nullptr, 0}; }
+
+ private:
+  PlaceView(const std::uint8_t* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+  const std::uint8_t* bytes_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+inline PlaceView::PlaceView(const PlaceList& list) : PlaceView(list.bytes_.data(), list.size_) {}
+
+inline void PlaceList::AppendRangeTo(std::vector<std::uint8_t>& stream, std::size_t lo,
+                                     std::size_t hi) const {
+  const std::uint8_t* p = bytes_.data();
+  const std::uint8_t* const end = p + bytes_.size();
+  std::size_t i = 0, value = 0;
+  for (; i < size_; ++i) {  // to the first place at or after lo, p after its difference
+    value += placelist::Get(p);
+    if (value >= lo) break;
+  }
+  if (i == size_ || value >= hi) {
+    placelist::Put(stream, 0);
+    placelist::Put(stream, 0);
+    return;
+  }
+  const std::uint8_t* rest = p;
+  std::size_t count = 1;
+  if (last_ < hi) {
+    count = size_ - i;
+    p = end;
+  } else {
+    for (std::size_t v = value; i + count < size_; ++count) {
+      const std::uint8_t* at = p;
+      v += placelist::Get(p);
+      if (v >= hi) {
+        p = at;
+        break;
+      }
+    }
+  }
+  placelist::Put(stream, count);
+  std::uint8_t first[10];
+  std::size_t firstSize = 0;
+  for (std::size_t d = value - lo;; d >>= 7) {
+    first[firstSize++] = static_cast<std::uint8_t>(d >= 0x80 ? d | 0x80 : d);
+    if (d < 0x80) break;
+  }
+  placelist::Put(stream, firstSize + static_cast<std::size_t>(p - rest));
+  stream.insert(stream.end(), first, first + firstSize);
+  stream.insert(stream.end(), rest, p);
+}
 
 // Stretches in increasing order, none beginning before the one before ends.
 class SpanList {

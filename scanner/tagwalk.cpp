@@ -206,6 +206,8 @@ struct WalkPlan::Patterns {
   std::vector<std::size_t> selfClosing;  // the loops that end at "/>"
   std::size_t firsts = 0;
   std::size_t collects = 0;
+  std::size_t collectsUntil = npos;
+  std::uint32_t collectBits = 0;  // the collects' patterns
 
   void Add(Pattern p) {
     const auto bit = std::uint32_t{1} << all.size();
@@ -219,7 +221,7 @@ struct WalkPlan::Patterns {
 };
 
 WalkPlan::WalkPlan(std::span<const LoopQuery> loops, std::span<const std::string_view> firsts,
-                   std::span<const CollectQuery> collects)
+                   std::span<const CollectQuery> collects, std::size_t collectsUntil)
     : patterns_(std::make_unique<Patterns>()) {
   // A walk keeps its loops and its patterns' bits in fixed room.
   if (loops.size() > 8 || 2 * loops.size() + firsts.size() + collects.size() > 32) {
@@ -241,10 +243,12 @@ WalkPlan::WalkPlan(std::span<const LoopQuery> loops, std::span<const std::string
     p.Add(Pattern(std::string(firsts[i]), false, Pattern::Role::kFirst, i));
   }
   for (std::size_t i = 0; i < collects.size(); ++i) {
+    p.collectBits |= std::uint32_t{1} << p.all.size();
     p.Add(Pattern(std::string(collects[i].text), collects[i].folded, Pattern::Role::kCollect, i));
   }
   p.firsts = firsts.size();
   p.collects = collects.size();
+  p.collectsUntil = collectsUntil;
 }
 
 WalkPlan::~WalkPlan() = default;
@@ -271,6 +275,9 @@ class Walker {
     if (collected != nullptr) {
       collected->places.resize(plan.collects);
       for (PlaceList& places : collected->places) places.clear();
+      collected->complete = true;
+    } else {
+      wanted_ &= ~plan.collectBits;
     }
   }
 
@@ -358,6 +365,11 @@ class Walker {
   // The "/" of a "/>" at at ends the self-closing tags.
   [[gnu::noinline]] void Ends(std::size_t at) {
     for (const std::size_t loop : plan_.selfClosing) loops_[loop].End(at);
+    if (plan_.collectsUntil != npos && walk_ != nullptr && (wanted_ & plan_.collectBits) != 0 &&
+        !walk_->loops[plan_.collectsUntil].spans.empty()) {
+      wanted_ &= ~plan_.collectBits;
+      collected_->complete = false;
+    }
   }
 
   // The patterns among the candidates that stand at the "<" at p.
@@ -401,8 +413,8 @@ class Walker {
 
 }  // namespace
 
-void WalkTags(std::string_view text, const WalkPlan& plan, TagWalk& into) {
-  Walker(text, *plan.patterns_, &into, nullptr).Run();
+void WalkTags(std::string_view text, const WalkPlan& plan, TagWalk& into, Collected* collected) {
+  Walker(text, *plan.patterns_, &into, collected).Run();
 }
 
 TagWalk WalkTags(std::string_view text, const WalkPlan& plan) {

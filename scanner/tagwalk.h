@@ -30,8 +30,11 @@ struct CollectQuery {
 // What a walk looks for, made ready once for every text it walks.
 class WalkPlan {
  public:
+  // With collectsUntil, the collects stop once that loop (of self-closing tags) takes an
+  // entry: a component's body places are of no use once it has a sub-component to place.
   WalkPlan(std::span<const LoopQuery> loops, std::span<const std::string_view> firsts,
-           std::span<const CollectQuery> collects = {});
+           std::span<const CollectQuery> collects = {},
+           std::size_t collectsUntil = std::string_view::npos);
   ~WalkPlan();
   WalkPlan(const WalkPlan&) = delete;
   WalkPlan& operator=(const WalkPlan&) = delete;
@@ -39,7 +42,8 @@ class WalkPlan {
   struct Patterns;
 
  private:
-  friend void WalkTags(std::string_view text, const WalkPlan& plan, struct TagWalk& into);
+  friend void WalkTags(std::string_view text, const WalkPlan& plan, struct TagWalk& into,
+                       struct Collected* collected);
   friend void CollectTags(std::string_view text, const WalkPlan& plan, struct Collected& into);
   std::unique_ptr<Patterns> patterns_;
 };
@@ -54,13 +58,16 @@ struct TagWalk {
 // template can hold such) is taken by ListEntries instead, so every result is the list loop's
 // own.
 // into's lists are filled afresh, keeping the room they have.
-void WalkTags(std::string_view text, const WalkPlan& plan, TagWalk& into);
+// With collected, the plan's collects in the same walk.
+void WalkTags(std::string_view text, const WalkPlan& plan, TagWalk& into,
+              struct Collected* collected = nullptr);
 TagWalk WalkTags(std::string_view text, const WalkPlan& plan);
 
 struct Collected {
   // Per text, every place it stands, in order, as 2 * place + 1 where it stands in exact case
   // and 2 * place where only ignoring case.
   std::vector<PlaceList> places;
+  bool complete = true;  // false where the collects stopped (WalkPlan's collectsUntil)
 };
 // The places of the plan's texts, filled into into's lists afresh.
 void CollectTags(std::string_view text, const WalkPlan& plan, Collected& into);

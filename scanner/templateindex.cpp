@@ -3,6 +3,7 @@
 #include <array>
 
 #include "scanner/search.h"
+#include "scanner/strings.h"
 #include "scanner/tagwalk.h"
 #include "scanner/vocabulary.h"
 
@@ -92,12 +93,18 @@ void IndexComponent(std::string_view componentText, Section section, ComponentIn
       kVarTag.marker, kVarTag.closing, kComponentTag.marker, kComponentTag.closing};
   static const WalkPlan kInterfacePlan(kInterface, std::span(kFirsts).first(2));
   static const WalkPlan kImplementationPlan(kImplementation, kFirsts);
+  // The WEBCOMPONENT loop is the second: once it takes an entry, the body is a copy with the
+  // calls placed, whose places these are not.
+  static const WalkPlan kUnitPlan(kInterface, kFirsts, kBodyTexts, 1);
   thread_local TagWalk walk;
   index.text = componentText;
   index.varContent = {};
   index.content = {};
-  if (section == Section::kInterface) {
-    WalkTags(componentText, kInterfacePlan, walk);
+  index.bodyPlaces = nullptr;
+  if (section != Section::kImplementation) {
+    const bool unit = section == Section::kUnit;
+    WalkTags(componentText, unit ? kUnitPlan : kInterfacePlan, walk,
+             unit ? &index.bodyTexts : nullptr);
     index.events.spans.swap(walk.loops[0].spans);
     index.events.joined.swap(walk.loops[0].joined);
     index.subcomponents.spans.swap(walk.loops[1].spans);
@@ -105,6 +112,7 @@ void IndexComponent(std::string_view componentText, Section section, ComponentIn
     index.methods.spans.swap(walk.loops[2].spans);
     index.methods.joined.swap(walk.loops[2].joined);
     index.varContent = ContentBetween(componentText, walk.firsts[0], walk.firsts[1]);
+    if (unit) index.content = ContentBetween(componentText, walk.firsts[2], walk.firsts[3]);
     return;
   }
   WalkTags(componentText, kImplementationPlan, walk);
@@ -126,8 +134,10 @@ ComponentIndex IndexComponent(std::string_view componentText, Section section) {
 
 void KeptIndexes::Keep(const ComponentIndex& index, bool whole) {
   const std::size_t size = index.text.size();
-  if (!whole || !index.subcomponents.joined.empty() || !index.methods.joined.empty() ||
-      size >= kWalkAgain || records_.size() >= kWalkAgain ||
+  // Without kUnit's content, only a whole component's is known.
+  const bool content = index.content.data() != nullptr;
+  if ((!whole && !content) || !index.subcomponents.joined.empty() ||
+      !index.methods.joined.empty() || size >= kWalkAgain || records_.size() >= kWalkAgain ||
       subcomponents_.size() + index.subcomponents.size() >= kWalkAgain ||
       methods_.size() + index.methods.size() >= kWalkAgain) {
     records_.push_back({static_cast<std::uint32_t>(subcomponents_.size()),
@@ -142,14 +152,34 @@ void KeptIndexes::Keep(const ComponentIndex& index, bool whole) {
   records_.push_back({static_cast<std::uint32_t>(subcomponents_.size()),
                       static_cast<std::uint32_t>(methods_.size()), var ? from : 0,
                       var ? from + static_cast<std::uint32_t>(index.varContent.size()) : 0});
+  const bool places = content && index.subcomponents.empty() && index.bodyTexts.complete &&
+                      index.bodyTexts.places.size() == kBodyTexts.size();
+  // A whole component's content is found again from its ends (WholeComponentContent), which
+  // give what the walk gave.
+  const std::uint8_t what = (whole ? 0 : kContent) | (places ? kPlaces : 0);
+  stream_.push_back(what);
+  if ((what & kContent) != 0) {
+    placelist::Put(stream_, static_cast<std::size_t>(index.content.data() - index.text.data()));
+    placelist::Put(stream_, index.content.size());
+  }
+  if ((what & kPlaces) != 0) {
+    // The translation's places are in the body without its blank ends; each stands in it
+    // whole, as no text looked for goes on in a blank or a "<".
+    const std::string_view body = TrimView(index.content);
+    const std::size_t lo = static_cast<std::size_t>(body.data() - index.text.data());
+    for (const PlaceList& list : index.bodyTexts.places) {
+      list.AppendRangeTo(stream_, 2 * lo, 2 * (lo + body.size()));
+    }
+  }
 }
 
-void KeptIndexes::Implementation(std::size_t i, std::string_view text, ComponentIndex& into) const {
+void KeptIndexes::Implementation(std::size_t i, std::string_view text, ComponentIndex& into) {
   const Record& r = records_[i];
   if (r.varFrom == kWalkAgain) {
     IndexComponent(text, Section::kImplementation, into);
     return;
   }
+  if (read_ == nullptr) read_ = stream_.data();
   const std::uint32_t subsFrom = i == 0 ? 0 : records_[i - 1].subcomponentsEnd;
   const std::uint32_t methodsFrom = i == 0 ? 0 : records_[i - 1].methodsEnd;
   into.text = text;
@@ -160,7 +190,18 @@ void KeptIndexes::Implementation(std::size_t i, std::string_view text, Component
   into.methods.spans.assign(methods_.begin() + methodsFrom, methods_.begin() + r.methodsEnd);
   into.methods.joined.clear();
   into.varContent = text.substr(r.varFrom, r.varTo - r.varFrom);
-  into.content = WholeComponentContent(text);
+  const std::uint8_t what = *read_++;
+  if ((what & kContent) != 0) {
+    const std::size_t from = placelist::Get(read_);
+    into.content = text.substr(from, placelist::Get(read_));
+  } else {
+    into.content = WholeComponentContent(text);
+  }
+  into.bodyPlaces = nullptr;
+  if ((what & kPlaces) != 0) {
+    for (PlaceView& list : places_) list = PlaceView::Read(read_);
+    into.bodyPlaces = &places_;
+  }
 }
 
 std::string_view WholeComponentContent(std::string_view text) {
