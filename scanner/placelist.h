@@ -81,8 +81,8 @@ class PlaceList {
   Iterator end() const { return {nullptr, 0}; }
 
   // The places in [lo, hi), less lo, appended to stream as a list PlaceView::Read reads back:
-  // its count, its size in bytes and its differences. Only the first difference changes, so
-  // the rest is copied as it is.
+  // its count and, unless that is 0, its size in bytes and its differences. Only the first
+  // difference changes, so the rest is copied as it is.
   void AppendRangeTo(std::vector<std::uint8_t>& stream, std::size_t lo, std::size_t hi) const;
 
  private:
@@ -101,6 +101,7 @@ class PlaceView {
   static PlaceView Read(const std::uint8_t*& p) {
     PlaceView view;
     view.size_ = placelist::Get(p);
+    if (view.size_ == 0) return view;
     const std::size_t bytes = placelist::Get(p);
     view.bytes_ = p;
     p += bytes;
@@ -129,8 +130,7 @@ inline void PlaceList::AppendRangeTo(std::vector<std::uint8_t>& stream, std::siz
     if (value >= lo) break;
   }
   if (i == size_ || value >= hi) {
-    placelist::Put(stream, 0);
-    placelist::Put(stream, 0);
+    stream.push_back(0);  // an empty list is its count alone
     return;
   }
   const std::uint8_t* rest = p;

@@ -141,12 +141,13 @@ struct Pattern {
   std::string text;  // upper case where folded
   bool folded;
   Role role;
-  std::size_t index;            // the loop, or the exact text
-  std::uint64_t head = 0;       // the first characters, lower case where folded
-  std::uint64_t fold = 0;       // 0x20 in each folded letter's byte
-  std::uint64_t keep = 0;       // 0xFF in each byte the head covers
-  std::uint64_t exactHead = 0;  // the first characters as written
-  bool shortCollect;            // a text to collect that its head holds whole
+  std::size_t index;                 // the loop, or the exact text
+  std::size_t alsoCollected = npos;  // a loop's marker or end that is a text to collect too
+  std::uint64_t head = 0;            // the first characters, lower case where folded
+  std::uint64_t fold = 0;            // 0x20 in each folded letter's byte
+  std::uint64_t keep = 0;            // 0xFF in each byte the head covers
+  std::uint64_t exactHead = 0;       // the first characters as written
+  bool shortCollect;                 // a text to collect that its head holds whole
 
   Pattern(std::string t, bool f, Role r, std::size_t i)
       : text(std::move(t)),
@@ -206,8 +207,7 @@ struct WalkPlan::Patterns {
   std::vector<std::size_t> selfClosing;  // the loops that end at "/>"
   std::size_t firsts = 0;
   std::size_t collects = 0;
-  std::size_t collectsUntil = npos;
-  std::uint32_t collectBits = 0;  // the collects' patterns
+  std::uint32_t collectBits = 0;  // the collects' patterns, left out of a walk without them
 
   void Add(Pattern p) {
     const auto bit = std::uint32_t{1} << all.size();
@@ -221,7 +221,7 @@ struct WalkPlan::Patterns {
 };
 
 WalkPlan::WalkPlan(std::span<const LoopQuery> loops, std::span<const std::string_view> firsts,
-                   std::span<const CollectQuery> collects, std::size_t collectsUntil)
+                   std::span<const CollectQuery> collects)
     : patterns_(std::make_unique<Patterns>()) {
   // A walk keeps its loops and its patterns' bits in fixed room.
   if (loops.size() > 8 || 2 * loops.size() + firsts.size() + collects.size() > 32) {
@@ -243,12 +243,21 @@ WalkPlan::WalkPlan(std::span<const LoopQuery> loops, std::span<const std::string
     p.Add(Pattern(std::string(firsts[i]), false, Pattern::Role::kFirst, i));
   }
   for (std::size_t i = 0; i < collects.size(); ++i) {
+    // A text a loop looks for already is collected where the loop finds it: one pattern less
+    // at its places.
+    const auto same = std::find_if(p.all.begin(), p.all.end(), [&](const Pattern& q) {
+      return (q.role == Pattern::Role::kStart || q.role == Pattern::Role::kEnd) &&
+             q.text == collects[i].text && q.folded == collects[i].folded;
+    });
+    if (same != p.all.end()) {
+      same->alsoCollected = i;
+      continue;
+    }
     p.collectBits |= std::uint32_t{1} << p.all.size();
     p.Add(Pattern(std::string(collects[i].text), collects[i].folded, Pattern::Role::kCollect, i));
   }
   p.firsts = firsts.size();
   p.collects = collects.size();
-  p.collectsUntil = collectsUntil;
 }
 
 WalkPlan::~WalkPlan() = default;
@@ -275,7 +284,6 @@ class Walker {
     if (collected != nullptr) {
       collected->places.resize(plan.collects);
       for (PlaceList& places : collected->places) places.clear();
-      collected->complete = true;
     } else {
       wanted_ &= ~plan.collectBits;
     }
@@ -365,11 +373,6 @@ class Walker {
   // The "/" of a "/>" at at ends the self-closing tags.
   [[gnu::noinline]] void Ends(std::size_t at) {
     for (const std::size_t loop : plan_.selfClosing) loops_[loop].End(at);
-    if (plan_.collectsUntil != npos && walk_ != nullptr && (wanted_ & plan_.collectBits) != 0 &&
-        !walk_->loops[plan_.collectsUntil].spans.empty()) {
-      wanted_ &= ~plan_.collectBits;
-      collected_->complete = false;
-    }
   }
 
   // The patterns among the candidates that stand at the "<" at p.
@@ -396,6 +399,9 @@ class Walker {
         case Pattern::Role::kCollect:
           collected_->places[pattern.index].push_back(2 * at + (exact ? 1 : 0));
           break;
+      }
+      if (pattern.alsoCollected != npos && collected_ != nullptr) {
+        collected_->places[pattern.alsoCollected].push_back(2 * at + (exact ? 1 : 0));
       }
     }
   }

@@ -30,11 +30,8 @@ struct CollectQuery {
 // What a walk looks for, made ready once for every text it walks.
 class WalkPlan {
  public:
-  // With collectsUntil, the collects stop once that loop (of self-closing tags) takes an
-  // entry: a component's body places are of no use once it has a sub-component to place.
   WalkPlan(std::span<const LoopQuery> loops, std::span<const std::string_view> firsts,
-           std::span<const CollectQuery> collects = {},
-           std::size_t collectsUntil = std::string_view::npos);
+           std::span<const CollectQuery> collects = {});
   ~WalkPlan();
   WalkPlan(const WalkPlan&) = delete;
   WalkPlan& operator=(const WalkPlan&) = delete;
@@ -67,7 +64,6 @@ struct Collected {
   // Per text, every place it stands, in order, as 2 * place + 1 where it stands in exact case
   // and 2 * place where only ignoring case.
   std::vector<PlaceList> places;
-  bool complete = true;  // false where the collects stopped (WalkPlan's collectsUntil)
 };
 // The places of the plan's texts, filled into into's lists afresh.
 void CollectTags(std::string_view text, const WalkPlan& plan, Collected& into);

@@ -93,9 +93,7 @@ void IndexComponent(std::string_view componentText, Section section, ComponentIn
       kVarTag.marker, kVarTag.closing, kComponentTag.marker, kComponentTag.closing};
   static const WalkPlan kInterfacePlan(kInterface, std::span(kFirsts).first(2));
   static const WalkPlan kImplementationPlan(kImplementation, kFirsts);
-  // The WEBCOMPONENT loop is the second: once it takes an entry, the body is a copy with the
-  // calls placed, whose places these are not.
-  static const WalkPlan kUnitPlan(kInterface, kFirsts, kBodyTexts, 1);
+  static const WalkPlan kUnitPlan(kInterface, kFirsts, kBodyTexts);
   thread_local TagWalk walk;
   index.text = componentText;
   index.varContent = {};
@@ -152,8 +150,8 @@ void KeptIndexes::Keep(const ComponentIndex& index, bool whole) {
   records_.push_back({static_cast<std::uint32_t>(subcomponents_.size()),
                       static_cast<std::uint32_t>(methods_.size()), var ? from : 0,
                       var ? from + static_cast<std::uint32_t>(index.varContent.size()) : 0});
-  const bool places = content && index.subcomponents.empty() && index.bodyTexts.complete &&
-                      index.bodyTexts.places.size() == kBodyTexts.size();
+  const bool places =
+      content && index.subcomponents.empty() && index.bodyTexts.places.size() == kBodyTexts.size();
   // A whole component's content is found again from its ends (WholeComponentContent), which
   // give what the walk gave.
   const std::uint8_t what = (whole ? 0 : kContent) | (places ? kPlaces : 0);
@@ -162,7 +160,7 @@ void KeptIndexes::Keep(const ComponentIndex& index, bool whole) {
     placelist::Put(stream_, static_cast<std::size_t>(index.content.data() - index.text.data()));
     placelist::Put(stream_, index.content.size());
   }
-  if ((what & kPlaces) != 0) {
+  if (places) {
     // The translation's places are in the body without its blank ends; each stands in it
     // whole, as no text looked for goes on in a blank or a "<".
     const std::string_view body = TrimView(index.content);

@@ -99,13 +99,15 @@ struct ComponentIndex {
   EntryList events, subcomponents, methods;
   std::string_view varContent;  // of the first VAR element, as ElementContentView gives it
   std::string_view content;     // between the opening tag and the first "</COMPONENT>"
-  // kUnit: the places of kBodyTexts in text, complete unless a sub-component was found.
+  // kUnit: the places of kBodyTexts in text.
   Collected bodyTexts;
   // From KeptIndexes: the places of kBodyTexts in TrimView(content), when the body is
   // translated in place (no sub-component); null otherwise.
   const BodyPlaces* bodyPlaces = nullptr;
 };
-// kUnit: the interface's parts, the content and the body's places, for KeptIndexes.
+// kUnit: the interface's parts, the content and the body's places, for KeptIndexes: for a
+// component without sub-components, whose body is translated in place (with them, the body
+// is a copy with the calls placed, whose places differ).
 enum class Section { kInterface, kImplementation, kUnit };
 ComponentIndex IndexComponent(std::string_view componentText, Section section);
 // The same into index, whose lists keep their room from one component to the next.
