@@ -130,7 +130,7 @@ ComponentIndex IndexComponent(std::string_view componentText, Section section) {
   return index;
 }
 
-void KeptIndexes::Keep(const ComponentIndex& index, bool whole) {
+void KeptIndexes::Keep(ComponentIndex& index, bool whole) {
   const std::size_t size = index.text.size();
   // Without kUnit's content, only a whole component's is known.
   const bool content = index.content.data() != nullptr;
@@ -154,21 +154,35 @@ void KeptIndexes::Keep(const ComponentIndex& index, bool whole) {
       content && index.subcomponents.empty() && index.bodyTexts.places.size() == kBodyTexts.size();
   // A whole component's content is found again from its ends (WholeComponentContent), which
   // give what the walk gave.
-  const std::uint8_t what = (whole ? 0 : kContent) | (places ? kPlaces : 0);
+  std::size_t bytes = 0;
+  if (places) {
+    for (const PlaceList& list : index.bodyTexts.places) bytes += list.Bytes();
+  }
+  // Many places are not copied but taken, so that a body dense in them is not held twice.
+  const bool take = places && bytes >= kTakeFrom;
+  const std::uint8_t what =
+      (whole ? 0 : kContent) | (take ? kTaken : 0) | (places && !take ? kPlaces : 0);
   stream_.push_back(what);
   if ((what & kContent) != 0) {
     placelist::Put(stream_, static_cast<std::size_t>(index.content.data() - index.text.data()));
     placelist::Put(stream_, index.content.size());
   }
-  if (places) {
-    // The translation's places are in the body without its blank ends; each stands in it
-    // whole, as no text looked for goes on in a blank or a "<".
-    const std::string_view body = TrimView(index.content);
-    const std::size_t lo = static_cast<std::size_t>(body.data() - index.text.data());
-    for (const PlaceList& list : index.bodyTexts.places) {
-      list.AppendRangeTo(stream_, 2 * lo, 2 * (lo + body.size()));
+  if (!places) return;
+  // The translation's places are in the body without its blank ends; each stands in it
+  // whole, as no text looked for goes on in a blank or a "<".
+  const std::string_view body = TrimView(index.content);
+  const std::size_t lo = static_cast<std::size_t>(body.data() - index.text.data());
+  const std::size_t hi = lo + body.size();
+  if (take) {
+    BodyPlaces& views = takenViews_.emplace_back();
+    for (std::size_t k = 0; k < views.size(); ++k) {
+      views[k] = index.bodyTexts.places[k].Rebase(2 * lo, 2 * hi);
     }
+    // The lists' bytes stay where they are when they move.
+    taken_.push_back(std::move(index.bodyTexts));
+    return;
   }
+  for (const PlaceList& list : index.bodyTexts.places) list.AppendRangeTo(stream_, 2 * lo, 2 * hi);
 }
 
 void KeptIndexes::Implementation(std::size_t i, std::string_view text, ComponentIndex& into) {
@@ -199,6 +213,8 @@ void KeptIndexes::Implementation(std::size_t i, std::string_view text, Component
   if ((what & kPlaces) != 0) {
     for (PlaceView& list : places_) list = PlaceView::Read(read_);
     into.bodyPlaces = &places_;
+  } else if ((what & kTaken) != 0) {
+    into.bodyPlaces = &takenViews_[takenRead_++];
   }
 }
 

@@ -127,7 +127,8 @@ class KeptIndexes {
   explicit KeptIndexes(std::size_t components) { records_.reserve(components); }
   // Keeps what index (the interface's, or kUnit's) gives; whole when the text is one entry of
   // the list loop as it stands in the template, whose only closing tag is its last.
-  void Keep(const ComponentIndex& index, bool whole);
+  // The body's places of a large body are taken from index, not copied.
+  void Keep(ComponentIndex& index, bool whole);
   // The implementation's index of the i-th component kept, whose text is text; asked for
   // each component in turn.
   void Implementation(std::size_t i, std::string_view text, ComponentIndex& into);
@@ -139,13 +140,19 @@ class KeptIndexes {
   };
   static constexpr std::uint32_t kWalkAgain = UINT32_MAX;
   // What a kept record's part of the stream holds after its first byte.
-  static constexpr std::uint8_t kContent = 1;  // the content's place and size
-  static constexpr std::uint8_t kPlaces = 2;   // the body's places (BodyPlaces' lists)
+  static constexpr std::uint8_t kContent = 1;      // the content's place and size
+  static constexpr std::uint8_t kPlaces = 2;       // the body's places (BodyPlaces' lists)
+  static constexpr std::uint8_t kTaken = 4;        // the same, kept where the walk put them
+  static constexpr std::size_t kTakeFrom = 16384;  // bytes of places: fewer are copied
   std::vector<Span> subcomponents_, methods_;
   std::vector<Record> records_;
   std::vector<std::uint8_t> stream_;  // per kept record: its byte, then what it says
   const std::uint8_t* read_ = nullptr;
   BodyPlaces places_;
+  // Places taken from the walk, and their views, read in turn.
+  std::vector<Collected> taken_;
+  std::vector<BodyPlaces> takenViews_;
+  std::size_t takenRead_ = 0;
 };
 
 // What the implementation translates of a component the list loop took whole (one entry of it

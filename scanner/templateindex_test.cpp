@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,6 +78,36 @@ TEST(KeptIndexes, GiveTheImplementationsIndexAndTheBodysPlaces) {
       }
     }
     CheckKept(texts, whole);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// Bodies with places enough to be kept where the walk put them, among small ones.
+TEST(KeptIndexes, TakeTheManyPlacesOfALargeBody) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 20; ++round) {
+    std::string large;
+    while (large.size() < 200000) {
+      // No sub-component, whose body would be a copy, nor METHOD elements the loop joins.
+      static constexpr std::array<std::string_view, 12> kPieces = {"<%x%>",
+                                                                   "<VAR>",
+                                                                   "</VAR>",
+                                                                   "<var>",
+                                                                   "<EVENT NAME=\"E\"/>",
+                                                                   "<TYPE>t</TYPE>",
+                                                                   "<CONST>c</CONST>",
+                                                                   "<%",
+                                                                   "%>",
+                                                                   "\r\n",
+                                                                   "text of some length",
+                                                                   " <"};
+      large += kPieces[rng() % kPieces.size()];
+    }
+    CheckKept(
+        {"<COMPONENT NAME=\"<%\"> <VAR>" + large + "\r\n</COMPONENT>",
+         "<COMPONENT NAME=\"B\"><%y%></COMPONENT>",
+         "<COMPONENT CLASS=\"_M\" PROPERTIES=\"\">\r\n" + large + " </COMPONENT><%z%></COMPONENT>"},
+        {true, true, false});
     if (::testing::Test::HasFatalFailure()) return;
   }
 }
