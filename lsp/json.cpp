@@ -150,7 +150,8 @@ std::size_t DecodeLongRest(std::string_view body, std::size_t from, std::string&
   char* out = text.data();
   std::size_t end = std::string_view::npos;
   while (from < body.size()) {
-    const std::size_t special = FindSpecial(body, from, true);
+    // An escape often follows another (a CR LF line break is two).
+    const std::size_t special = body[from] == '\\' ? from : FindSpecial(body, from, true);
     if (valid) {
       std::memcpy(out + size, body.data() + from, special - from);
       size += special - from;
