@@ -189,7 +189,11 @@ void BuildUnitIn(TextSink& out, std::string_view baseName, std::string_view temp
         const bool collect = i < index.components.size()
                                  ? guess.ForComponent(index.components.spans[i])
                                  : guess.ForOutside();
-        IndexComponent(text, collect ? Section::kUnit : Section::kInterface, component);
+        IndexComponent(text,
+                       !collect ? Section::kInterface
+                       : whole  ? Section::kUnitWhole
+                                : Section::kUnit,
+                       component);
         kept.Keep(component, whole);
         out.append("{Events: ").AppendValue(name).append("}").append(CRLF);
         AppendEventTypes(out, {text, component.events});

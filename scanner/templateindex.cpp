@@ -94,15 +94,19 @@ void IndexComponent(std::string_view componentText, Section section, ComponentIn
   static const WalkPlan kInterfacePlan(kInterface, std::span(kFirsts).first(2));
   static const WalkPlan kImplementationPlan(kImplementation, kFirsts);
   static const WalkPlan kUnitPlan(kInterface, kFirsts, kBodyTexts);
+  static const WalkPlan kUnitWholePlan(kInterface, std::span(kFirsts).first(2), kBodyTexts);
   thread_local TagWalk walk;
   index.text = componentText;
   index.varContent = {};
   index.content = {};
   index.bodyPlaces = nullptr;
+  index.bodyTextsFound = section == Section::kUnit || section == Section::kUnitWhole;
   if (section != Section::kImplementation) {
     const bool unit = section == Section::kUnit;
-    WalkTags(componentText, unit ? kUnitPlan : kInterfacePlan, walk,
-             unit ? &index.bodyTexts : nullptr);
+    const WalkPlan& plan = unit                             ? kUnitPlan
+                           : section == Section::kUnitWhole ? kUnitWholePlan
+                                                            : kInterfacePlan;
+    WalkTags(componentText, plan, walk, index.bodyTextsFound ? &index.bodyTexts : nullptr);
     index.events.spans.swap(walk.loops[0].spans);
     index.events.joined.swap(walk.loops[0].joined);
     index.subcomponents.spans.swap(walk.loops[1].spans);
@@ -150,27 +154,27 @@ void KeptIndexes::Keep(ComponentIndex& index, bool whole) {
   records_.push_back({static_cast<std::uint32_t>(subcomponents_.size()),
                       static_cast<std::uint32_t>(methods_.size()), var ? from : 0,
                       var ? from + static_cast<std::uint32_t>(index.varContent.size()) : 0});
-  const bool places =
-      content && index.subcomponents.empty() && index.bodyTexts.places.size() == kBodyTexts.size();
-  // A whole component's content is found again from its ends (WholeComponentContent), which
-  // give what the walk gave.
+  const bool places = (whole || content) && index.bodyTextsFound && index.subcomponents.empty() &&
+                      index.bodyTexts.places.size() == kBodyTexts.size();
   std::size_t bytes = 0;
   if (places) {
     for (const PlaceList& list : index.bodyTexts.places) bytes += list.Bytes();
   }
   // Many places are not copied but taken, so that a body dense in them is not held twice.
   const bool take = places && bytes >= kTakeFrom;
-  const std::uint8_t what =
-      (whole ? 0 : kContent) | (take ? kTaken : 0) | (places && !take ? kPlaces : 0);
+  const bool none = places && bytes == 0;
+  const std::uint8_t what = (whole ? 0 : kContent) | (take ? kTaken : 0) | (none ? kNoPlaces : 0) |
+                            (places && !take && !none ? kPlaces : 0);
   stream_.push_back(what);
   if ((what & kContent) != 0) {
     placelist::Put(stream_, static_cast<std::size_t>(index.content.data() - index.text.data()));
     placelist::Put(stream_, index.content.size());
   }
-  if (!places) return;
+  if (!places || none) return;
   // The translation's places are in the body without its blank ends; each stands in it
-  // whole, as no text looked for goes on in a blank or a "<".
-  const std::string_view body = TrimView(index.content);
+  // whole, as no text looked for goes on in a blank or a "<". A whole component's content is
+  // found from its ends (WholeComponentContent), as the implementation finds it.
+  const std::string_view body = TrimView(whole ? WholeComponentContent(index.text) : index.content);
   const std::size_t lo = static_cast<std::size_t>(body.data() - index.text.data());
   const std::size_t hi = lo + body.size();
   if (take) {
@@ -215,6 +219,9 @@ void KeptIndexes::Implementation(std::size_t i, std::string_view text, Component
     into.bodyPlaces = &places_;
   } else if ((what & kTaken) != 0) {
     into.bodyPlaces = &takenViews_[takenRead_++];
+  } else if ((what & kNoPlaces) != 0) {
+    static const BodyPlaces kNone{};
+    into.bodyPlaces = &kNone;
   }
 }
 

@@ -99,16 +99,19 @@ struct ComponentIndex {
   EntryList events, subcomponents, methods;
   std::string_view varContent;  // of the first VAR element, as ElementContentView gives it
   std::string_view content;     // between the opening tag and the first "</COMPONENT>"
-  // kUnit: the places of kBodyTexts in text.
+  // kUnit, kUnitWhole: the places of kBodyTexts in text.
   Collected bodyTexts;
+  bool bodyTextsFound = false;  // bodyTexts are this text's
   // From KeptIndexes: the places of kBodyTexts in TrimView(content), when the body is
   // translated in place (no sub-component); null otherwise.
   const BodyPlaces* bodyPlaces = nullptr;
 };
 // kUnit: the interface's parts, the content and the body's places, for KeptIndexes: for a
 // component without sub-components, whose body is translated in place (with them, the body
-// is a copy with the calls placed, whose places differ).
-enum class Section { kInterface, kImplementation, kUnit };
+// is a copy with the calls placed, whose places differ). kUnitWhole: the same without the
+// content, for a component the list loop took whole, whose content its ends give
+// (WholeComponentContent).
+enum class Section { kInterface, kImplementation, kUnit, kUnitWhole };
 ComponentIndex IndexComponent(std::string_view componentText, Section section);
 // The same into index, whose lists keep their room from one component to the next.
 void IndexComponent(std::string_view componentText, Section section, ComponentIndex& index);
@@ -143,6 +146,7 @@ class KeptIndexes {
   static constexpr std::uint8_t kContent = 1;      // the content's place and size
   static constexpr std::uint8_t kPlaces = 2;       // the body's places (BodyPlaces' lists)
   static constexpr std::uint8_t kTaken = 4;        // the same, kept where the walk put them
+  static constexpr std::uint8_t kNoPlaces = 8;     // a body without any (most are so)
   static constexpr std::size_t kTakeFrom = 16384;  // bytes of places: fewer are copied
   std::vector<Span> subcomponents_, methods_;
   std::vector<Record> records_;

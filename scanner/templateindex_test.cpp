@@ -21,7 +21,8 @@ void CheckKept(const std::vector<std::string>& texts, const std::vector<bool>& w
   KeptIndexes kept(texts.size());
   ComponentIndex index;
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    IndexComponent(texts[i], Section::kUnit, index);
+    // A whole component's content is found from its ends, or given by the walk.
+    IndexComponent(texts[i], whole[i] && i % 2 == 0 ? Section::kUnitWhole : Section::kUnit, index);
     kept.Keep(index, whole[i]);
   }
   static const WalkPlan kBodyPlan({}, {}, kBodyTexts);
