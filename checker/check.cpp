@@ -328,7 +328,9 @@ class TemplateWalk {
   void PairVar(ComponentWalk& c, const TagMark& m) {
     const std::size_t body = c.view.methods.BodyAt(m.offset);
     if (body == MethodPlaces::kNone) return;
-    if (!m.closing && m.spelling == Spelling::kExact) {
+    // A bare "<VAR>" has nothing to tell of its tag.
+    if (!m.closing && m.spelling == Spelling::kExact &&
+        (m.nameEnd == text_.size() || text_[m.nameEnd] != '>')) {
       CheckElementTag(model_, text_.substr(m.offset), Tag::kVar, findings_);
     }
     if (body == MethodPlaces::kOwn) {
