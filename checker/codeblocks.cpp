@@ -339,8 +339,15 @@ class BodyLinesCheck {
     return Offset(pieces.front());
   }
 
-  // The walk has come to upTo: the sub-components and declarations cut out before it.
+  // The walk has come to upTo: the sub-components and declarations cut out before it. Asked
+  // for every line, and most lines pass no cut.
   void Passed(std::size_t upTo) {
+    if ((run_ < runs_.size() && runs_[run_].begin < upTo) ||
+        (!deleted_.Done() && deleted_.Span().begin < upTo)) {
+      PassedCuts(upTo);
+    }
+  }
+  void PassedCuts(std::size_t upTo) {
     bool ran = false;
     while (run_ < runs_.size() && runs_[run_].begin < upTo) {
       CloseInCut(runs_[run_]);
