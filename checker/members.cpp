@@ -583,6 +583,11 @@ bool Declarations::Declare(Identifier identifier, Declared declared, Findings& f
     if (fresh_) return false;
   }
   if (quiet) return true;
+  // A class of a million events named alike: each clash past the limit only counted.
+  if (!findings.Keeps(declared.offset)) {
+    findings.Count(Check::kDuplicateName, Severity::kError);
+    return true;
+  }
   const Declared& first = *earlier;
   // How they clash: 0 with what the generator declares, 1 the same declared twice, 2 two
   // declarations of one identifier.
