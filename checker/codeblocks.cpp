@@ -347,7 +347,8 @@ class BodyLinesCheck {
       PassedCuts(upTo);
     }
   }
-  void PassedCuts(std::size_t upTo) {
+  // Kept out of Passed, whose callers would otherwise pay for its registers on every line.
+  [[gnu::noinline]] void PassedCuts(std::size_t upTo) {
     bool ran = false;
     while (run_ < runs_.size() && runs_[run_].begin < upTo) {
       CloseInCut(runs_[run_]);
