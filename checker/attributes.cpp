@@ -572,33 +572,6 @@ bool RunsAway(const TemplateModel& model, std::string_view opening, std::string_
   return true;
 }
 
-// What the generator reads of each known attribute, told from the attributes as written when
-// every "=" of the tag is a written attribute's, each NAME="value": the generator takes each
-// known name from the first "=" whose text before it ends with the name, and the value up to
-// the next double quote, which is the written one. False for any other tag.
-bool ReadAsWritten(std::string_view openingTag, const std::vector<WrittenAttribute>& attributes,
-                   std::span<const std::string_view> known, std::span<std::string_view> reads) {
-  const auto equals =
-      static_cast<std::size_t>(std::count(openingTag.begin(), openingTag.end(), '='));
-  if (equals != attributes.size()) return false;
-  for (const WrittenAttribute& a : attributes) {
-    if (a.form != Form::kGood) return false;
-  }
-  for (std::size_t k = 0; k < known.size(); ++k) {
-    reads[k] = {};
-    for (const WrittenAttribute& a : attributes) {
-      // Only a name's own letters stand before its "=": before it is a blank, a quote or,
-      // for a name that begins with no letter, the tag's name.
-      if (a.name.size() >= known[k].size() &&
-          EqualsFolded(a.name.substr(a.name.size() - known[k].size()), known[k])) {
-        reads[k] = a.value;
-        break;
-      }
-    }
-  }
-  return true;
-}
-
 void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openingTag,
                      Findings& findings) {
   // A bare tag ("<VAR>") of a tag that needs no attribute has nothing to tell: elements of
@@ -691,6 +664,29 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
 }
 
 }  // namespace
+
+bool ReadAsWritten(std::string_view openingTag, const std::vector<WrittenAttribute>& attributes,
+                   std::span<const std::string_view> known, std::span<std::string_view> reads) {
+  const auto equals =
+      static_cast<std::size_t>(std::count(openingTag.begin(), openingTag.end(), '='));
+  if (equals != attributes.size()) return false;
+  for (const WrittenAttribute& a : attributes) {
+    if (a.form != Form::kGood) return false;
+  }
+  for (std::size_t k = 0; k < known.size(); ++k) {
+    reads[k] = {};
+    for (const WrittenAttribute& a : attributes) {
+      // Only a name's own letters stand before its "=": before it is a blank, a quote or,
+      // for a name that begins with no letter, the tag's name.
+      if (a.name.size() >= known[k].size() &&
+          EqualsFolded(a.name.substr(a.name.size() - known[k].size()), known[k])) {
+        reads[k] = a.value;
+        break;
+      }
+    }
+  }
+  return true;
+}
 
 void CheckElementTag(const TemplateModel& model, std::string_view element, Tag tag,
                      Findings& findings) {
