@@ -61,16 +61,18 @@ constexpr std::array<std::int8_t, 26> kTagByLetter = [] {
 static_assert(kTags[static_cast<std::size_t>(Tag::kComponent)].name[2] == 'M' &&
               kTags[static_cast<std::size_t>(Tag::kConst)].name[2] == 'N');
 
-// The tag whose upper-case name the name written at `at` (of size `size`, all name
-// characters) begins with; -1 for none. No tag's name begins with another's, so one at most.
-int ExactNameAt(std::string_view text, std::size_t at, std::size_t size) {
+// The tag whose upper-case name the text at `at` begins with; -1 for none. No tag's name
+// begins with another's, so one at most.
+int ExactNameAt(std::string_view text, std::size_t at) {
   const char first = text[at];
   if (first < 'A' || first > 'Z') return -1;
   int tag = kTagByLetter[static_cast<std::size_t>(first - 'A')];
   if (tag < 0) return -1;
-  if (first == 'C' && size > 2 && text[at + 2] == 'N') tag = static_cast<int>(Tag::kConst);
+  if (first == 'C' && at + 2 < text.size() && text[at + 2] == 'N') {
+    tag = static_cast<int>(Tag::kConst);
+  }
   const std::string_view name = kTags[static_cast<std::size_t>(tag)].name;
-  if (size < name.size()) return -1;
+  if (text.size() - at < name.size()) return -1;
   // Compared a character at a time: names are short, a library call for each is not.
   for (std::size_t k = 1; k < name.size(); ++k) {
     if (text[at + k] != name[k]) return -1;
@@ -118,19 +120,22 @@ bool TagScan::Next(TagMark& mark) {
        i = NextTagStart(text, i + 1)) {
     const bool closing = i + 1 < text.size() && text[i + 1] == '/';
     const std::size_t from = i + 1 + (closing ? 1 : 0);
-    std::size_t end = from;
+    if (from == text.size() || !IsNameChar(text[from])) continue;
+    // A tag's name in upper case is compared at once, its letters then not looked up again.
+    int tag = ExactNameAt(text, from);
+    std::size_t end =
+        from + (tag >= 0 ? kTagNames[static_cast<std::size_t>(tag)].size() : std::size_t{1});
     while (end < text.size() && IsNameChar(text[end])) ++end;
-    if (end == from) continue;
     const std::string_view name = text.substr(from, end - from);
     const bool closedAtOnce = end < text.size() && text[end] == '>';
-    // Markup in lower case, as the web writes it, is a tag's name in another case or nothing.
-    if (text[from] >= 'a' && !CanBeTagName(text[from]) && !HasUpperLetter(name)) continue;
-    int tag = ExactNameAt(text, from, name.size());
     Spelling spelling = Spelling::kExact;
     if (tag >= 0) {
       if (kTagNames[static_cast<std::size_t>(tag)].size() < name.size()) {
         spelling = Spelling::kRunsOn;
       }
+    } else if (text[from] >= 'a' && !CanBeTagName(text[from]) && !HasUpperLetter(name)) {
+      // Markup in lower case, as the web writes it, is a tag's name in another case or nothing.
+      continue;
     } else if ((tag = FoldedName(name)) >= 0) {
       spelling = Spelling::kOtherCase;
     } else if ((tag = SlipOf(name)) >= 0) {
