@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "scanner/lanes.h"
+
 namespace qvr {
 
 namespace {
@@ -100,33 +102,60 @@ std::string Quoted(std::string_view text) {
   return out.append(text.substr(0, kLongest - 3)).append("...\"");
 }
 
+namespace {
+
+// The first byte from at on that Printable may have to write otherwise: a control byte, DEL,
+// or the first byte of a line separator that is no control byte; text.size() for none.
+std::size_t NextToEscape(std::string_view text, std::size_t at) {
+  using namespace lanes;
+  for (; at + kLanes <= text.size(); at += kLanes) {
+    const Bytes v = Load(text.data() + at);
+    const Bytes hit = reinterpret_cast<Bytes>(v < Splat(0x20)) | Equal(v, '\x7F') |
+                      Equal(v, '\xC2') | Equal(v, '\xE2');
+    const std::size_t lane = FirstSetLane(hit);
+    if (lane != kLanes) return at + lane;
+  }
+  for (; at < text.size(); ++at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c < 0x20 || c == 0x7F || c == 0xC2 || c == 0xE2) return at;
+  }
+  return text.size();
+}
+
+}  // namespace
+
 std::string Printable(std::string_view text) {
+  // Most texts need nothing: the bytes kept as they are go over in runs, not one by one (the
+  // language server writes thousands of messages for a damaged template).
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  std::size_t kept = 0;  // where the run of bytes kept as they are begins
+  const auto escape = [&](std::size_t at, std::size_t taken, std::string_view as) {
+    out.append(text.substr(kept, at - kept)).append(as);
+    kept = at + taken;
+  };
+  for (std::size_t i = NextToEscape(text, 0); i < text.size(); i = NextToEscape(text, i + 1)) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c == '\r') {
-      out.append("\\r");
+      escape(i, 1, "\\r");
     } else if (c == '\n') {
-      out.append("\\n");
+      escape(i, 1, "\\n");
     } else if (c == '\t') {
-      out.append("\\t");
+      escape(i, 1, "\\t");
     } else if (c < 0x20 || c == 0x7F) {
       constexpr std::string_view kHex = "0123456789abcdef";
-      out.append("\\x").push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0xF]);
+      const char hex[] = {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+      escape(i, 1, std::string_view(hex, sizeof hex));
     } else if (c == 0xC2 && i + 1 < text.size() && text[i + 1] == '\x85') {
-      out.append("\\u0085");
+      escape(i, 2, "\\u0085");
       ++i;
     } else if (c == 0xE2 && text.substr(i + 1, 1) == "\x80" && i + 2 < text.size() &&
                (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
-      out.append(text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029");
+      escape(i, 3, text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029");
       i += 2;
-    } else {
-      out.push_back(static_cast<char>(c));
     }
   }
-  return out;
+  return out.append(text.substr(kept));
 }
 
 }  // namespace qvr

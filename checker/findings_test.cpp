@@ -91,6 +91,8 @@ TEST(Printable, WritesWhatCouldBreakTheLineAsAnEscape) {
       {"line\u2028para\u2029next\u0085", "line\\u2028para\\u2029next\\u0085"},
       // Text that breaks no line stays as it is, backslashes and other UTF-8 included.
       {"dir\\x.tpl caf\u00e9 \u2030", "dir\\x.tpl caf\u00e9 \u2030"},
+      {"nbsp\u00a0 cut\xE2\x80"sv, "nbsp\u00a0 cut\xE2\x80"sv},
+      {"\xC2"sv, "\xC2"sv},
   };
   for (const Case& c : cases) EXPECT_EQ(Printable(c.text), c.want) << c.want;
 }

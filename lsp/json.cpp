@@ -1,5 +1,8 @@
 #include "lsp/json.h"
 
+#include <array>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "lsp/encodings.h"
@@ -121,6 +124,67 @@ bool HasHighByte(std::string_view token) {
   return false;
 }
 
+// The one-character escapes, by the character after the backslash; 0 for the others.
+constexpr std::array<char, 128> kShortEscapes = [] {
+  std::array<char, 128> t{};
+  t['"'] = '"';
+  t['\\'] = '\\';
+  t['/'] = '/';
+  t['b'] = '\b';
+  t['f'] = '\f';
+  t['n'] = '\n';
+  t['r'] = '\r';
+  t['t'] = '\t';
+  return t;
+}();
+
+// The rest of a long string, from from on, decoded onto text, whose room holds all of it (an
+// escape is never shorter than what it stands for): runs copied whole and one-character
+// escapes written in place, as a long text holds hundreds of thousands of line breaks. Gives
+// where its closing quote stands (npos for none) and clears valid at the first escape or byte
+// that JSON refuses, after which the string is only walked to its end.
+std::size_t DecodeLongRest(std::string_view body, std::size_t from, std::string& text,
+                           bool& valid) {
+  std::size_t size = text.size();
+  text.resize(text.capacity());
+  char* out = text.data();
+  std::size_t end = std::string_view::npos;
+  while (from < body.size()) {
+    // An escape often follows another (a CR LF line break is two).
+    const std::size_t special = body[from] == '\\' ? from : FindSpecial(body, from, true);
+    if (valid) {
+      std::memcpy(out + size, body.data() + from, special - from);
+      size += special - from;
+    }
+    if (special >= body.size()) break;
+    const char c = body[special];
+    if (c == '"') {
+      end = special;
+      break;
+    }
+    std::size_t taken = 0;
+    if (c == '\\' && valid && special + 1 < body.size()) {
+      const auto next = static_cast<unsigned char>(body[special + 1]);
+      if (next < kShortEscapes.size() && kShortEscapes[next] != 0) {
+        out[size++] = kShortEscapes[next];
+        taken = 2;
+      } else {
+        std::string decoded;
+        taken = DecodeEscape(body, special, decoded);
+        std::memcpy(out + size, decoded.data(), decoded.size());
+        size += decoded.size();
+      }
+    }
+    if (taken == 0) {
+      valid = false;
+      taken = c == '\\' ? 2 : 1;
+    }
+    from = special + taken;
+  }
+  text.resize(size);
+  return end;
+}
+
 // A string value decoded here: the how-manieth string of the body it is (keys counted).
 struct Cut {
   std::size_t ordinal;
@@ -155,7 +219,7 @@ std::optional<Json> ParseBody(std::string_view body) {
   for (std::size_t at = body.find('"'); at != std::string_view::npos;
        at = body.find('"', at), ++ordinal) {
     text.clear();
-    bool valid = true, reserved = false;
+    bool valid = true;
     std::size_t end = std::string_view::npos;
     for (std::size_t from = at + 1; from < body.size();) {
       const std::size_t special = FindSpecial(body, from, true);
@@ -172,9 +236,10 @@ std::optional<Json> ParseBody(std::string_view body) {
         taken = body[special] == '\\' ? 2 : 1;
       }
       from = special + taken;
-      if (valid && !reserved && text.size() >= kLongString) {
+      if (valid && text.size() >= kLongString) {
         text.reserve(body.size() - at);  // a long string: mostly the rest of the body
-        reserved = true;
+        end = DecodeLongRest(body, from, text, valid);
+        break;
       }
     }
     if (end == std::string_view::npos) break;  // no closing quote: the parser says so

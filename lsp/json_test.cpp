@@ -43,7 +43,7 @@ TEST(ParseBody, LongAndHighStringsDecodeAsTheJsonLibraryDecodesThem) {
   std::mt19937 random(5);
   for (int round = 0; round < 300; ++round) {
     const std::string body =
-        "{\"jsonrpc\":\"2.0\",\"params\":{\"text\":" + RandomToken(random, random() % 80) +
+        "{\"jsonrpc\":\"2.0\",\"params\":{\"text\":" + RandomToken(random, random() % 400) +
         ",\"list\":[" + RandomToken(random, random() % 3) + " , " +
         RandomToken(random, random() % 40) + "],\"n\":1}, " + RandomToken(random, 30) + " : " +
         RandomToken(random, 2) + "}";

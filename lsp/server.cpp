@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <string_view>
+#include <unordered_set>
 
 #include "checker/check.h"
 #include "checker/nearmiss.h"
@@ -490,9 +492,11 @@ const FilesBeside* LanguageServer::Beside(const std::string& path) {
   }
   if (l->stale) {
     std::vector<std::string> names = l->disk;
+    // A set of the names, not a search of the list for each open template: with thousands of
+    // templates open in one folder, each open would otherwise cost their number times its size.
+    std::unordered_set<std::string_view> known(l->disk.begin(), l->disk.end());
     for (const auto& [uri, doc] : open_) {
-      if (!doc->path.empty() && doc->directory == directory &&
-          std::find(names.begin(), names.end(), doc->name) == names.end()) {
+      if (!doc->path.empty() && doc->directory == directory && known.insert(doc->name).second) {
         names.push_back(doc->name);
       }
     }
