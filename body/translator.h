@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "scanner/placelist.h"
@@ -59,10 +59,29 @@ struct BodyDeletions {
 };
 void FindBodyDeletions(std::string_view t, BodyDeletions& out);
 
+// What ForEachBodyLine calls for each line: the caller's visitor referred to, not copied, so
+// that a call costs one indirect call (the walk makes one for every line of every body). The
+// visitor must outlive the walk, as a lambda written in the call does.
+class BodyLineVisit {
+ public:
+  template <typename Visit>
+  requires(!std::is_same_v<std::remove_cvref_t<Visit>, BodyLineVisit>) BodyLineVisit(Visit&& visit)
+      : visitor_(static_cast<const void*>(&visit)),
+        call_([](const void* v, LineKind kind, std::span<const std::string_view> pieces) {
+          (*static_cast<const std::remove_reference_t<Visit>*>(v))(kind, pieces);
+        }) {}
+  void operator()(LineKind kind, std::span<const std::string_view> pieces) const {
+    call_(visitor_, kind, pieces);
+  }
+
+ private:
+  const void* visitor_;
+  void (*call_)(const void*, LineKind, std::span<const std::string_view>);
+};
+
 // The lines the translator makes of t with deleted cut out (stretches in order, none
 // overlapping), in order: each with its kind and its pieces (views into t). opens, when known,
 // holds every "<%" of t as BodyDeletions gives them.
-using BodyLineVisit = std::function<void(LineKind kind, std::span<const std::string_view> pieces)>;
 void ForEachBodyLine(std::string_view t, const SpanList& deleted, const PlaceList* opens,
                      const BodyLineVisit& visit);
 

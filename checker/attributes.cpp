@@ -38,6 +38,10 @@ constexpr std::array<Needed, 5> kNeeded = {{
     {Tag::kMethod, kNameAttribute, "the method gets no name, which does not compile"},
 }};
 
+bool NeedsAnAttribute(Tag tag) {
+  return std::any_of(kNeeded.begin(), kNeeded.end(), [&](const Needed& n) { return n.tag == tag; });
+}
+
 // A method's NAME written as Pascal calls it, "Name()", with no parameters given: the heading
 // "procedure Name();" compiles.
 bool IsEmptyParameterList(std::string_view name, std::string_view openingTag) {
@@ -506,6 +510,12 @@ bool StartsWithTag(std::string_view text, Tag tag) {
 // "%>" inside double quotes.
 std::size_t SwallowedMarkup(std::string_view opening, Tag tag) {
   const std::size_t from = 1 + TagName(tag).size();
+  // Nearly every tag holds neither "<" nor "%" after its name: one look at each byte tells.
+  if (opening.size() <= 256 &&
+      std::none_of(opening.begin() + static_cast<std::ptrdiff_t>(std::min(from, opening.size())),
+                   opening.end(), [](char c) { return c == '<' || c == '%'; })) {
+    return std::string_view::npos;
+  }
   std::size_t found = std::string_view::npos;
   for (std::size_t i = opening.find('<', from);
        i != std::string_view::npos && i + 1 < opening.size(); i = opening.find('<', i + 1)) {
@@ -566,10 +576,7 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
                      Findings& findings) {
   // A bare tag ("<VAR>") of a tag that needs no attribute has nothing to tell: elements of
   // that kind come by the million.
-  if (openingTag.size() == TagName(tag).size() + 2 &&
-      std::none_of(kNeeded.begin(), kNeeded.end(), [&](const Needed& n) { return n.tag == tag; })) {
-    return;
-  }
+  if (openingTag.size() == TagName(tag).size() + 2 && !NeedsAnAttribute(tag)) return;
   thread_local std::vector<WrittenAttribute> written;  // room kept from one tag to the next
   ReadAttributes(openingTag, tag, written);
   const std::vector<WrittenAttribute>& attributes = written;
@@ -588,7 +595,9 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
   }();
   std::array<std::string_view, kMostKnown> readBuffer;
   const std::span<std::string_view> reads(readBuffer.data(), known.size());
-  if (!known.empty()) ReadAttributes(openingTag, known, reads);
+  if (!known.empty() && !ReadAsWritten(openingTag, attributes, known, reads)) {
+    ReadAttributes(openingTag, known, reads);
+  }
   // The first of each known attribute: at most one each, so no room is allocated for them.
   std::array<const WrittenAttribute*, kMostKnown> seenBuffer{};
   std::size_t seenCount = 0;
@@ -656,9 +665,35 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
 
 }  // namespace
 
+bool ReadAsWritten(std::string_view openingTag, const std::vector<WrittenAttribute>& attributes,
+                   std::span<const std::string_view> known, std::span<std::string_view> reads) {
+  const auto equals =
+      static_cast<std::size_t>(std::count(openingTag.begin(), openingTag.end(), '='));
+  if (equals != attributes.size()) return false;
+  for (const WrittenAttribute& a : attributes) {
+    if (a.form != Form::kGood) return false;
+  }
+  for (std::size_t k = 0; k < known.size(); ++k) {
+    reads[k] = {};
+    for (const WrittenAttribute& a : attributes) {
+      // Only a name's own letters stand before its "=": before it is a blank, a quote or,
+      // for a name that begins with no letter, the tag's name.
+      if (a.name.size() >= known[k].size() &&
+          EqualsFolded(a.name.substr(a.name.size() - known[k].size()), known[k])) {
+        reads[k] = a.value;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
 void CheckElementTag(const TemplateModel& model, std::string_view element, Tag tag,
                      Findings& findings) {
   if (!StartsWithTag(element, tag)) return;  // another case or a longer name: reported apart
+  // A bare tag ("<VAR>") of an element that needs no attribute is whole and has nothing to
+  // tell; elements of that kind come by the million.
+  if (element[1 + TagName(tag).size()] == '>' && !NeedsAnAttribute(tag)) return;
   const std::string_view opening = OpeningTag(element, TagName(tag));
   if (opening.empty()) {
     const std::string_view written = element.substr(0, element.find('>') + 1);

@@ -34,6 +34,13 @@ std::vector<WrittenAttribute> ReadAttributes(std::string_view openingTag, Tag ta
 // The same into out, whose room is kept.
 void ReadAttributes(std::string_view openingTag, Tag tag, std::vector<WrittenAttribute>& out);
 
+// What the generator reads of each of known in openingTag (ReadAttributes of
+// scanner/tagscanner), told from its attributes as written where they tell it: when every "="
+// of the tag is a written attribute's and each is NAME="value". False, with reads untouched,
+// for any other tag.
+bool ReadAsWritten(std::string_view openingTag, const std::vector<WrittenAttribute>& attributes,
+                   std::span<const std::string_view> known, std::span<std::string_view> reads);
+
 // Checks the opening tag of an element the generator lists (a view into the model's texts,
 // from its "<" on), or of a self-closing tag from its marker to the first "/>": whether its
 // quotes pair up and it ends where the generator ends it, and its attributes.

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
+#include <string>
+
+#include "scanner/tagscanner.h"
 #include "testing/checking.h"
 
 namespace qvr {
@@ -27,6 +32,43 @@ TEST(ReadAttributes, TakesEachAsWritten) {
   EXPECT_EQ(got[2].value, "c");
   EXPECT_EQ(got[3].value, "d");
   EXPECT_EQ(got[5].value, "e");
+}
+
+// What the checker tells from the written attributes is what the generator reads, on tags of
+// well-written attributes with names that end in a known one, in any case, damaged at random.
+TEST(ReadAsWritten, AgreesWithTheGeneratorsReading) {
+  std::mt19937 rng(20261225);
+  const std::array<std::string_view, 10> names = {
+      "NAME", "name", "XNAME", "PARAMS", "Params", "PARAMETERS", "RETURN", "AME", ".NAME", "R"};
+  const std::array<std::string_view, 9> damage = {" ", "=", "\"",   "'",   "/",
+                                                  "N", ">", "AME=", "\"\""};
+  const auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+  };
+  std::size_t told = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string tag = "<EVENT";
+    const std::size_t count = pick(4);
+    for (std::size_t a = 0; a < count; ++a) {
+      if (pick(3) != 0) tag += ' ';
+      tag.append(names[pick(names.size())]).append("=\"");
+      tag.append(std::string(pick(4), "vx<%"[pick(4)])).append("\"");
+    }
+    if (pick(3) == 0) tag.insert(pick(tag.size() - 5) + 6, damage[pick(damage.size())]);
+    tag += "/>";
+    const std::string_view opening = OpeningTag(tag, "EVENT");
+    if (opening.empty()) continue;
+    const std::vector<WrittenAttribute> written = ReadAttributes(opening, Tag::kEvent);
+    std::array<std::string_view, kSignatureAttributes.size()> fromWritten, generators;
+    if (!ReadAsWritten(opening, written, kSignatureAttributes, fromWritten)) continue;
+    ++told;
+    ReadAttributes(opening, kSignatureAttributes, generators);
+    for (std::size_t k = 0; k < generators.size(); ++k) {
+      EXPECT_EQ(fromWritten[k].data(), generators[k].data()) << tag << " " << k;
+      EXPECT_EQ(fromWritten[k].size(), generators[k].size()) << tag << " " << k;
+    }
+  }
+  EXPECT_GT(told, 5000u);  // the tags it tells cover the cases
 }
 
 TEST(AttributeSyntax, Table) {

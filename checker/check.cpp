@@ -233,12 +233,12 @@ class TemplateWalk {
     std::optional<TagMark> previous;
     for (TagMark m{}; scan.Next(m);) {
       // A mark's checks want to know the next one.
-      if (previous) MarkAlone(*previous, &m);
+      if (previous && TellsAlone(*previous)) MarkAlone(*previous, &m);
       AdvanceTo(m.offset);
       Pair(m);
       previous = m;
     }
-    if (previous) MarkAlone(*previous, nullptr);
+    if (previous && TellsAlone(*previous)) MarkAlone(*previous, nullptr);
     AdvanceTo(npos);
     if (model_.HasMain()) {
       Leave(main_, TemplateEnd());
@@ -328,7 +328,9 @@ class TemplateWalk {
   void PairVar(ComponentWalk& c, const TagMark& m) {
     const std::size_t body = c.view.methods.BodyAt(m.offset);
     if (body == MethodPlaces::kNone) return;
-    if (!m.closing && m.spelling == Spelling::kExact) {
+    // A bare "<VAR>" has nothing to tell of its tag.
+    if (!m.closing && m.spelling == Spelling::kExact &&
+        (m.nameEnd == text_.size() || text_[m.nameEnd] != '>')) {
       CheckElementTag(model_, text_.substr(m.offset), Tag::kVar, findings_);
     }
     if (body == MethodPlaces::kOwn) {
@@ -449,14 +451,16 @@ class TemplateWalk {
     }
   }
 
+  // Whether a mark may say anything by itself: most marks are tags written as they should be,
+  // for which nothing is made.
+  static bool TellsAlone(const TagMark& m) {
+    return !m.closing && (IsSelfClosing(m.tag) ||
+                          (m.spelling != Spelling::kExact && m.spelling != Spelling::kSlip));
+  }
+
   // What a mark says by itself, once the list loops have told what they take; nextMark the mark
-  // after it, if any.
+  // after it, if any. Asked only of the marks TellsAlone lets through.
   void MarkAlone(const TagMark& m, const TagMark* nextMark) {
-    // Most marks are tags written as they should be: nothing is made for them.
-    if (m.closing || (m.spelling == Spelling::kExact && !IsSelfClosing(m.tag)) ||
-        (m.spelling == Spelling::kSlip && !IsSelfClosing(m.tag))) {
-      return;
-    }
     const std::size_t next = nextMark != nullptr ? nextMark->offset : text_.size();
     ComponentWalk* c = ClassAt();
     const Tag tag = m.tag;

@@ -199,29 +199,34 @@ class BodyLinesCheck {
           Passed(Offset(pieces.front()));
           return;
         }
-        if (kind == LineKind::kMarkup) {
-          writes_ = true;
-          MarkupStatement(Offset(pieces.front()));
-          NewMarkupLine(Offset(pieces.front()), Offset(pieces.back()) + pieces.back().size());
-        }
-        for (const std::string_view piece : pieces) {
-          Passed(Offset(piece));
-          if (kind == LineKind::kBlank) {
-            Blank(Offset(piece), Offset(piece) + piece.size());
-            continue;
-          }
-          blankBetween_ = kNone;
-          afterClose_ = false;
-          if (const std::string_view text = TrimView(piece);
-              markupSince_ == kNone && !text.empty()) {
-            markupSince_ = Offset(text);
-          }
-          MarkupRun(Offset(piece), Offset(piece) + piece.size());
-          MarkupText(Offset(piece), Offset(piece) + piece.size());
-        }
-        if (EndsAtALineBreak(Offset(pieces.back()) + pieces.back().size())) LineBreak();
+        MarkupLine(kind, pieces);
         return;
     }
+  }
+
+  // A markup or blank line outside code. Kept out of Line, so that the lines of code, which
+  // come by the million in a body of small blocks, do not pay for its registers.
+  [[gnu::noinline]] void MarkupLine(LineKind kind, std::span<const std::string_view> pieces) {
+    if (kind == LineKind::kMarkup) {
+      writes_ = true;
+      MarkupStatement(Offset(pieces.front()));
+      NewMarkupLine(Offset(pieces.front()), Offset(pieces.back()) + pieces.back().size());
+    }
+    for (const std::string_view piece : pieces) {
+      Passed(Offset(piece));
+      if (kind == LineKind::kBlank) {
+        Blank(Offset(piece), Offset(piece) + piece.size());
+        continue;
+      }
+      blankBetween_ = kNone;
+      afterClose_ = false;
+      if (const std::string_view text = TrimView(piece); markupSince_ == kNone && !text.empty()) {
+        markupSince_ = Offset(text);
+      }
+      MarkupRun(Offset(piece), Offset(piece) + piece.size());
+      MarkupText(Offset(piece), Offset(piece) + piece.size());
+    }
+    if (EndsAtALineBreak(Offset(pieces.back()) + pieces.back().size())) LineBreak();
   }
 
   void Finish(const BodyEnd& end) {
@@ -339,8 +344,16 @@ class BodyLinesCheck {
     return Offset(pieces.front());
   }
 
-  // The walk has come to upTo: the sub-components and declarations cut out before it.
+  // The walk has come to upTo: the sub-components and declarations cut out before it. Asked
+  // for every line, and most lines pass no cut.
   void Passed(std::size_t upTo) {
+    if ((run_ < runs_.size() && runs_[run_].begin < upTo) ||
+        (!deleted_.Done() && deleted_.Span().begin < upTo)) {
+      PassedCuts(upTo);
+    }
+  }
+  // Kept out of Passed, whose callers would otherwise pay for its registers on every line.
+  [[gnu::noinline]] void PassedCuts(std::size_t upTo) {
     bool ran = false;
     while (run_ < runs_.size() && runs_[run_].begin < upTo) {
       CloseInCut(runs_[run_]);
@@ -375,6 +388,12 @@ class BodyLinesCheck {
   // which then closes nothing that the line pass sees; the method's or the tag's check tells.
   void MarkersInCut(const Span& cut) {
     const std::string_view text = t_.substr(cut.begin, cut.end - cut.begin);
+    // A short cut without "%", as nearly every one is, told by one look at a block.
+    if (text.size() <= lanes::kLanes && cut.begin + lanes::kLanes <= t_.size() &&
+        (lanes::Mask(lanes::Equal(lanes::Load(text.data()), '%')) &
+         ((std::uint32_t{1} << text.size()) - 1)) == 0) {
+      return;
+    }
     // The last "<%" and the last "%>", from one look back at each "%": cuts come by the
     // million in a large body, and most hold none.
     static_assert(kCodeBlockOpen == "<%" && kCodeBlockClose == "%>");

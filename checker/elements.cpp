@@ -354,8 +354,8 @@ void ElementScope::TellSlip(std::string_view text, const TagMark* closing, Findi
   UnknownTag(findings, text, slip, attributes || closing != nullptr, closing);
 }
 
-std::optional<ElementPlace> ElementScope::Mark(std::string_view text, const TagMark& m,
-                                               Findings& findings) {
+std::optional<ElementPlace> ElementScope::MarkAny(std::string_view text, const TagMark& m,
+                                                  Findings& findings) {
   std::optional<ElementPlace> place = MarkOne(text, m, findings);
   lastMark_ = m.nameEnd;
   return place;

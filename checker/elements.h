@@ -34,13 +34,33 @@ struct ScopeEnd {
 class ElementScope {
  public:
   // The place of the element the mark closes, when it closes one (VAR elements are told).
-  std::optional<ElementPlace> Mark(std::string_view text, const TagMark& mark, Findings& findings);
+  std::optional<ElementPlace> Mark(std::string_view text, const TagMark& mark, Findings& findings) {
+    // An element's tags written right, with nothing pending, which come by the million, are
+    // paired here; the rest is told apart in MarkAny.
+    if (!slip_ && pendingCount_ == 0 && mark.spelling == Spelling::kExact) {
+      if (!mark.closing && !open_) {
+        open_ = mark;
+        openRunsOn_ = false;
+        lastMark_ = mark.nameEnd;
+        return std::nullopt;
+      }
+      if (mark.closing && mark.closedAtOnce && open_ && !openRunsOn_) {
+        const TagMark opening = *open_;
+        open_.reset();
+        lastMark_ = mark.nameEnd;
+        return ElementPlace{RangeOf(text, opening), mark.offset, true};
+      }
+    }
+    return MarkAny(text, mark, findings);
+  }
   // At the end of the scope: an element still open is never closed.
   void Finish(std::string_view text, const ScopeEnd& end, Findings& findings);
   // Whether an element was opened and no closing tag has been seen since.
   bool IsOpen() const { return open_.has_value() && !openRunsOn_; }
 
  private:
+  std::optional<ElementPlace> MarkAny(std::string_view text, const TagMark& mark,
+                                      Findings& findings);
   std::optional<ElementPlace> MarkOne(std::string_view text, const TagMark& mark,
                                       Findings& findings);
   void Resolve(std::string_view text, bool closed, const ScopeEnd* end, Findings& findings);

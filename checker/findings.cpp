@@ -42,9 +42,7 @@ Findings::Report Findings::Warning(Check check, Range range, Describe describe,
 Findings::Report Findings::Add(Check check, Severity severity, Range range, Describe describe,
                                const Values& values) {
   // The table says what a check reports as; a check that reports otherwise is a mistake in it.
-  if (!MayReport(check, severity)) {
-    throw std::logic_error(std::string(CheckName(check)) + " does not report as this severity");
-  }
+  if (!MayReport(check, severity)) RefuseSeverity(check);
   Commit();
   if (!Keeps(range.begin)) {
     // Counted only: a template can give millions past the limit, so none is made.
@@ -58,13 +56,8 @@ Findings::Report Findings::Add(Check check, Severity severity, Range range, Desc
   return Report(staged_.finding);
 }
 
-void Findings::Count(Check check, Severity severity) {
-  if (!MayReport(check, severity)) {
-    throw std::logic_error(std::string(CheckName(check)) + " does not report as this severity");
-  }
-  Commit();
-  ++made_;
-  ++(severity == Severity::kError ? errors_ : warnings_);
+void Findings::RefuseSeverity(Check check) {
+  throw std::logic_error(std::string(CheckName(check)) + " does not report as this severity");
 }
 
 void Findings::Commit() {

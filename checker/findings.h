@@ -109,7 +109,13 @@ class Findings {
     if (isStaged_) Commit();
     return limit_ == 0 || kept_.size() < limit_ || begin < kept_.front().finding.range.begin;
   }
-  void Count(Check check, Severity severity);
+  void Count(Check check, Severity severity) {
+    // Inline: a template can count millions.
+    if (!MayReport(check, severity)) RefuseSeverity(check);
+    if (isStaged_) Commit();
+    ++made_;
+    ++(severity == Severity::kError ? errors_ : warnings_);
+  }
 
   struct Kept {
     std::vector<Finding> findings;         // sorted by place
@@ -123,6 +129,7 @@ class Findings {
     std::size_t made;  // the order the findings were made in
   };
   void Commit();
+  [[noreturn]] static void RefuseSeverity(Check check);
 
   std::size_t limit_;        // 0: no limit
   std::vector<Entry> kept_;  // a heap with the last by place on top, once the limit is reached

@@ -1,7 +1,8 @@
 #include "checker/members.h"
 
+#include <algorithm>
 #include <array>
-#include <unordered_set>
+#include <vector>
 
 #include "body/methods.h"
 #include "checker/attributes.h"
@@ -493,26 +494,70 @@ bool Declarations::Identifier::operator==(const Identifier& other) const {
   return true;
 }
 
-std::size_t Declarations::FoldedHash::operator()(const Identifier& identifier) const {
+namespace {
+
+// Letters hashed without their case bit; other characters may then share a hash, which the
+// comparison tells apart.
+std::size_t FoldedHash(const Declarations::Identifier& identifier) {
   std::size_t hash = 14695981039346656037ULL;
-  for (const std::string_view part : {identifier.prefix, identifier.name}) {
-    for (const char c : part) {
-      hash = (hash ^ static_cast<unsigned char>(UpperChar(c))) * 1099511628211ULL;
-    }
-  }
+  const auto mix = [&hash](std::string_view part) {
+    for (const char c : part)
+      hash = (hash ^ (static_cast<unsigned char>(c) & 0xDFu)) * 1099511628211ULL;
+  };
+  mix(identifier.prefix);
+  mix(identifier.name);
   return hash;
 }
+
+}  // namespace
 
 void Declarations::Reset(std::string_view className) {
   className_ = className;
   unit_ = false;
-  if (byName_.empty()) return;
-  // A large class's buckets are not cleared again for every small one after it.
-  if (byName_.bucket_count() > 1024 && byName_.bucket_count() > 4 * byName_.size()) {
-    std::unordered_map<Identifier, Declared, FoldedHash>().swap(byName_);
+  Clear();
+}
+
+void Declarations::Clear() {
+  if (entries_.empty()) return;
+  // A large class's slots are not cleared again for every small one after it.
+  if (slots_.size() > 1024 && slots_.size() > 8 * entries_.size()) {
+    std::vector<std::uint32_t>().swap(slots_);
   } else {
-    byName_.clear();
+    std::fill(slots_.begin(), slots_.end(), 0);
   }
+  entries_.clear();
+  hashes_.clear();
+}
+
+void Declarations::Grow() {
+  std::vector<std::uint32_t> slots(std::max<std::size_t>(16, 2 * slots_.size()), 0);
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t e = 0; e < entries_.size(); ++e) {
+    std::size_t at = hashes_[e] & mask;
+    while (slots[at] != 0) at = (at + 1) & mask;
+    slots[at] = static_cast<std::uint32_t>(e + 1);
+  }
+  slots_.swap(slots);
+}
+
+const Declarations::Declared& Declarations::Remember(Identifier identifier,
+                                                     const Declared& declared) {
+  if (2 * (entries_.size() + 1) > slots_.size()) Grow();
+  const std::size_t hash = FoldedHash(identifier);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = hash & mask;
+  for (; slots_[at] != 0; at = (at + 1) & mask) {
+    const std::size_t e = slots_[at] - 1;
+    if (hashes_[e] == hash && entries_[e].identifier == identifier) {
+      fresh_ = false;
+      return entries_[e].declared;
+    }
+  }
+  slots_[at] = static_cast<std::uint32_t>(entries_.size() + 1);
+  entries_.push_back({identifier, declared});
+  hashes_.push_back(hash);
+  fresh_ = true;
+  return entries_.back().declared;
 }
 
 bool Declarations::Declare(Identifier identifier, Declared declared, Findings& findings,
@@ -534,11 +579,15 @@ bool Declarations::Declare(Identifier identifier, Declared declared, Findings& f
     }
   }
   if (earlier == nullptr) {
-    const auto [it, fresh] = byName_.try_emplace(identifier, declared);
-    if (fresh) return false;
-    earlier = &it->second;
+    earlier = &Remember(identifier, declared);
+    if (fresh_) return false;
   }
   if (quiet) return true;
+  // A class of a million events named alike: each clash past the limit only counted.
+  if (!findings.Keeps(declared.offset)) {
+    findings.Count(Check::kDuplicateName, Severity::kError);
+    return true;
+  }
   const Declared& first = *earlier;
   // How they clash: 0 with what the generator declares, 1 the same declared twice, 2 two
   // declarations of one identifier.
@@ -606,7 +655,8 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
                      model.OffsetOf(name), findings);
   });
   // One event type per name, however often it repeats.
-  std::unordered_set<Declarations::Identifier, Declarations::FoldedHash> typed;
+  thread_local Declarations typed;
+  typed.Reset(className);
   ForEachWholeEntry(text, component.index.events.spans, [&](std::string_view tag) {
     const Signature signature = ReadSignature(tag, kEventTag.name);
     CheckSignature(model, signature, findings);
@@ -614,7 +664,8 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
     if (name.empty()) return;
     const std::size_t at = model.OffsetOf(name);
     DeclareWithField(members, name, Kind::kEvent, Kind::kEventField, at, findings);
-    if (typed.insert({"", name}).second) {
+    typed.Remember({"", name}, {Kind::kEventType, name, className, at});
+    if (typed.Fresh()) {
       unit.Declare({kEventTypePrefix, name}, {Kind::kEventType, name, className, at}, findings);
     }
   });

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "checker/bodies.h"
 #include "checker/findings.h"
@@ -58,15 +58,28 @@ class Declarations {
   // Reports a clash with an earlier declaration of identifier (unless quiet), or records
   // this one; true when it clashed.
   bool Declare(Identifier identifier, Declared declared, Findings& findings, bool quiet = false);
-
-  struct FoldedHash {
-    std::size_t operator()(const Identifier& identifier) const;
-  };
+  // Records identifier unless it is recorded already, reporting nothing: the declaration
+  // recorded first for it.
+  const Declared& Remember(Identifier identifier, const Declared& declared);
+  // Whether the last Remember recorded a new identifier.
+  bool Fresh() const { return fresh_; }
 
  private:
+  // The identifiers in one flat table, open addressing on the folded hash, no node per name:
+  // the entries in the order declared, the slots holding an entry's number + 1 (0 for none).
+  struct Entry {
+    Identifier identifier;
+    Declared declared;
+  };
+  void Clear();
+  void Grow();
+
   std::string_view className_;
   bool unit_ = true;
-  std::unordered_map<Identifier, Declared, FoldedHash> byName_;
+  bool fresh_ = false;
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;  // a power of two, at most half full
+  std::vector<std::size_t> hashes_;   // of each entry, for growing
 };
 
 // The class's members, its PROPERTIES entries and its life-cycle methods; the class name and

@@ -106,6 +106,11 @@ std::size_t SkipCommentOrString(std::string_view s, std::size_t i) {
 }  // namespace
 
 std::size_t MarkupInCode(std::string_view s) {
+  // Most code stretches are short and hold neither: one look at each byte tells.
+  if (s.size() <= 64 &&
+      std::none_of(s.begin(), s.end(), [](char c) { return c == '"' || c == '<'; })) {
+    return std::string_view::npos;
+  }
   // An attribute's double quote, which Pascal has nowhere outside strings and comments.
   const std::size_t quote = s.find('"');
   const std::size_t tag = MarkupTagInCode(s);

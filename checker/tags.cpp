@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "checker/nearmiss.h"
+#include "scanner/lanes.h"
 #include "scanner/search.h"
 #include "scanner/strings.h"
 
@@ -46,34 +47,37 @@ bool CanBeTagName(char c) {
   }
 }
 
-// The tags whose names begin with each upper-case letter, as bits.
-constexpr std::array<std::uint8_t, 26> kTagsByLetter = [] {
-  std::array<std::uint8_t, 26> by{};
+// The tag whose name begins with each upper-case letter, -1 for none: one each but for "C",
+// whose two (COMPONENT, CONST) differ in their third letter.
+constexpr std::array<std::int8_t, 26> kTagByLetter = [] {
+  std::array<std::int8_t, 26> by{};
+  by.fill(-1);
   for (std::size_t t = 0; t < kTags.size(); ++t) {
-    by[static_cast<std::size_t>(kTags[t].name[0] - 'A')] |= static_cast<std::uint8_t>(1u << t);
+    by[static_cast<std::size_t>(kTags[t].name[0] - 'A')] = static_cast<std::int8_t>(t);
   }
+  by['C' - 'A'] = static_cast<std::int8_t>(Tag::kComponent);
   return by;
 }();
+static_assert(kTags[static_cast<std::size_t>(Tag::kComponent)].name[2] == 'M' &&
+              kTags[static_cast<std::size_t>(Tag::kConst)].name[2] == 'N');
 
-// The tag whose upper-case name the text at `at` begins with, the longest one; -1 for none.
+// The tag whose upper-case name the text at `at` begins with; -1 for none. No tag's name
+// begins with another's, so one at most.
 int ExactNameAt(std::string_view text, std::size_t at) {
   const char first = text[at];
   if (first < 'A' || first > 'Z') return -1;
-  int best = -1;
-  for (unsigned bits = kTagsByLetter[static_cast<std::size_t>(first - 'A')]; bits != 0;
-       bits &= bits - 1) {
-    const auto t = static_cast<std::size_t>(std::countr_zero(bits));
-    const std::string_view name = kTags[t].name;
-    if (text.size() - at < name.size()) continue;
-    // Compared a character at a time: names are short, a library call for each is not.
-    std::size_t k = 1;
-    while (k < name.size() && text[at + k] == name[k]) ++k;
-    if (k < name.size()) continue;
-    if (best < 0 || name.size() > kTags[static_cast<std::size_t>(best)].name.size()) {
-      best = static_cast<int>(t);
-    }
+  int tag = kTagByLetter[static_cast<std::size_t>(first - 'A')];
+  if (tag < 0) return -1;
+  if (first == 'C' && at + 2 < text.size() && text[at + 2] == 'N') {
+    tag = static_cast<int>(Tag::kConst);
   }
-  return best;
+  const std::string_view name = kTags[static_cast<std::size_t>(tag)].name;
+  if (text.size() - at < name.size()) return -1;
+  // Compared a character at a time: names are short, a library call for each is not.
+  for (std::size_t k = 1; k < name.size(); ++k) {
+    if (text[at + k] != name[k]) return -1;
+  }
+  return tag;
 }
 
 int FoldedName(std::string_view name) {
@@ -94,13 +98,18 @@ int SlipOf(std::string_view name) {
   return FoldedName(near);
 }
 
-// The next "<" from from on: looked at byte by byte first, as tags often stand close.
+// The next "<" from from on: a block of sixteen at a time, as tags often stand close.
 std::size_t NextTagStart(std::string_view text, std::size_t from) {
-  const std::size_t near = std::min(text.size(), from + 16);
-  for (std::size_t i = from; i < near; ++i) {
-    if (text[i] == '<') return i;
+  using namespace lanes;
+  for (; from + kLanes <= text.size(); from += kLanes) {
+    if (const std::uint32_t m = Mask(Equal(Load(text.data() + from), '<')); m != 0) {
+      return from + static_cast<std::size_t>(std::countr_zero(m));
+    }
   }
-  return text.find('<', near);
+  for (; from < text.size(); ++from) {
+    if (text[from] == '<') return from;
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -111,19 +120,22 @@ bool TagScan::Next(TagMark& mark) {
        i = NextTagStart(text, i + 1)) {
     const bool closing = i + 1 < text.size() && text[i + 1] == '/';
     const std::size_t from = i + 1 + (closing ? 1 : 0);
-    std::size_t end = from;
+    if (from == text.size() || !IsNameChar(text[from])) continue;
+    // A tag's name in upper case is compared at once, its letters then not looked up again.
+    int tag = ExactNameAt(text, from);
+    std::size_t end =
+        from + (tag >= 0 ? kTagNames[static_cast<std::size_t>(tag)].size() : std::size_t{1});
     while (end < text.size() && IsNameChar(text[end])) ++end;
-    if (end == from) continue;
     const std::string_view name = text.substr(from, end - from);
     const bool closedAtOnce = end < text.size() && text[end] == '>';
-    // Markup in lower case, as the web writes it, is a tag's name in another case or nothing.
-    if (text[from] >= 'a' && !CanBeTagName(text[from]) && !HasUpperLetter(name)) continue;
-    int tag = ExactNameAt(text, from);
     Spelling spelling = Spelling::kExact;
     if (tag >= 0) {
       if (kTagNames[static_cast<std::size_t>(tag)].size() < name.size()) {
         spelling = Spelling::kRunsOn;
       }
+    } else if (text[from] >= 'a' && !CanBeTagName(text[from]) && !HasUpperLetter(name)) {
+      // Markup in lower case, as the web writes it, is a tag's name in another case or nothing.
+      continue;
     } else if ((tag = FoldedName(name)) >= 0) {
       spelling = Spelling::kOtherCase;
     } else if ((tag = SlipOf(name)) >= 0) {
