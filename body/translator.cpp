@@ -14,6 +14,7 @@
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
 #include "scanner/tagwalk.h"
+#include "scanner/templateindex.h"
 #include "scanner/vocabulary.h"
 
 namespace qvr {
@@ -305,46 +306,43 @@ class Declarations {
   // result still says whether the conditions held; foldedVars, when given, gets where each VAR
   // element begins whose marker is not in upper case.
   bool Find(std::string_view t, bool goOn = false, std::vector<std::size_t>* foldedVars = nullptr) {
+    // The places are kept a byte or two each, so a body dense in markers costs no more room
+    // than its text.
+    static const WalkPlan kPlan({}, {}, kBodyTexts);
+    CollectTags(t, kPlan, found_);
+    BodyPlaces places;
+    for (std::size_t k = 0; k < places.size(); ++k) places[k] = PlaceView(found_.places[k]);
+    return Find(t, places, goOn, foldedVars);
+  }
+  // The same from the places of kBodyTexts in t, found before.
+  bool Find(std::string_view t, const BodyPlaces& found, bool goOn = false,
+            std::vector<std::size_t>* foldedVars = nullptr) {
     t_ = t;
     deleted_.clear();
     safe_ = true;
     goOn_ = goOn;
     foldedVars_ = foldedVars;
-    // With them, every "<%", for the layout.
-    static constexpr std::array<CollectQuery, 10> kTexts = {{{kVarTag.marker, true},
-                                                             {kVarTag.closing, true},
-                                                             {kEventTag.marker, false},
-                                                             {kMethodTag.marker, true},
-                                                             {kMethodTag.closing, true},
-                                                             {kTypeTag.marker, true},
-                                                             {kTypeTag.closing, true},
-                                                             {kConstTag.marker, true},
-                                                             {kConstTag.closing, true},
-                                                             {kCodeBlockOpen, false}}};
+    opens_ = found[9];
     // Nothing is deleted while no marker stands in exact case (a deletion alone could join
-    // one, and there is none). The places are kept a byte or two each, so a body dense in
-    // markers costs no more room than its text.
-    static const WalkPlan kPlan({}, {}, kTexts);
-    Collected& found = found_;
-    CollectTags(t, kPlan, found);
-    const auto anyExact = [](const PlaceList& places) {
+    // one, and there is none).
+    const auto anyExact = [](PlaceView places) {
       return std::any_of(places.begin(), places.end(), [](std::size_t p) { return p % 2 == 1; });
     };
-    if (!anyExact(found.places[0]) && found.places[2].empty() && !anyExact(found.places[3]) &&
-        !anyExact(found.places[5]) && !anyExact(found.places[7])) {
+    if (!anyExact(found[0]) && found[2].empty() && !anyExact(found[3]) && !anyExact(found[5]) &&
+        !anyExact(found[7])) {
       return true;
     }
-    const bool vars = Element(found.places[0], found.places[1], kVarTag);
+    const bool vars = Element(found[0], found[1], kVarTag);
     foldedVars_ = nullptr;  // the VAR elements come first
-    return vars && Events(found.places[2]) &&
-           Element(found.places[3], found.places[4], kMethodTag) &&
-           Element(found.places[5], found.places[6], kTypeTag) &&
-           Element(found.places[7], found.places[8], kConstTag) && safe_;
+    return vars && Events(found[2]) && Element(found[3], found[4], kMethodTag) &&
+           Element(found[5], found[6], kTypeTag) && Element(found[7], found[8], kConstTag) && safe_;
   }
 
   const SpanList& Deleted() const { return deleted_; }
-  // Every "<%" of the body, in order, each as 2 * place + 1.
+  // Every "<%" of the body, in order, each as 2 * place + 1: of the last Find that collected
+  // them itself, and of the last Find.
   const PlaceList& Opens() const { return found_.places[9]; }
+  PlaceView OpensView() const { return opens_; }
 
  private:
   // Whether the text at [at, at + size) survives the earlier kinds' deletions; asked in
@@ -357,7 +355,7 @@ class Declarations {
   // An element kind's list loop over the places of its markers and closing tags (each 2 *
   // place, + 1 in exact case), which it takes from a marker in any case while one in exact
   // case follows.
-  bool Element(const PlaceList& starts, const PlaceList& ends, const TagWords& tag) {
+  bool Element(PlaceView starts, PlaceView ends, const TagWords& tag) {
     PlaceList::Iterator e = ends.begin();
     SpanList::Reader deleted(deleted_);
     const std::size_t endSize = tag.closing.size();
@@ -369,7 +367,7 @@ class Declarations {
 
   // The EVENT tags' list loop: each from its marker to the first "/>" after it that an earlier
   // kind has not deleted, found as it is needed.
-  bool Events(const PlaceList& starts) {
+  bool Events(PlaceView starts) {
     SpanList::Reader deleted(deleted_);
     return Kind(starts, kEventTag.marker.size(), kEmptyTagEnd.size(), false, [&](std::size_t from) {
       for (;;) {
@@ -396,7 +394,7 @@ class Declarations {
   // One kind's list loop: the places of its markers, their size and the size of an end, and
   // nextEnd(s), the first end at or after s that the earlier kinds left.
   template <typename NextEnd>
-  bool Kind(const PlaceList& starts, std::size_t markerSize, std::size_t endSize, bool element,
+  bool Kind(PlaceView starts, std::size_t markerSize, std::size_t endSize, bool element,
             NextEnd nextEnd) {
     std::size_t lastExact = npos;
     {
@@ -500,6 +498,7 @@ class Declarations {
 
   std::string_view t_;
   Collected found_;
+  PlaceView opens_;
   SpanList deleted_;
   bool safe_ = true, goOn_ = false;
   std::vector<std::size_t>* foldedVars_ = nullptr;
@@ -759,7 +758,7 @@ class BodyRuns {
 // The laid-out body's lines with deleted cut out, each given to pass; opens, when known, holds
 // every "<%" of t (each as 2 * place + 1).
 template <typename Pass>
-void WalkBodyLines(std::string_view t, const SpanList& deleted, const PlaceList* opens, Pass& pass,
+void WalkBodyLines(std::string_view t, const SpanList& deleted, const PlaceView* opens, Pass& pass,
                    std::vector<std::string_view>& line) {
   BodyLines<Pass> lines(t, deleted, pass, line);
   BodyRuns<Pass> runs(t, deleted, lines, pass);
@@ -807,10 +806,11 @@ void ForEachBodyLine(std::string_view t, const SpanList& deleted, const PlaceLis
                      const BodyLineVisit& visit) {
   VisitingPass pass(visit);
   thread_local std::vector<std::string_view> line;
-  WalkBodyLines(t, deleted, opens, pass, line);
+  const PlaceView view = opens != nullptr ? PlaceView(*opens) : PlaceView();
+  WalkBodyLines(t, deleted, opens != nullptr ? &view : nullptr, pass, line);
 }
 
-void AppendTranslatedBody(TextSink& out, std::string_view body) {
+void AppendTranslatedBody(TextSink& out, std::string_view body, const BodyPlaces* places) {
   // What one body needs, kept for the next: bodies come by the thousand.
   struct Scratch {
     Declarations declarations;
@@ -819,12 +819,13 @@ void AppendTranslatedBody(TextSink& out, std::string_view body) {
   thread_local Scratch scratch;
   const std::string_view t = TrimView(body);
   Declarations& declarations = scratch.declarations;
-  if (!declarations.Find(t)) {
+  if (!(places != nullptr ? declarations.Find(t, *places) : declarations.Find(t))) {
     TranslateLiterally(out, body);
     return;
   }
   LinePass pass(out);
-  WalkBodyLines(t, declarations.Deleted(), &declarations.Opens(), pass, scratch.line);
+  const PlaceView opens = declarations.OpensView();
+  WalkBodyLines(t, declarations.Deleted(), &opens, pass, scratch.line);
 }
 
 }  // namespace qvr

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "scanner/placelist.h"
+#include "scanner/templateindex.h"
 #include "scanner/textsink.h"
 
 namespace qvr {
 
-// The statements of body, each a whole line.
-void AppendTranslatedBody(TextSink& out, std::string_view body);
+// The statements of body, each a whole line; places, when known, are those of kBodyTexts in
+// TrimView(body), found in an earlier walk.
+void AppendTranslatedBody(TextSink& out, std::string_view body, const BodyPlaces* places = nullptr);
 
 // What the line pass makes of each line of the laid-out body, the state going on from one line
 // to the next: a blank line is written nowhere, a line that is only "<%" or "%>" opens or closes

@@ -93,7 +93,7 @@ void AppendExecuteOf(TextSink& out, std::string_view className, const ComponentI
   AppendVarBlock(out, c.varContent);
   out.append("begin").append(CRLF);
   if (c.subcomponents.empty()) {
-    AppendTranslatedBody(out, c.content);
+    AppendTranslatedBody(out, c.content, c.bodyPlaces);
   } else {
     WithPlacedCalls(
         out,

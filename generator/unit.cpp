@@ -76,6 +76,28 @@ void DressInPlace(TemplateBlock block, const std::vector<Span>& components,
   std::memcpy(block.data + to, kComponentTag.closing.data(), kComponentTag.closing.size());
 }
 
+// Whether a component's walk is to collect its body's places, which only a body translated in
+// place uses: not when a WEBCOMPONENT tag of the template's list stands in the component (its
+// body is then a copy with the calls placed). A wrong guess costs time, never a byte.
+class BodyPlacesGuess {
+ public:
+  explicit BodyPlacesGuess(const EntryList& tags) : tags_(tags.spans) {}
+  // Asked for the components in order (their places in the template), then for the text
+  // outside them.
+  bool ForComponent(Span component) {
+    while (next_ < tags_.size() && tags_[next_].begin < component.begin) ++next_;
+    const std::size_t first = next_;
+    while (next_ < tags_.size() && tags_[next_].begin < component.end) ++next_;
+    inside_ += next_ - first;
+    return next_ == first;
+  }
+  bool ForOutside() const { return inside_ >= tags_.size(); }
+
+ private:
+  const std::vector<Span>& tags_;
+  std::size_t next_ = 0, inside_ = 0;
+};
+
 }  // namespace
 
 // The implicit main component's text; the caller places the trace.
@@ -160,10 +182,18 @@ void BuildUnitIn(TextSink& out, std::string_view baseName, std::string_view temp
   if (!components->empty() || !main.empty()) out.append("type").append(CRLF);
   ComponentIndex component;  // each component's in turn
   KeptIndexes kept(components->size() + 1);
+  BodyPlacesGuess guess(index.subcomponents);
   ForEachComponent(
       componentsText, *components, main,
-      [&](std::size_t, std::string_view name, std::string_view text, bool whole) {
-        IndexComponent(text, Section::kInterface, component);
+      [&](std::size_t i, std::string_view name, std::string_view text, bool whole) {
+        const bool collect = i < index.components.size()
+                                 ? guess.ForComponent(index.components.spans[i])
+                                 : guess.ForOutside();
+        IndexComponent(text,
+                       !collect ? Section::kInterface
+                       : whole  ? Section::kUnitWhole
+                                : Section::kUnit,
+                       component);
         kept.Keep(component, whole);
         out.append("{Events: ").AppendValue(name).append("}").append(CRLF);
         AppendEventTypes(out, {text, component.events});

@@ -23,6 +23,12 @@ inline void Put(std::vector<std::uint8_t>& bytes, std::size_t value) {
   bytes.push_back(static_cast<std::uint8_t>(value));
 }
 
+// Past the value at p.
+inline const std::uint8_t* Skip(const std::uint8_t* p) {
+  while ((*p & 0x80) != 0) ++p;
+  return p + 1;
+}
+
 inline std::size_t Get(const std::uint8_t*& p) {
   std::size_t value = *p & 0x7F;
   for (unsigned shift = 7; (*p++ & 0x80) != 0; shift += 7) {
@@ -32,6 +38,8 @@ inline std::size_t Get(const std::uint8_t*& p) {
 }
 
 }  // namespace placelist
+
+class PlaceView;
 
 // Offsets in increasing order (each at least the one before).
 class PlaceList {
@@ -78,11 +86,120 @@ class PlaceList {
   Iterator begin() const { return {bytes_.data(), size_}; }
   Iterator end() const { return {nullptr, 0}; }
 
+  // The places in [lo, hi), less lo, appended to stream as a list PlaceView::Read reads back:
+  // its count and, unless that is 0, its size in bytes and its differences. Only the first
+  // difference changes, so the rest is copied as it is.
+  void AppendRangeTo(std::vector<std::uint8_t>& stream, std::size_t lo, std::size_t hi) const;
+  // The same read in place, without a copy: the first difference in the range is written
+  // again, padded to the bytes it had (which reading allows), so from then on the list is read
+  // through the view alone, for as long as it lives.
+  PlaceView Rebase(std::size_t lo, std::size_t hi);
+  std::size_t Bytes() const { return bytes_.size(); }
+
  private:
+  friend class PlaceView;
   std::vector<std::uint8_t> bytes_;
   std::size_t size_ = 0;
   std::size_t last_ = 0;
 };
+
+// A list of places kept in a stream of several (PlaceList::AppendRangeTo), read in place.
+class PlaceView {
+ public:
+  PlaceView() = default;
+  explicit PlaceView(const PlaceList& list);
+  // The list that starts at p, which is moved past it.
+  static PlaceView Read(const std::uint8_t*& p) {
+    PlaceView view;
+    view.size_ = placelist::Get(p);
+    if (view.size_ == 0) return view;
+    const std::size_t bytes = placelist::Get(p);
+    view.bytes_ = p;
+    p += bytes;
+    return view;
+  }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  PlaceList::Iterator begin() const { return {bytes_, size_}; }
+  PlaceList::Iterator end() const { return {nullptr, 0}; }
+
+ private:
+  PlaceView(const std::uint8_t* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+  friend class PlaceList;
+  const std::uint8_t* bytes_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+inline PlaceView::PlaceView(const PlaceList& list) : PlaceView(list.bytes_.data(), list.size_) {}
+
+inline PlaceView PlaceList::Rebase(std::size_t lo, std::size_t hi) {
+  const std::uint8_t* p = bytes_.data();
+  const std::uint8_t* at = p;
+  std::size_t i = 0, value = 0;
+  for (; i < size_; ++i) {  // to the first place at or after lo, at its difference
+    at = p;
+    value += placelist::Get(p);
+    if (value >= lo) break;
+  }
+  if (i == size_ || value >= hi) return {};
+  std::size_t count = size_ - i;
+  if (last_ >= hi) {
+    count = 1;
+    for (std::size_t v = value; i + count < size_; ++count) {
+      v += placelist::Get(p);
+      if (v >= hi) break;
+    }
+  }
+  // The new difference is at most the old one (the place before, if any, is below lo), so it
+  // fits the old one's bytes.
+  std::uint8_t* w = bytes_.data() + (at - bytes_.data());
+  const auto n = static_cast<std::size_t>(placelist::Skip(at) - w);
+  std::size_t d = value - lo;
+  for (std::size_t k = 0; k < n; ++k, d >>= 7) {
+    w[k] = static_cast<std::uint8_t>((d & 0x7F) | (k + 1 < n ? 0x80 : 0));
+  }
+  return PlaceView(w, count);
+}
+
+inline void PlaceList::AppendRangeTo(std::vector<std::uint8_t>& stream, std::size_t lo,
+                                     std::size_t hi) const {
+  const std::uint8_t* p = bytes_.data();
+  const std::uint8_t* const end = p + bytes_.size();
+  std::size_t i = 0, value = 0;
+  for (; i < size_; ++i) {  // to the first place at or after lo, p after its difference
+    value += placelist::Get(p);
+    if (value >= lo) break;
+  }
+  if (i == size_ || value >= hi) {
+    stream.push_back(0);  // an empty list is its count alone
+    return;
+  }
+  const std::uint8_t* rest = p;
+  std::size_t count = 1;
+  if (last_ < hi) {
+    count = size_ - i;
+    p = end;
+  } else {
+    for (std::size_t v = value; i + count < size_; ++count) {
+      const std::uint8_t* at = p;
+      v += placelist::Get(p);
+      if (v >= hi) {
+        p = at;
+        break;
+      }
+    }
+  }
+  placelist::Put(stream, count);
+  std::uint8_t first[10];
+  std::size_t firstSize = 0;
+  for (std::size_t d = value - lo;; d >>= 7) {
+    first[firstSize++] = static_cast<std::uint8_t>(d >= 0x80 ? d | 0x80 : d);
+    if (d < 0x80) break;
+  }
+  placelist::Put(stream, firstSize + static_cast<std::size_t>(p - rest));
+  stream.insert(stream.end(), first, first + firstSize);
+  stream.insert(stream.end(), rest, p);
+}
 
 // Stretches in increasing order, none beginning before the one before ends.
 class SpanList {

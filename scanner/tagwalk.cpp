@@ -141,12 +141,13 @@ struct Pattern {
   std::string text;  // upper case where folded
   bool folded;
   Role role;
-  std::size_t index;            // the loop, or the exact text
-  std::uint64_t head = 0;       // the first characters, lower case where folded
-  std::uint64_t fold = 0;       // 0x20 in each folded letter's byte
-  std::uint64_t keep = 0;       // 0xFF in each byte the head covers
-  std::uint64_t exactHead = 0;  // the first characters as written
-  bool shortCollect;            // a text to collect that its head holds whole
+  std::size_t index;                 // the loop, or the exact text
+  std::size_t alsoCollected = npos;  // a loop's marker or end that is a text to collect too
+  std::uint64_t head = 0;            // the first characters, lower case where folded
+  std::uint64_t fold = 0;            // 0x20 in each folded letter's byte
+  std::uint64_t keep = 0;            // 0xFF in each byte the head covers
+  std::uint64_t exactHead = 0;       // the first characters as written
+  bool shortCollect;                 // a text to collect that its head holds whole
 
   Pattern(std::string t, bool f, Role r, std::size_t i)
       : text(std::move(t)),
@@ -206,6 +207,7 @@ struct WalkPlan::Patterns {
   std::vector<std::size_t> selfClosing;  // the loops that end at "/>"
   std::size_t firsts = 0;
   std::size_t collects = 0;
+  std::uint32_t collectBits = 0;  // the collects' patterns, left out of a walk without them
 
   void Add(Pattern p) {
     const auto bit = std::uint32_t{1} << all.size();
@@ -241,6 +243,17 @@ WalkPlan::WalkPlan(std::span<const LoopQuery> loops, std::span<const std::string
     p.Add(Pattern(std::string(firsts[i]), false, Pattern::Role::kFirst, i));
   }
   for (std::size_t i = 0; i < collects.size(); ++i) {
+    // A text a loop looks for already is collected where the loop finds it: one pattern less
+    // at its places.
+    const auto same = std::find_if(p.all.begin(), p.all.end(), [&](const Pattern& q) {
+      return (q.role == Pattern::Role::kStart || q.role == Pattern::Role::kEnd) &&
+             q.text == collects[i].text && q.folded == collects[i].folded;
+    });
+    if (same != p.all.end()) {
+      same->alsoCollected = i;
+      continue;
+    }
+    p.collectBits |= std::uint32_t{1} << p.all.size();
     p.Add(Pattern(std::string(collects[i].text), collects[i].folded, Pattern::Role::kCollect, i));
   }
   p.firsts = firsts.size();
@@ -271,6 +284,8 @@ class Walker {
     if (collected != nullptr) {
       collected->places.resize(plan.collects);
       for (PlaceList& places : collected->places) places.clear();
+    } else {
+      wanted_ &= ~plan.collectBits;
     }
   }
 
@@ -385,6 +400,9 @@ class Walker {
           collected_->places[pattern.index].push_back(2 * at + (exact ? 1 : 0));
           break;
       }
+      if (pattern.alsoCollected != npos && collected_ != nullptr) {
+        collected_->places[pattern.alsoCollected].push_back(2 * at + (exact ? 1 : 0));
+      }
     }
   }
 
@@ -401,8 +419,8 @@ class Walker {
 
 }  // namespace
 
-void WalkTags(std::string_view text, const WalkPlan& plan, TagWalk& into) {
-  Walker(text, *plan.patterns_, &into, nullptr).Run();
+void WalkTags(std::string_view text, const WalkPlan& plan, TagWalk& into, Collected* collected) {
+  Walker(text, *plan.patterns_, &into, collected).Run();
 }
 
 TagWalk WalkTags(std::string_view text, const WalkPlan& plan) {

@@ -39,7 +39,8 @@ class WalkPlan {
   struct Patterns;
 
  private:
-  friend void WalkTags(std::string_view text, const WalkPlan& plan, struct TagWalk& into);
+  friend void WalkTags(std::string_view text, const WalkPlan& plan, struct TagWalk& into,
+                       struct Collected* collected);
   friend void CollectTags(std::string_view text, const WalkPlan& plan, struct Collected& into);
   std::unique_ptr<Patterns> patterns_;
 };
@@ -54,7 +55,9 @@ struct TagWalk {
 // template can hold such) is taken by ListEntries instead, so every result is the list loop's
 // own.
 // into's lists are filled afresh, keeping the room they have.
-void WalkTags(std::string_view text, const WalkPlan& plan, TagWalk& into);
+// With collected, the plan's collects in the same walk.
+void WalkTags(std::string_view text, const WalkPlan& plan, TagWalk& into,
+              struct Collected* collected = nullptr);
 TagWalk WalkTags(std::string_view text, const WalkPlan& plan);
 
 struct Collected {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "scanner/search.h"
+#include "scanner/strings.h"
 #include "scanner/tagwalk.h"
 #include "scanner/vocabulary.h"
 
@@ -92,12 +93,20 @@ void IndexComponent(std::string_view componentText, Section section, ComponentIn
       kVarTag.marker, kVarTag.closing, kComponentTag.marker, kComponentTag.closing};
   static const WalkPlan kInterfacePlan(kInterface, std::span(kFirsts).first(2));
   static const WalkPlan kImplementationPlan(kImplementation, kFirsts);
+  static const WalkPlan kUnitPlan(kInterface, kFirsts, kBodyTexts);
+  static const WalkPlan kUnitWholePlan(kInterface, std::span(kFirsts).first(2), kBodyTexts);
   thread_local TagWalk walk;
   index.text = componentText;
   index.varContent = {};
   index.content = {};
-  if (section == Section::kInterface) {
-    WalkTags(componentText, kInterfacePlan, walk);
+  index.bodyPlaces = nullptr;
+  index.bodyTextsFound = section == Section::kUnit || section == Section::kUnitWhole;
+  if (section != Section::kImplementation) {
+    const bool unit = section == Section::kUnit;
+    const WalkPlan& plan = unit                             ? kUnitPlan
+                           : section == Section::kUnitWhole ? kUnitWholePlan
+                                                            : kInterfacePlan;
+    WalkTags(componentText, plan, walk, index.bodyTextsFound ? &index.bodyTexts : nullptr);
     index.events.spans.swap(walk.loops[0].spans);
     index.events.joined.swap(walk.loops[0].joined);
     index.subcomponents.spans.swap(walk.loops[1].spans);
@@ -105,6 +114,7 @@ void IndexComponent(std::string_view componentText, Section section, ComponentIn
     index.methods.spans.swap(walk.loops[2].spans);
     index.methods.joined.swap(walk.loops[2].joined);
     index.varContent = ContentBetween(componentText, walk.firsts[0], walk.firsts[1]);
+    if (unit) index.content = ContentBetween(componentText, walk.firsts[2], walk.firsts[3]);
     return;
   }
   WalkTags(componentText, kImplementationPlan, walk);
@@ -124,10 +134,12 @@ ComponentIndex IndexComponent(std::string_view componentText, Section section) {
   return index;
 }
 
-void KeptIndexes::Keep(const ComponentIndex& index, bool whole) {
+void KeptIndexes::Keep(ComponentIndex& index, bool whole) {
   const std::size_t size = index.text.size();
-  if (!whole || !index.subcomponents.joined.empty() || !index.methods.joined.empty() ||
-      size >= kWalkAgain || records_.size() >= kWalkAgain ||
+  // Without kUnit's content, only a whole component's is known.
+  const bool content = index.content.data() != nullptr;
+  if ((!whole && !content) || !index.subcomponents.joined.empty() ||
+      !index.methods.joined.empty() || size >= kWalkAgain || records_.size() >= kWalkAgain ||
       subcomponents_.size() + index.subcomponents.size() >= kWalkAgain ||
       methods_.size() + index.methods.size() >= kWalkAgain) {
     records_.push_back({static_cast<std::uint32_t>(subcomponents_.size()),
@@ -142,14 +154,48 @@ void KeptIndexes::Keep(const ComponentIndex& index, bool whole) {
   records_.push_back({static_cast<std::uint32_t>(subcomponents_.size()),
                       static_cast<std::uint32_t>(methods_.size()), var ? from : 0,
                       var ? from + static_cast<std::uint32_t>(index.varContent.size()) : 0});
+  const bool places = (whole || content) && index.bodyTextsFound && index.subcomponents.empty() &&
+                      index.bodyTexts.places.size() == kBodyTexts.size();
+  std::size_t bytes = 0;
+  if (places) {
+    for (const PlaceList& list : index.bodyTexts.places) bytes += list.Bytes();
+  }
+  // Many places are not copied but taken, so that a body dense in them is not held twice.
+  const bool take = places && bytes >= kTakeFrom;
+  const bool none = places && bytes == 0;
+  const std::uint8_t what = (whole ? 0 : kContent) | (take ? kTaken : 0) | (none ? kNoPlaces : 0) |
+                            (places && !take && !none ? kPlaces : 0);
+  stream_.push_back(what);
+  if ((what & kContent) != 0) {
+    placelist::Put(stream_, static_cast<std::size_t>(index.content.data() - index.text.data()));
+    placelist::Put(stream_, index.content.size());
+  }
+  if (!places || none) return;
+  // The translation's places are in the body without its blank ends; each stands in it
+  // whole, as no text looked for goes on in a blank or a "<". A whole component's content is
+  // found from its ends (WholeComponentContent), as the implementation finds it.
+  const std::string_view body = TrimView(whole ? WholeComponentContent(index.text) : index.content);
+  const std::size_t lo = static_cast<std::size_t>(body.data() - index.text.data());
+  const std::size_t hi = lo + body.size();
+  if (take) {
+    BodyPlaces& views = takenViews_.emplace_back();
+    for (std::size_t k = 0; k < views.size(); ++k) {
+      views[k] = index.bodyTexts.places[k].Rebase(2 * lo, 2 * hi);
+    }
+    // The lists' bytes stay where they are when they move.
+    taken_.push_back(std::move(index.bodyTexts));
+    return;
+  }
+  for (const PlaceList& list : index.bodyTexts.places) list.AppendRangeTo(stream_, 2 * lo, 2 * hi);
 }
 
-void KeptIndexes::Implementation(std::size_t i, std::string_view text, ComponentIndex& into) const {
+void KeptIndexes::Implementation(std::size_t i, std::string_view text, ComponentIndex& into) {
   const Record& r = records_[i];
   if (r.varFrom == kWalkAgain) {
     IndexComponent(text, Section::kImplementation, into);
     return;
   }
+  if (read_ == nullptr) read_ = stream_.data();
   const std::uint32_t subsFrom = i == 0 ? 0 : records_[i - 1].subcomponentsEnd;
   const std::uint32_t methodsFrom = i == 0 ? 0 : records_[i - 1].methodsEnd;
   into.text = text;
@@ -160,7 +206,23 @@ void KeptIndexes::Implementation(std::size_t i, std::string_view text, Component
   into.methods.spans.assign(methods_.begin() + methodsFrom, methods_.begin() + r.methodsEnd);
   into.methods.joined.clear();
   into.varContent = text.substr(r.varFrom, r.varTo - r.varFrom);
-  into.content = WholeComponentContent(text);
+  const std::uint8_t what = *read_++;
+  if ((what & kContent) != 0) {
+    const std::size_t from = placelist::Get(read_);
+    into.content = text.substr(from, placelist::Get(read_));
+  } else {
+    into.content = WholeComponentContent(text);
+  }
+  into.bodyPlaces = nullptr;
+  if ((what & kPlaces) != 0) {
+    for (PlaceView& list : places_) list = PlaceView::Read(read_);
+    into.bodyPlaces = &places_;
+  } else if ((what & kTaken) != 0) {
+    into.bodyPlaces = &takenViews_[takenRead_++];
+  } else if ((what & kNoPlaces) != 0) {
+    static const BodyPlaces kNone{};
+    into.bodyPlaces = &kNone;
+  }
 }
 
 std::string_view WholeComponentContent(std::string_view text) {

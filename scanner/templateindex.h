@@ -5,6 +5,7 @@
 // within it), so each piece a builder copies can be traced to where it stands.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -12,7 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "scanner/placelist.h"
 #include "scanner/tagscanner.h"
+#include "scanner/tagwalk.h"
+#include "scanner/vocabulary.h"
 
 namespace qvr {
 
@@ -75,13 +79,39 @@ bool HasMainComponent(std::string_view text, const EntryList& components);
 // The parts of one component a section of the unit reads: the interface its EVENT and
 // WEBCOMPONENT tags, METHOD elements and first VAR element, the implementation its
 // WEBCOMPONENT tags, METHOD elements, first VAR element and content.
+// The texts a body's translation finds the places of (the declarations it deletes, and every
+// "<%" for the layout), in the order of BodyPlaces.
+inline constexpr std::array<CollectQuery, 10> kBodyTexts = {{{kVarTag.marker, true},
+                                                             {kVarTag.closing, true},
+                                                             {kEventTag.marker, false},
+                                                             {kMethodTag.marker, true},
+                                                             {kMethodTag.closing, true},
+                                                             {kTypeTag.marker, true},
+                                                             {kTypeTag.closing, true},
+                                                             {kConstTag.marker, true},
+                                                             {kConstTag.closing, true},
+                                                             {kCodeBlockOpen, false}}};
+// Their places in a body, as CollectTags gives them, read from where they were kept.
+using BodyPlaces = std::array<PlaceView, kBodyTexts.size()>;
+
 struct ComponentIndex {
   std::string_view text;  // the component text: offsets below are into it
   EntryList events, subcomponents, methods;
   std::string_view varContent;  // of the first VAR element, as ElementContentView gives it
   std::string_view content;     // between the opening tag and the first "</COMPONENT>"
+  // kUnit, kUnitWhole: the places of kBodyTexts in text.
+  Collected bodyTexts;
+  bool bodyTextsFound = false;  // bodyTexts are this text's
+  // From KeptIndexes: the places of kBodyTexts in TrimView(content), when the body is
+  // translated in place (no sub-component); null otherwise.
+  const BodyPlaces* bodyPlaces = nullptr;
 };
-enum class Section { kInterface, kImplementation };
+// kUnit: the interface's parts, the content and the body's places, for KeptIndexes: for a
+// component without sub-components, whose body is translated in place (with them, the body
+// is a copy with the calls placed, whose places differ). kUnitWhole: the same without the
+// content, for a component the list loop took whole, whose content its ends give
+// (WholeComponentContent).
+enum class Section { kInterface, kImplementation, kUnit, kUnitWhole };
 ComponentIndex IndexComponent(std::string_view componentText, Section section);
 // The same into index, whose lists keep their room from one component to the next.
 void IndexComponent(std::string_view componentText, Section section, ComponentIndex& index);
@@ -91,14 +121,20 @@ void IndexComponent(std::string_view componentText, Section section, ComponentIn
 // first VAR element's content, a few bytes a component besides them. A component the loop
 // joined, a list with joined entries or a component too large for the offsets kept is walked
 // again instead.
+//
+// Given kUnit's index, it also keeps the content of a component that is not whole (the main
+// component) and, for a body translated in place, the places of kBodyTexts in it, so the body
+// is not walked again: a byte a component besides the places, which cost a byte or two each.
 class KeptIndexes {
  public:
   explicit KeptIndexes(std::size_t components) { records_.reserve(components); }
-  // Keeps what index (the interface's) gives; whole when the text is one entry of the list
-  // loop as it stands in the template, whose only closing tag is its last.
-  void Keep(const ComponentIndex& index, bool whole);
-  // The implementation's index of the i-th component kept, whose text is text.
-  void Implementation(std::size_t i, std::string_view text, ComponentIndex& into) const;
+  // Keeps what index (the interface's, or kUnit's) gives; whole when the text is one entry of
+  // the list loop as it stands in the template, whose only closing tag is its last.
+  // The body's places of a large body are taken from index, not copied.
+  void Keep(ComponentIndex& index, bool whole);
+  // The implementation's index of the i-th component kept, whose text is text; asked for
+  // each component in turn.
+  void Implementation(std::size_t i, std::string_view text, ComponentIndex& into);
 
  private:
   struct Record {
@@ -106,8 +142,21 @@ class KeptIndexes {
     std::uint32_t varFrom, varTo;  // the VAR content, in the component; kWalkAgain: walk it
   };
   static constexpr std::uint32_t kWalkAgain = UINT32_MAX;
+  // What a kept record's part of the stream holds after its first byte.
+  static constexpr std::uint8_t kContent = 1;      // the content's place and size
+  static constexpr std::uint8_t kPlaces = 2;       // the body's places (BodyPlaces' lists)
+  static constexpr std::uint8_t kTaken = 4;        // the same, kept where the walk put them
+  static constexpr std::uint8_t kNoPlaces = 8;     // a body without any (most are so)
+  static constexpr std::size_t kTakeFrom = 16384;  // bytes of places: fewer are copied
   std::vector<Span> subcomponents_, methods_;
   std::vector<Record> records_;
+  std::vector<std::uint8_t> stream_;  // per kept record: its byte, then what it says
+  const std::uint8_t* read_ = nullptr;
+  BodyPlaces places_;
+  // Places taken from the walk, and their views, read in turn.
+  std::vector<Collected> taken_;
+  std::vector<BodyPlaces> takenViews_;
+  std::size_t takenRead_ = 0;
 };
 
 // What the implementation translates of a component the list loop took whole (one entry of it

@@ -42,7 +42,7 @@ std::string WebComponentList(std::string_view component) {
 
 // What an appending builder gives for one input, as a string.
 template <typename Append>
-std::string Collected(Append append) {
+std::string Appended(Append append) {
   TextSink out;
   append(out);
   return out.Take();
@@ -51,7 +51,7 @@ std::string Collected(Append append) {
 template <typename Append>
 std::string Built(std::string_view className, std::string_view componentText, Section section,
                   Append append) {
-  return Collected(
+  return Appended(
       [&](TextSink& out) { append(out, className, IndexComponent(componentText, section)); });
 }
 
@@ -59,25 +59,25 @@ std::string Built(std::string_view className, std::string_view componentText, Se
 
 std::string BuildEventTypes(std::string_view component) {
   const Listed events(component, kEventTag.name, TagForm::kEmptyTag);
-  return Collected([&](TextSink& out) { AppendEventTypes(out, events.texts); });
+  return Appended([&](TextSink& out) { AppendEventTypes(out, events.texts); });
 }
 
 std::string BuildEventFields(std::string_view component) {
   const Listed events(component, kEventTag.name, TagForm::kEmptyTag);
-  return Collected([&](TextSink& out) { AppendEventFields(out, events.texts); });
+  return Appended([&](TextSink& out) { AppendEventFields(out, events.texts); });
 }
 
 std::string BuildEventProperties(std::string_view component) {
   const Listed events(component, kEventTag.name, TagForm::kEmptyTag);
-  return Collected([&](TextSink& out) { AppendEventProperties(out, events.texts); });
+  return Appended([&](TextSink& out) { AppendEventProperties(out, events.texts); });
 }
 
 std::string BuildPropertyFields(std::string_view list) {
-  return Collected([&](TextSink& out) { AppendPropertyFields(out, PropertyTable(list)); });
+  return Appended([&](TextSink& out) { AppendPropertyFields(out, PropertyTable(list)); });
 }
 
 std::string BuildPropertyDeclarations(std::string_view list) {
-  return Collected([&](TextSink& out) { AppendPropertyDeclarations(out, PropertyTable(list)); });
+  return Appended([&](TextSink& out) { AppendPropertyDeclarations(out, PropertyTable(list)); });
 }
 
 std::string BuildComponentPropertyFields(std::string_view component) {
@@ -99,18 +99,18 @@ std::string BuildSubcomponentProperties(std::string_view component) {
 }
 
 std::string BuildSubcomponentCreate(std::string_view tag) {
-  return Collected(
+  return Appended(
       [&](TextSink& out) { AppendSubcomponentCreate(out, ReadSubcomponentNames(tag)); });
 }
 
 std::string BuildSubcomponentRelease(std::string_view tag) {
-  return Collected(
+  return Appended(
       [&](TextSink& out) { AppendSubcomponentRelease(out, ReadSubcomponentNames(tag)); });
 }
 
 std::string BuildUsesClause(std::string_view templateText) {
   const Listed tags(templateText, kWebComponentTag.name, TagForm::kEmptyTag);
-  return Collected([&](TextSink& out) {
+  return Appended([&](TextSink& out) {
     AppendUsesClause(out,
                      AttributeView(OpeningTag(templateText, kComponentTag.name), kUsesAttribute),
                      tags.texts);
@@ -119,35 +119,34 @@ std::string BuildUsesClause(std::string_view templateText) {
 
 std::string BuildTypeSection(std::string_view templateText) {
   const Listed types(templateText, kTypeTag.name, TagForm::kElement);
-  const std::string section =
-      Collected([&](TextSink& out) { AppendTypeSection(out, types.texts); });
+  const std::string section = Appended([&](TextSink& out) { AppendTypeSection(out, types.texts); });
   return section.empty() ? section : section.substr(section.find(CRLF) + CRLF.size());
 }
 
 std::string BuildConstSection(std::string_view templateText) {
   const Listed consts(templateText, kConstTag.name, TagForm::kElement);
   const std::string section =
-      Collected([&](TextSink& out) { AppendConstSection(out, consts.texts); });
+      Appended([&](TextSink& out) { AppendConstSection(out, consts.texts); });
   return section.empty() ? section : section.substr(section.find(CRLF) + CRLF.size());
 }
 
 std::string BuildMethodHeader(std::string_view className, std::string_view element) {
-  return Collected([&](TextSink& out) { AppendMethodHeader(out, className, element); });
+  return Appended([&](TextSink& out) { AppendMethodHeader(out, className, element); });
 }
 
 std::string BuildMethodDeclarations(std::string_view componentText) {
   const Listed methods(componentText, kMethodTag.name, TagForm::kElement);
-  return Collected([&](TextSink& out) { AppendMethodDeclarations(out, methods.texts); });
+  return Appended([&](TextSink& out) { AppendMethodDeclarations(out, methods.texts); });
 }
 
 std::string BuildMethodImplementations(std::string_view className, std::string_view componentText) {
   const Listed methods(componentText, kMethodTag.name, TagForm::kElement);
-  return Collected(
+  return Appended(
       [&](TextSink& out) { AppendMethodImplementations(out, className, methods.texts); });
 }
 
 std::string BuildVarBlock(std::string_view text) {
-  return Collected(
+  return Appended(
       [&](TextSink& out) { AppendVarBlock(out, ElementContentView(text, kVarTag.name)); });
 }
 
@@ -160,7 +159,7 @@ void ListVarDeclarations(std::string_view text, TagTexts& list) {
 }
 
 std::string TranslateBody(std::string_view body) {
-  return Collected([&](TextSink& out) { AppendTranslatedBody(out, body); });
+  return Appended([&](TextSink& out) { AppendTranslatedBody(out, body); });
 }
 
 // The count restarts after every width-1 characters whether or not a break was made, so a
@@ -190,7 +189,7 @@ std::string WrapMarkup(std::string_view text, int width) {
 std::vector<std::string_view> Views(const TagTexts& tags) { return {tags.begin(), tags.end()}; }
 
 std::string BuildUnit(std::string_view baseName, std::string_view templateText) {
-  return Collected([&](TextSink& out) { BuildUnit(out, baseName, templateText); });
+  return Appended([&](TextSink& out) { BuildUnit(out, baseName, templateText); });
 }
 
 std::string BuildClassDeclaration(std::string_view className, std::string_view componentText) {
