@@ -525,13 +525,12 @@ class BodyLinesCheck {
   // small blocks.
   bool Plain(std::string_view piece) const {
     using namespace lanes;
-    if (code_.InComment() || piece.size() > kLanes ||
-        Offset(piece) + kLanes > t_.size()) {
+    if (code_.InComment() || piece.size() > kLanes || Offset(piece) + kLanes > t_.size()) {
       return false;
     }
     const Bytes v = Load(piece.data());
-    const std::uint32_t m = Mask(Equal(v, '{') | Equal(v, '\'') | Equal(v, '(') |
-                                 Equal(v, '/') | Equal(v, '<') | Equal(v, '"'));
+    const std::uint32_t m = Mask(Equal(v, '{') | Equal(v, '\'') | Equal(v, '(') | Equal(v, '/') |
+                                 Equal(v, '<') | Equal(v, '"'));
     return (m & ((std::uint32_t{1} << piece.size()) - 1)) == 0;
   }
 
