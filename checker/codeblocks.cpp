@@ -831,7 +831,7 @@ class BodyLinesCheck {
         }
       }
       if (comment_ != kNone) {
-        if (c == '-' && t_.compare(i, 3, "-->") == 0) {
+        if (c == '-' && i + 2 < t_.size() && t_[i + 1] == '-' && t_[i + 2] == '>') {
           EndComment();
           i += 2;
         } else if (c == '<' && i + 1 < to && (IsLetter(t_[i + 1]) || t_[i + 1] == '/')) {
@@ -851,7 +851,7 @@ class BodyLinesCheck {
       }
       switch (c) {
         case '<':
-          if (t_.compare(i, 4, "<!--") == 0) {
+          if (i + 3 < t_.size() && t_[i + 1] == '!' && t_[i + 2] == '-' && t_[i + 3] == '-') {
             comment_ = i;
             commentHasCode_ = commentHasTag_ = commentHasText_ = false;
             i += 3;
@@ -859,15 +859,16 @@ class BodyLinesCheck {
           }
           if (i + 1 < t_.size() && IsLetter(t_[i + 1])) inTag_ = true;
           if (i + 1 < t_.size()) {
-            // Told apart by the letter after "<" or "</", so that a tag costs one look.
+            // Told apart by the letter after "<" or "</", so that a tag costs one look, and
+            // "pre" and "textarea" by their second, as "<p>", "<td>" and "<tr>" stand everywhere.
             const bool closing = t_[i + 1] == '/';
             const char first = i + 1 + closing < t_.size() ? UpperChar(t_[i + 1 + closing]) : ' ';
             if (first == 'S' && !closing && StartsFolded(t_, i, "<script")) {
               inScript_ = scriptTag_ = true;
               jsQuote_ = 0;
-            } else if ((first == 'P' || first == 'T') &&
-                       (StartsFolded(t_, i + 1 + closing, "pre") ||
-                        StartsFolded(t_, i + 1 + closing, "textarea"))) {
+            } else if ((first == 'P' || first == 'T') && i + 2 + closing < t_.size() &&
+                       UpperChar(t_[i + 2 + closing]) == (first == 'P' ? 'R' : 'E') &&
+                       StartsFolded(t_, i + 1 + closing, first == 'P' ? "pre" : "textarea")) {
               inPre_ = !closing;
               if (!closing) preTold_ = false;
             }
