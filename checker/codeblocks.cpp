@@ -172,26 +172,22 @@ class BodyLinesCheck {
         deleted_(deleted),
         methods_(methods),
         borrowed_(borrowed),
-        findings_(findings) {}
+        findings_(findings) {
+    NextCut();
+  }
 
+  // Each kind of line in a function of its own, called last: the lines come by the million in
+  // a body of small blocks, and none pays for the registers and the frame of the others.
   void Line(LineKind kind, std::span<const std::string_view> pieces) {
     switch (kind) {
       case LineKind::kOpen:
-        Passed(Offset(pieces.front()));
-        if (inCode_) {
-          Nested(FirstText(pieces), true);
-        } else {
-          Open(FirstText(pieces));
-        }
+        OpenLine(pieces);
         return;
       case LineKind::kClose:
-        Passed(Offset(pieces.front()));
-        Close(FirstText(pieces));
+        CloseLine(pieces);
         return;
       case LineKind::kCode:
-        Passed(Offset(pieces.front()));
-        writes_ = true;
-        Code(pieces);
+        CodeLine(pieces);
         return;
       case LineKind::kBlank:
       case LineKind::kMarkup:
@@ -202,6 +198,24 @@ class BodyLinesCheck {
         MarkupLine(kind, pieces);
         return;
     }
+  }
+
+  [[gnu::noinline]] void OpenLine(std::span<const std::string_view> pieces) {
+    Passed(Offset(pieces.front()));
+    if (inCode_) {
+      Nested(FirstText(pieces), true);
+    } else {
+      Open(FirstText(pieces));
+    }
+  }
+  [[gnu::noinline]] void CloseLine(std::span<const std::string_view> pieces) {
+    Passed(Offset(pieces.front()));
+    Close(FirstText(pieces));
+  }
+  [[gnu::noinline]] void CodeLine(std::span<const std::string_view> pieces) {
+    Passed(Offset(pieces.front()));
+    writes_ = true;
+    Code(pieces);
   }
 
   // A markup or blank line outside code. Kept out of Line, so that the lines of code, which
@@ -347,10 +361,13 @@ class BodyLinesCheck {
   // The walk has come to upTo: the sub-components and declarations cut out before it. Asked
   // for every line, and most lines pass no cut.
   void Passed(std::size_t upTo) {
-    if ((run_ < runs_.size() && runs_[run_].begin < upTo) ||
-        (!deleted_.Done() && deleted_.Span().begin < upTo)) {
-      PassedCuts(upTo);
-    }
+    if (nextCut_ < upTo) PassedCuts(upTo);
+  }
+  // The first place where a sub-component or a declaration is cut out, not yet passed: one
+  // compare a line instead of a look into both lists.
+  void NextCut() {
+    nextCut_ = run_ < runs_.size() ? runs_[run_].begin : kNone;
+    if (!deleted_.Done()) nextCut_ = std::min(nextCut_, deleted_.Span().begin);
   }
   // Kept out of Passed, whose callers would otherwise pay for its registers on every line.
   [[gnu::noinline]] void PassedCuts(std::size_t upTo) {
@@ -376,6 +393,7 @@ class BodyLinesCheck {
       CloseInCut(cut);
       deleted_.Next();
     }
+    NextCut();
     if (ran && !inCode_) {
       EndMarkupRun();
       afterClose_ = false;
@@ -444,7 +462,10 @@ class BodyLinesCheck {
     open_ = at;
     codeHasText_ = nestedSeen_ = nestedCopied_ = false;
     markupAt_ = kNone;
-    lastWord_ = firstWord_ = {};
+    // Each cleared by itself: copied one from the other, the two eight-byte stores are read
+    // back as one, which the processor cannot forward, at every "<%".
+    firstWord_ = {};
+    lastWord_ = {};
     structural_ = false;
     code_ = CodeLines();
     if (afterClose_ && blankBetween_ != kNone) BlankBetweenBlocks();
@@ -455,7 +476,7 @@ class BodyLinesCheck {
     pendingScriptComment_ = pendingPreBreak_ = lineComment_ = lastMarkup_ = kNone;
     preLineHasText_ = false;
     if (comment_ != kNone) commentHasCode_ = true;
-    if (t_.compare(at + 2, 1, "=") == 0) CodeExpression(at);
+    if (at + 2 < t_.size() && t_[at + 2] == '=') CodeExpression(at);
   }
 
   void Close(std::size_t at) {
@@ -487,28 +508,52 @@ class BodyLinesCheck {
   void Code(std::span<const std::string_view> pieces) {
     for (const std::string_view piece : pieces) {
       if (!codeHasText_) codeHasText_ = !TrimView(piece).empty();
+      if (Plain(piece)) {
+        // One stretch, the whole piece, with no markup and no "<%" in it.
+        if (!piece.empty()) Stretch(piece, false);
+        continue;
+      }
       const std::size_t nested = nestedSeen_ ? std::string_view::npos : piece.find(kCodeBlockOpen);
-      code_.Stretches(piece.substr(0, nested), [&](std::string_view stretch) {
-        if (markupAt_ == kNone) {
-          const std::size_t markup = qvr::MarkupInCode(stretch);
-          if (markup != std::string_view::npos) markupAt_ = Offset(stretch) + markup;
-        }
-        if (firstWord_.empty()) firstWord_ = FirstWord(stretch);
-        if (const std::string_view last = LastWord(stretch); !last.empty()) lastWord_ = last;
-        // Every word only where it is asked for: a block's structure after a controlling word,
-        // the names Execute borrows.
-        const bool structure = control_.word != kNone && !structural_;
-        const bool names = borrowedUse_ == kNone && !borrowed_.names.empty();
-        if (!structure && !names) return;
-        ForEachWord(stretch, [&](std::string_view word) {
-          if (structure && !structural_) structural_ = IsStructural(word);
-          if (names && borrowedUse_ == kNone && borrowed_.Names(word)) {
-            borrowedUse_ = model_.OffsetOf(word.data());
-          }
-        });
-      });
+      code_.Stretches(piece.substr(0, nested),
+                      [&](std::string_view stretch) { Stretch(stretch, true); });
       if (nested != std::string_view::npos) Nested(Offset(piece) + nested, false);
     }
+  }
+
+  // A short piece of code outside a comment, with nothing that may begin a comment, a string
+  // or markup ("{", "'", "(", "/", "<", '"'), told in one look: nearly every line of a body of
+  // small blocks.
+  bool Plain(std::string_view piece) const {
+    using namespace lanes;
+    if (code_.InComment() || piece.size() > kLanes || Offset(piece) + kLanes > t_.size()) {
+      return false;
+    }
+    const Bytes v = Load(piece.data());
+    const std::uint32_t m = Mask(Equal(v, '{') | Equal(v, '\'') | Equal(v, '(') | Equal(v, '/') |
+                                 Equal(v, '<') | Equal(v, '"'));
+    return (m & ((std::uint32_t{1} << piece.size()) - 1)) == 0;
+  }
+
+  // A stretch of code outside comments and strings; markup is looked for only where the
+  // stretch may hold some.
+  void Stretch(std::string_view stretch, bool mayHoldMarkup) {
+    if (mayHoldMarkup && markupAt_ == kNone) {
+      const std::size_t markup = qvr::MarkupInCode(stretch);
+      if (markup != std::string_view::npos) markupAt_ = Offset(stretch) + markup;
+    }
+    if (firstWord_.empty()) firstWord_ = FirstWord(stretch);
+    if (const std::string_view last = LastWord(stretch); !last.empty()) lastWord_ = last;
+    // Every word only where it is asked for: a block's structure after a controlling word,
+    // the names Execute borrows.
+    const bool structure = control_.word != kNone && !structural_;
+    const bool names = borrowedUse_ == kNone && !borrowed_.names.empty();
+    if (!structure && !names) return;
+    ForEachWord(stretch, [&](std::string_view word) {
+      if (structure && !structural_) structural_ = IsStructural(word);
+      if (names && borrowedUse_ == kNone && borrowed_.Names(word)) {
+        borrowedUse_ = model_.OffsetOf(word.data());
+      }
+    });
   }
 
   // A "<%" in a code block: copied as code inside a code line; on a line of its own, which the
@@ -786,7 +831,7 @@ class BodyLinesCheck {
         }
       }
       if (comment_ != kNone) {
-        if (c == '-' && t_.compare(i, 3, "-->") == 0) {
+        if (c == '-' && i + 2 < t_.size() && t_[i + 1] == '-' && t_[i + 2] == '>') {
           EndComment();
           i += 2;
         } else if (c == '<' && i + 1 < to && (IsLetter(t_[i + 1]) || t_[i + 1] == '/')) {
@@ -806,7 +851,7 @@ class BodyLinesCheck {
       }
       switch (c) {
         case '<':
-          if (t_.compare(i, 4, "<!--") == 0) {
+          if (i + 3 < t_.size() && t_[i + 1] == '!' && t_[i + 2] == '-' && t_[i + 3] == '-') {
             comment_ = i;
             commentHasCode_ = commentHasTag_ = commentHasText_ = false;
             i += 3;
@@ -814,15 +859,16 @@ class BodyLinesCheck {
           }
           if (i + 1 < t_.size() && IsLetter(t_[i + 1])) inTag_ = true;
           if (i + 1 < t_.size()) {
-            // Told apart by the letter after "<" or "</", so that a tag costs one look.
+            // Told apart by the letter after "<" or "</", so that a tag costs one look, and
+            // "pre" and "textarea" by their second, as "<p>", "<td>" and "<tr>" stand everywhere.
             const bool closing = t_[i + 1] == '/';
             const char first = i + 1 + closing < t_.size() ? UpperChar(t_[i + 1 + closing]) : ' ';
             if (first == 'S' && !closing && StartsFolded(t_, i, "<script")) {
               inScript_ = scriptTag_ = true;
               jsQuote_ = 0;
-            } else if ((first == 'P' || first == 'T') &&
-                       (StartsFolded(t_, i + 1 + closing, "pre") ||
-                        StartsFolded(t_, i + 1 + closing, "textarea"))) {
+            } else if ((first == 'P' || first == 'T') && i + 2 + closing < t_.size() &&
+                       UpperChar(t_[i + 2 + closing]) == (first == 'P' ? 'R' : 'E') &&
+                       StartsFolded(t_, i + 1 + closing, first == 'P' ? "pre" : "textarea")) {
               inPre_ = !closing;
               if (!closing) preTold_ = false;
             }
@@ -1046,6 +1092,7 @@ class BodyLinesCheck {
   const BorrowedNames& borrowed_;
   Findings& findings_;
   std::size_t run_ = 0;  // the next sub-component tag
+  std::size_t nextCut_ = kNone;
   bool writes_ = false;  // a line of markup or code
 
   // The code block being read.

@@ -61,6 +61,8 @@ class CodeLines {
   // Calls each(stretch) for the stretches of line, views into it, in order.
   template <typename Each>
   void Stretches(std::string_view line, Each each);
+  // A comment goes on from an earlier line.
+  bool InComment() const { return comment_ != Comment::kNone; }
 
  private:
   enum class Comment { kNone, kBrace, kParenStar };

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <unordered_map>
 
 #include "checker/nearmiss.h"
@@ -88,7 +89,13 @@ class OwnClasses {
   static constexpr std::size_t kWindow = 16;
   std::vector<std::string_view> classes_;  // as written
   std::unordered_map<std::string, std::string_view> folded_;
-  std::vector<std::pair<std::string, std::string_view>> forwards_, backwards_;  // sorted
+  // The names folded, and folded and reversed, each beside the name as written, sorted by both
+  // as pairs of strings would be; views into foldedText_, so that the sort moves views only.
+  struct Folded {
+    std::string_view folded, written;
+  };
+  std::string foldedText_;
+  std::vector<Folded> forwards_, backwards_;
   std::unordered_map<std::string, std::string_view> slips_;
 };
 
@@ -117,23 +124,35 @@ std::string_view OwnClasses::SlipOf(std::string_view name) {
     return it->second;
   }
   if (forwards_.empty()) {  // made when a slip is first looked for
+    std::size_t size = 0;
+    for (const std::string_view c : classes_) size += c.size();
+    foldedText_.reserve(2 * size);  // never grown after, so the views stay
     for (const std::string_view c : classes_) {
       std::string folded = UpperCase(c);
-      forwards_.emplace_back(folded, c);
+      const std::size_t at = foldedText_.size(), n = folded.size();
+      foldedText_ += folded;
       std::reverse(folded.begin(), folded.end());
-      backwards_.emplace_back(std::move(folded), c);
+      foldedText_ += folded;
+      forwards_.push_back({std::string_view(foldedText_).substr(at, n), c});
+      backwards_.push_back({std::string_view(foldedText_).substr(at + n, n), c});
     }
-    std::sort(forwards_.begin(), forwards_.end());
-    std::sort(backwards_.begin(), backwards_.end());
+    // By the folded name, then as written: the order, ties and all, that sorting the pairs
+    // gave, the same comparisons made.
+    const auto before = [](const Folded& a, const Folded& b) {
+      const int c = a.folded.compare(b.folded);
+      return c != 0 ? c < 0 : a.written < b.written;
+    };
+    std::sort(forwards_.begin(), forwards_.end(), before);
+    std::sort(backwards_.begin(), backwards_.end(), before);
   }
   std::vector<std::string_view> near;
-  const auto window = [&](const std::vector<std::pair<std::string, std::string_view>>& sorted,
-                          const std::string& key) {
-    const auto at = std::lower_bound(sorted.begin(), sorted.end(),
-                                     std::pair<std::string, std::string_view>{key, {}});
+  const auto window = [&](const std::vector<Folded>& sorted, const std::string& key) {
+    const auto at =
+        std::lower_bound(sorted.begin(), sorted.end(), std::string_view(key),
+                         [](const Folded& e, std::string_view k) { return e.folded < k; });
     const auto from = at - std::min<std::ptrdiff_t>(kWindow, at - sorted.begin());
     const auto to = at + std::min<std::ptrdiff_t>(kWindow, sorted.end() - at);
-    for (auto i = from; i != to; ++i) near.push_back(i->second);
+    for (auto i = from; i != to; ++i) near.push_back(i->written);
   };
   window(forwards_, upper);
   std::reverse(upper.begin(), upper.end());
