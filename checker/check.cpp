@@ -131,19 +131,27 @@ BorrowedNames BorrowedBy(const TemplateModel& model, const ComponentView& c) {
 // Where a code block never closed at the end of method i goes on in its component's text: the
 // component's body is laid out in code from the method's "<%" up to the next "%>" of the text,
 // so a "<%" of the component's own body before that is written into the page as markup. Its
-// template offset, or -1 for none.
-std::size_t ComponentDamage(const TemplateModel& model, const ComponentView& c, std::size_t i) {
+// template offset, or -1 for none. The methods are asked in order, and ahead keeps the
+// component's searches from one to the next, so that many such methods read its text once.
+struct DamageSearches {
+  SearchAhead close, ownOpen;
+};
+std::size_t ComponentDamage(const TemplateModel& model, const ComponentView& c, std::size_t i,
+                            DamageSearches& ahead) {
   const std::string_view text = c.text;
   const std::string_view element = c.methods.Element(i);
   const auto from = static_cast<std::size_t>(element.data() + element.size() - text.data());
-  const std::size_t close = Find(text, kCodeBlockClose, from);
-  for (std::size_t open = Find(text, kCodeBlockOpen, from); open < close && open != npos;
-       open = Find(text, kCodeBlockOpen, open + 2)) {
-    const std::size_t at = model.OffsetOf(text.data() + open);
-    // The methods after it, whose text the body does not hold.
-    if (!c.methods.Holds(at)) return at;
-  }
-  return npos;
+  const std::size_t close =
+      ahead.close.From(from, [&](std::size_t f) { return Find(text, kCodeBlockClose, f); });
+  // The first "<%" of the component's own body: the methods after it hold the others.
+  const std::size_t open = ahead.ownOpen.From(from, [&](std::size_t f) {
+    for (std::size_t o = Find(text, kCodeBlockOpen, f); o != npos;
+         o = Find(text, kCodeBlockOpen, o + 2)) {
+      if (!c.methods.Holds(model.OffsetOf(text.data() + o))) return o;
+    }
+    return npos;
+  });
+  return open != npos && open < close ? model.OffsetOf(text.data() + open) : npos;
 }
 
 // The checks of one class that need no marks: its names, its tags, its bodies.
@@ -189,6 +197,7 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
     if (use != static_cast<std::size_t>(-1)) c.borrowedUse = use;
   }
   thread_local MethodIndex method;
+  DamageSearches damage;
   const std::string_view closing = kMethodTag.closing;
   for (std::size_t i = 0; i < c.methods.Count(); ++i) {
     if (!c.methods.Whole(i)) continue;
@@ -204,7 +213,7 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
       continue;
     }
     BodyEnd end = endOf(method.body, closing, "the METHOD element ends here");
-    end.componentDamage = [&model, &c, i] { return ComponentDamage(model, c, i); };
+    end.componentDamage = [&model, &c, i, &damage] { return ComponentDamage(model, c, i, damage); };
     CheckBody(model, method.body, runsIn(method.body, element, method.subcomponents), end, nullptr,
               {}, findings);
   }
@@ -254,7 +263,8 @@ class TemplateWalk {
     for (;;) {
       if (in_ && place_.span.end <= offset) {
         if (place_.entry != ComponentPlace::kJoined) {
-          Leave(written_, {place_.span.end - kComponentTag.closing.size(), Tag::kComponent, false});
+          Leave(written_, {place_.span.end - kComponentTag.closing.size(), Tag::kComponent, false,
+                           &closingTags_});
         }
         in_ = false;
       }
@@ -282,9 +292,10 @@ class TemplateWalk {
   }
 
   // Where the body of the method the VAR elements are paired in ends.
-  ScopeEnd MethodEnd(const ComponentWalk& c) const {
+  ScopeEnd MethodEnd(const ComponentWalk& c) {
     if (c.method >= c.view.methods.Count()) return TemplateEnd();
-    return {c.view.methods.Place(c.method).end - kMethodTag.closing.size(), Tag::kMethod, false};
+    return {c.view.methods.Place(c.method).end - kMethodTag.closing.size(), Tag::kMethod, false,
+            &closingTags_};
   }
 
   // end is where the component ends.
@@ -556,6 +567,7 @@ class TemplateWalk {
   std::optional<std::size_t> lastSelfClose_;  // the last "/>", found when first asked
   std::optional<std::array<std::size_t, kTagNames.size()>> lastClosing_;
   std::array<ElementScope, 3> templateScopes_;  // COMPONENT, TYPE and CONST
+  ClosingTagsAhead closingTags_;  // where the elements' closing tags stand, searched once
   Declarations unit_;
   ComponentWalk main_, written_;
   std::size_t next_ = 0;  // the next component place

@@ -68,8 +68,9 @@ std::size_t TemplateEnd(std::string_view text) {
 // that is no closing tag ("/CONST>", "<\\METHOD>", "<//VAR>", "</ TYPE>"); npos for none.
 std::size_t DamagedClosing(std::string_view text, std::string_view name, std::size_t from,
                            std::size_t to) {
-  for (std::size_t at = text.find(name, from); at != npos && at + name.size() <= to;
-       at = text.find(name, at + 1)) {
+  // Searched in [from, to) alone: an element left unclosed asks only of its own scope.
+  const std::string_view scope = text.substr(0, to);
+  for (std::size_t at = scope.find(name, from); at != npos; at = scope.find(name, at + 1)) {
     std::size_t b = at;
     bool slash = false;
     while (
@@ -166,7 +167,7 @@ std::vector<Likely> LikelyEnds(std::string_view text, const TagMark& opening, co
     }
   }
   if (!end.template_) {
-    const std::size_t own = text.find(WordsOf(opening.tag).closing, end.at);
+    const std::size_t own = end.ahead->From(text, opening.tag, end.at);
     if (own != npos && (next == nullptr || own < next->offset)) add(own, 2);
   }
   // An opening tag without the attributes the element needs ("<METHOD>") is its closing tag
@@ -413,6 +414,11 @@ std::optional<ElementPlace> ElementScope::MarkOne(std::string_view text, const T
   if (openRunsOn_) return std::nullopt;
   if (misspelt || m.spelling == Spelling::kOtherCase) NotClosedBy(findings, text, m, opening);
   return ElementPlace{RangeOf(text, opening), m.offset, m.spelling == Spelling::kExact && closes};
+}
+
+std::size_t ClosingTagsAhead::From(std::string_view text, Tag tag, std::size_t at) {
+  return searches_[static_cast<std::size_t>(tag)].From(
+      at, [&](std::size_t from) { return text.find(WordsOf(tag).closing, from); });
 }
 
 void ElementScope::Resolve(std::string_view text, bool closed, const ScopeEnd* end,

@@ -3,6 +3,7 @@
 // the component for METHOD, the body for VAR).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "checker/findings.h"
 #include "checker/tags.h"
+#include "scanner/search.h"
 
 namespace qvr {
 
@@ -19,12 +21,25 @@ struct ElementPlace {
   bool exactClose;    // closed by the upper-case closing tag, which the content is read up to
 };
 
+// Where each element's closing tag next stands from a place on, for one template: the scopes'
+// ends come in order, so a template of many elements left unclosed is read once for each name,
+// not once for each element.
+class ClosingTagsAhead {
+ public:
+  // The first closing tag of tag in text from at on; npos for none.
+  std::size_t From(std::string_view text, Tag tag, std::size_t at);
+
+ private:
+  std::array<SearchAhead, kTags.size()> searches_;
+};
+
 // Where a scope ends: the "<" of the closing tag of the element it is (of a component, a
 // method), or the end of the template, which has no closing tag.
 struct ScopeEnd {
   std::size_t at;
-  Tag element = Tag::kComponent;  // whose closing tag stands at at
-  bool template_ = true;          // the end of the template
+  Tag element = Tag::kComponent;      // whose closing tag stands at at
+  bool template_ = true;              // the end of the template
+  ClosingTagsAhead* ahead = nullptr;  // for a scope with a closing tag, the template's searches
 };
 
 // The pairing of one element name in one scope, fed the marks of that name in the scope in

@@ -34,4 +34,24 @@ std::size_t FindLast(std::string_view hay, std::string_view pattern);
 // ASCII case-insensitive search; the pattern must already be upper case.
 std::size_t FindFolded(std::string_view hay, std::string_view upperPattern, std::size_t from = 0);
 
+// A search of one text asked from places that mostly come in order (the ends of the scopes a
+// walk leaves): what it found from one place is what it finds from a later one that does not
+// lie past it, so the text is searched about once in all, not once for each question.
+class SearchAhead {
+ public:
+  // search(at): the first place from at on of what is looked for, npos for none; the same
+  // function of at for every call.
+  template <typename Search>
+  std::size_t From(std::size_t at, Search search) {
+    if (from_ == npos_ || at < from_ || (found_ != npos_ && found_ < at)) found_ = search(at);
+    from_ = at;
+    return found_;
+  }
+
+ private:
+  static constexpr std::size_t npos_ = std::string_view::npos;
+  std::size_t from_ = npos_;   // where it was last asked from
+  std::size_t found_ = npos_;  // what it found from there
+};
+
 }  // namespace qvr
