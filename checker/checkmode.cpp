@@ -14,6 +14,7 @@
 
 #include "checker/check.h"
 #include "checker/commandline.h"
+#include "generator/files.h"
 #include "generator/unitpath.h"
 
 namespace qvr {
@@ -163,9 +164,9 @@ class Directories {
         names.push_back(entry->path().filename().string());
       }
       // The templates a FILE names are read from the disk, each once, when a check asks.
+      // Only regular files: a FIFO or a device with a template's name is not waited on.
       const auto read = [dir](std::string_view name) -> std::optional<std::string> {
-        std::string reason;
-        return ReadBytes(dir + "/" + std::string(name), reason);
+        return ReadRegularFile(dir + "/" + std::string(name));
       };
       if (!error) {
         it->second = std::make_unique<FilesBeside>(std::move(names), LongestName(dir), read);

@@ -347,16 +347,19 @@ TEST_F(UnitBeside, UpToDateTakesMissingFromTheOpen) {
   EXPECT_EQ(r.out, "shop.tpl: QVR_WCshop.pas is missing\n");
 }
 
-// What a compiler's message or a unit's path names may be anything: a FIFO, which nobody
+// What a compiler's message, a unit's path or a FILE names may be anything: a FIFO, which nobody
 // writes; a file of /proc that holds more than its size says (pagemap, read to its end, takes
 // all memory) or whose reading takes from others (kmsg: strace fails any read of it here, so
 // a run that reads it says so). Each run is bounded in time and memory.
-TEST_F(UnitBeside, MapModesNeitherWaitOnAFileNorReadPastItsSize) {
+TEST_F(UnitBeside, NoModeWaitsOnAFileNorReadsPastItsSize) {
   fs::create_directory(dir / "fifo");
   fs::copy(dir / "shop.tpl", dir / "fifo/shop.tpl");
   ASSERT_EQ(::mkfifo((dir / "fifo/QVR_WCshop.pas").c_str(), 0644), 0);
   fs::create_directory(dir / "pipe");
   ASSERT_EQ(::mkfifo((dir / "pipe/pipe.tpl").c_str(), 0644), 0);
+  WriteFile(dir / "pipe/page.tpl",
+            "<COMPONENT CLASS=\"TPage\"><WEBCOMPONENT NAME=\"P\" CLASS=\"TPipe\" "
+            "FILE=\"pipe\"/></COMPONENT>\r\n");
   const std::string bounded = "ulimit -v 200000; timeout 20";
   const std::string noReadOfKmsg =
       bounded + " strace -o /dev/null -P /proc/kmsg -e trace=read -e inject=read:error=EIO";
@@ -385,6 +388,8 @@ TEST_F(UnitBeside, MapModesNeitherWaitOnAFileNorReadPastItsSize) {
        "fifo/shop.tpl: fifo/QVR_WCshop.pas is missing: what stands at its path is no regular "
        "file\n",
        ""},
+      {"checking, a FIFO with the name of the template a FILE names", bounded, "pipe/page.tpl", "",
+       0, "", ""},
       {"--fpc, /proc/self/pagemap beside the unit", bounded, "--fpc",
        "/proc/self/QVR_WCpagemap.pas(1,1) Error: e\n", 0,
        "/proc/self/QVR_WCpagemap.pas(1,1) Error: e\n", "", true},

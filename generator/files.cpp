@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "scanner/linebreaks.h"
@@ -248,6 +249,16 @@ bool ReadUpTo(int fd, char* to, std::size_t size, std::size_t& got) {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadRegularFile(const std::string& path) {
+  const RegularFile file(path);
+  if (file.status() != RegularFile::Status::kOpen) return std::nullopt;
+  std::string bytes(file.size(), '\0');
+  std::size_t got = 0;
+  if (!ReadUpTo(file.fd(), bytes.data(), bytes.size(), got)) return std::nullopt;
+  bytes.resize(got);
+  return bytes;
+}
 
 TemplateText LoadFromFile(const std::string& path, FileReading reading) {
   const std::string openError = "Cannot open file " + path;

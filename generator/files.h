@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,10 @@ class RegularFile {
   long long mtimeSeconds_ = 0;
   long mtimeNanoseconds_ = 0;
 };
+
+// A RegularFile's bytes, up to the size it had when opened; nothing when it is missing, no
+// regular file (a FIFO is not waited on) or cannot be read.
+std::optional<std::string> ReadRegularFile(const std::string& path);
 
 // How a template is read: as the generator reads the files the user names (any file that
 // opens, to its end), or as a RegularFile, for a template found by another file's name.

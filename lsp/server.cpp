@@ -78,28 +78,6 @@ TextPosition PositionFrom(const Json& p) {
   return {Count(Member(p, "line")), Count(Member(p, "character"))};
 }
 
-// A regular file's bytes; nothing for anything else (a FIFO is not waited on).
-std::optional<std::string> ReadRegularFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  std::optional<std::string> bytes;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    std::string read(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t got = 0;
-    while (got < read.size()) {
-      const ssize_t n = ::read(fd, read.data() + got, read.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    read.resize(got);
-    bytes = std::move(read);
-  }
-  ::close(fd);
-  return bytes;
-}
-
 // The FILE values of a template's WEBCOMPONENT tags: the templates beside it that it names.
 std::vector<std::string> NamedFiles(std::string_view text) {
   std::vector<std::string> files;
