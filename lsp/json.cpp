@@ -1,5 +1,6 @@
 #include "lsp/json.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -138,22 +139,24 @@ constexpr std::array<char, 128> kShortEscapes = [] {
   return t;
 }();
 
-// The rest of a long string, from from on, decoded onto text, whose room holds all of it (an
-// escape is never shorter than what it stands for): runs copied whole and one-character
-// escapes written in place, as a long text holds hundreds of thousands of line breaks. Gives
-// where its closing quote stands (npos for none) and clears valid at the first escape or byte
-// that JSON refuses, after which the string is only walked to its end.
+// The rest of a long string, from from on, decoded onto text: runs copied whole and
+// one-character escapes written in place, as a long text holds hundreds of thousands of line
+// breaks, into room that grows by doubling. Gives where its closing quote stands (npos for
+// none) and clears valid at the first escape or byte that JSON refuses, after which the string
+// is only walked to its end.
 std::size_t DecodeLongRest(std::string_view body, std::size_t from, std::string& text,
                            bool& valid) {
   std::size_t size = text.size();
-  text.resize(text.capacity());
-  char* out = text.data();
+  const auto room = [&](std::size_t more) {
+    if (size + more > text.size()) text.resize(std::max(2 * text.size(), size + more));
+    return text.data() + size;
+  };
   std::size_t end = std::string_view::npos;
   while (from < body.size()) {
     // An escape often follows another (a CR LF line break is two).
     const std::size_t special = body[from] == '\\' ? from : FindSpecial(body, from, true);
     if (valid) {
-      std::memcpy(out + size, body.data() + from, special - from);
+      std::memcpy(room(special - from), body.data() + from, special - from);
       size += special - from;
     }
     if (special >= body.size()) break;
@@ -166,12 +169,13 @@ std::size_t DecodeLongRest(std::string_view body, std::size_t from, std::string&
     if (c == '\\' && valid && special + 1 < body.size()) {
       const auto next = static_cast<unsigned char>(body[special + 1]);
       if (next < kShortEscapes.size() && kShortEscapes[next] != 0) {
-        out[size++] = kShortEscapes[next];
+        *room(1) = kShortEscapes[next];
+        ++size;
         taken = 2;
       } else {
         std::string decoded;
         taken = DecodeEscape(body, special, decoded);
-        std::memcpy(out + size, decoded.data(), decoded.size());
+        std::memcpy(room(decoded.size()), decoded.data(), decoded.size());
         size += decoded.size();
       }
     }
@@ -237,7 +241,6 @@ std::optional<Json> ParseBody(std::string_view body) {
       }
       from = special + taken;
       if (valid && text.size() >= kLongString) {
-        text.reserve(body.size() - at);  // a long string: mostly the rest of the body
         end = DecodeLongRest(body, from, text, valid);
         break;
       }
