@@ -9,6 +9,7 @@
 #include "body/codelayout.h"
 #include "body/translator.h"
 #include "checker/attributes.h"
+#include "checker/elements.h"
 #include "checker/pascal.h"
 #include "checker/varelements.h"
 #include "scanner/search.h"
@@ -272,7 +273,7 @@ class BodyLinesCheck {
         return std::string("the \"%>\" that would close it stands inside this tag");
       });
     } else if (markupAt_ != kNone) {
-      report.Note(At(JustBefore(markupAt_), 1), [](const Values&) {
+      report.Note(At(JustBefore(t_, markupAt_), 1), [](const Values&) {
         return std::string("the code most likely ends before this markup, here");
       });
     } else if (damage != kNone) {
@@ -337,15 +338,6 @@ class BodyLinesCheck {
       cut_.Next();
     }
     return end < t_.size() && (t_[end] == '\r' || t_[end] == '\n');
-  }
-
-  // The place just before t at `at`, where a marker would go: the end of the line before when
-  // only blanks stand before it on its line, else at itself.
-  std::size_t JustBefore(std::size_t at) const {
-    std::size_t i = at;
-    while (i > 0 && (t_[i - 1] == ' ' || t_[i - 1] == '\t')) --i;
-    if (i == 0 || (t_[i - 1] != '\n' && t_[i - 1] != '\r')) return at;
-    return i >= 2 && t_[i - 1] == '\n' && t_[i - 2] == '\r' ? i - 2 : i - 1;
   }
 
   // Where the line's text begins: a marker line is the marker and blanks.
@@ -580,7 +572,7 @@ class BodyLinesCheck {
     report.Note(At(at, 2),
                 [](const Values&) { return std::string("the next code block opens here"); });
     if (markupAt_ != kNone) {
-      report.Note(At(JustBefore(markupAt_), 1), [](const Values&) {
+      report.Note(At(JustBefore(t_, markupAt_), 1), [](const Values&) {
         return std::string("the code most likely ends before this markup, here");
       });
     }
@@ -649,7 +641,7 @@ class BodyLinesCheck {
     if (codeLike != kNone) {
       // At the code itself, or at a line of blanks before it where the "<%" stood; where
       // markup ends the line before, also there, where a "<%" is often written.
-      const std::size_t before = JustBefore(codeLike);
+      const std::size_t before = JustBefore(t_, codeLike);
       std::size_t lineStart = before;
       while (lineStart > 0 && t_[lineStart - 1] != '\n' && t_[lineStart - 1] != '\r') --lineStart;
       const bool markupBefore =

@@ -47,16 +47,6 @@ constexpr std::size_t npos = std::string_view::npos;
 
 bool IsLineBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The place just before text at `at`, where a closing tag would go: the end of the line before
-// when only blanks stand before it on its line, else at itself.
-std::size_t JustBefore(std::string_view text, std::size_t at) {
-  std::size_t i = at;
-  while (i > 0 && IsLineBlank(text[i - 1])) --i;
-  if (i == 0 || (text[i - 1] != '\n' && text[i - 1] != '\r')) return at;
-  if (i >= 2 && text[i - 1] == '\n' && text[i - 2] == '\r') return i - 2;
-  return i - 1;
-}
-
 // The end of the template's text, before its last line break.
 std::size_t TemplateEnd(std::string_view text) {
   std::size_t end = text.size();
@@ -414,6 +404,14 @@ std::optional<ElementPlace> ElementScope::MarkOne(std::string_view text, const T
   if (openRunsOn_) return std::nullopt;
   if (misspelt || m.spelling == Spelling::kOtherCase) NotClosedBy(findings, text, m, opening);
   return ElementPlace{RangeOf(text, opening), m.offset, m.spelling == Spelling::kExact && closes};
+}
+
+std::size_t JustBefore(std::string_view text, std::size_t at) {
+  std::size_t i = at;
+  while (i > 0 && IsLineBlank(text[i - 1])) --i;
+  if (i == 0 || (text[i - 1] != '\n' && text[i - 1] != '\r')) return at;
+  if (i >= 2 && text[i - 1] == '\n' && text[i - 2] == '\r') return i - 2;
+  return i - 1;
 }
 
 std::size_t ClosingTagsAhead::From(std::string_view text, Tag tag, std::size_t at) {

@@ -33,6 +33,10 @@ class ClosingTagsAhead {
   std::array<SearchAhead, kTags.size()> searches_;
 };
 
+// The place just before text at `at`, where a closing tag or a marker would go: the end of the
+// line before when only blanks stand before it on its line, else at itself.
+std::size_t JustBefore(std::string_view text, std::size_t at);
+
 // Where a scope ends: the "<" of the closing tag of the element it is (of a component, a
 // method), or the end of the template, which has no closing tag.
 struct ScopeEnd {

@@ -96,10 +96,6 @@ bool NameBefore(std::string_view head, std::size_t eq, std::string_view name) {
   return eq >= name.size() && EqualsFolded(head.substr(eq - name.size(), name.size()), name);
 }
 
-}  // namespace
-
-namespace {
-
 // Each "=" of a tag, in order, until at(eq) says to stop: a block of the tag at a time, as
 // the tags are short and a search per sign costs more than the signs.
 template <typename At>
@@ -107,8 +103,9 @@ void ForEachEquals(std::string_view tag, At at) {
   using namespace lanes;
   std::size_t i = 0;
   for (; i + kLanes <= tag.size(); i += kLanes) {
-    for (std::uint32_t m = Mask(Equal(Load(tag.data() + i), '=')); m != 0; m &= m - 1) {
-      if (at(i + static_cast<std::size_t>(std::countr_zero(m)))) return;
+    if (ForEachSetLane(Equal(Load(tag.data() + i), '='),
+                       [&](std::size_t lane) { return at(i + lane); })) {
+      return;
     }
   }
   for (; i < tag.size(); ++i) {
