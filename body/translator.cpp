@@ -304,44 +304,48 @@ class Declarations {
   // False when one of the conditions fails: then the rule must be followed literally. With
   // goOn, every kind is taken all the same (the stretches the body itself gives), and the
   // result still says whether the conditions held; foldedVars, when given, gets where each VAR
-  // element begins whose marker is not in upper case.
-  bool Find(std::string_view t, bool goOn = false, std::vector<std::size_t>* foldedVars = nullptr) {
+  // element begins whose marker is not in upper case. With joinTouching, entries that touch
+  // are one stretch in Deleted() where the body holds no "<%": the layout then puts no break
+  // between them, so for the lines they are one deletion (QVRCheck tells each one apart).
+  bool Find(std::string_view t, bool goOn = false, std::vector<std::size_t>* foldedVars = nullptr,
+            bool joinTouching = false) {
     // The places are kept a byte or two each, so a body dense in markers costs no more room
     // than its text.
     static const WalkPlan kPlan({}, {}, kBodyTexts);
     CollectTags(t, kPlan, found_);
     BodyPlaces places;
     for (std::size_t k = 0; k < places.size(); ++k) places[k] = PlaceView(found_.places[k]);
-    return Find(t, places, goOn, foldedVars);
+    return Find(t, places, goOn, foldedVars, joinTouching);
   }
   // The same from the places of kBodyTexts in t, found before.
   bool Find(std::string_view t, const BodyPlaces& found, bool goOn = false,
-            std::vector<std::size_t>* foldedVars = nullptr) {
+            std::vector<std::size_t>* foldedVars = nullptr, bool joinTouching = false) {
     t_ = t;
     deleted_.clear();
     safe_ = true;
     goOn_ = goOn;
     foldedVars_ = foldedVars;
-    opens_ = found[9];
+    opens_ = found[8];
+    join_ = joinTouching && opens_.empty();
     // Nothing is deleted while no marker stands in exact case (a deletion alone could join
     // one, and there is none).
     const auto anyExact = [](PlaceView places) {
       return std::any_of(places.begin(), places.end(), [](std::size_t p) { return p % 2 == 1; });
     };
-    if (!anyExact(found[0]) && found[2].empty() && !anyExact(found[3]) && !anyExact(found[5]) &&
-        !anyExact(found[7])) {
+    if (!anyExact(found[0]) && found[1].empty() && !anyExact(found[2]) && !anyExact(found[4]) &&
+        !anyExact(found[6])) {
       return true;
     }
-    const bool vars = Element(found[0], found[1], kVarTag);
+    const bool vars = Vars(found[0]);
     foldedVars_ = nullptr;  // the VAR elements come first
-    return vars && Events(found[2]) && Element(found[3], found[4], kMethodTag) &&
-           Element(found[5], found[6], kTypeTag) && Element(found[7], found[8], kConstTag) && safe_;
+    return vars && Events(found[1]) && Element(found[2], found[3], kMethodTag) &&
+           Element(found[4], found[5], kTypeTag) && Element(found[6], found[7], kConstTag) && safe_;
   }
 
   const SpanList& Deleted() const { return deleted_; }
   // Every "<%" of the body, in order, each as 2 * place + 1: of the last Find that collected
   // them itself, and of the last Find.
-  const PlaceList& Opens() const { return found_.places[9]; }
+  const PlaceList& Opens() const { return found_.places[8]; }
   PlaceView OpensView() const { return opens_; }
 
  private:
@@ -363,6 +367,29 @@ class Declarations {
       while (e != ends.end() && (*e / 2 < s || !Alive(*e / 2, endSize, deleted))) ++e;
       return e == ends.end() ? npos : *e / 2;
     });
+  }
+
+  // The VAR elements' list loop, the first kind, from the whole body: each ends at the first
+  // closing tag after its marker.
+  bool Vars(PlaceView starts) {
+    return Kind(starts, kVarTag.marker.size(), kVarTag.closing.size(), true,
+                [&](std::size_t s) { return NearClosingTag(s, kVarTag.closing); });
+  }
+
+  // The first closing tag (upper case; in any case) at or after from: mostly within the first
+  // two blocks, which are tested in place before a search.
+  std::size_t NearClosingTag(std::size_t from, std::string_view closing) const {
+    using namespace lanes;
+    const std::string_view name = closing.substr(2);  // after "</"
+    for (int block = 0; block < 2 && from + kLanes + 1 <= t_.size(); ++block, from += kLanes) {
+      const char* at = t_.data() + from;
+      for (std::uint32_t hits = Mask(Equal(Load(at), '<') & Equal(Load(at + 1), '/')); hits != 0;
+           hits &= hits - 1) {
+        const std::size_t p = from + static_cast<std::size_t>(std::countr_zero(hits));
+        if (EqualsFolded(t_.substr(p + 2, name.size()), name)) return p;
+      }
+    }
+    return FindFolded(t_, closing, from);
   }
 
   // The EVENT tags' list loop: each from its marker to the first "/>" after it that an earlier
@@ -393,46 +420,79 @@ class Declarations {
 
   // One kind's list loop: the places of its markers, their size and the size of an end, and
   // nextEnd(s), the first end at or after s that the earlier kinds left.
+  //
+  // The loop test (an entry is taken while a marker in exact case that the earlier kinds left
+  // stands at or after it) is judged in the same pass over the markers: an entry past the last
+  // exact marker seen so far is taken on trust, and what stood before the first such entry is
+  // gone back to if no exact marker follows. A condition that fails on trust counts once one
+  // does.
   template <typename NextEnd>
   bool Kind(PlaceView starts, std::size_t markerSize, std::size_t endSize, bool element,
             NextEnd nextEnd) {
-    std::size_t lastExact = npos;
-    {
-      SpanList::Reader deleted(deleted_);
-      for (const std::size_t s : starts) {
-        if (s % 2 == 1 && Alive(s / 2, markerSize, deleted)) lastExact = s / 2;
-      }
-    }
     SpanList& taken = taken_;
     taken.clear();
     SpanList::Reader deleted(deleted_);
+    std::size_t lastExact = npos;
     std::size_t next = 0;
     Span chain{npos, npos};  // entries that touch one another, seen as one deletion
+    bool taking = true;      // no entry has gone without an end
+    struct Trust {
+      bool open = false;
+      SpanList::Mark taken;
+      std::size_t folded = 0;
+      Span chain{npos, npos};
+      bool failed = false;  // a condition failed on trust
+    } trust;
+    // A failed condition: whether to go on.
+    const auto fail = [&] {
+      if (!trust.open) return Unsafe();
+      trust.failed = true;
+      return true;
+    };
     for (const std::size_t s2 : starts) {
       const std::size_t s = s2 / 2;
-      if (s < next || !Alive(s, markerSize, deleted)) continue;
-      if (lastExact == npos || s > lastExact) break;  // the loop test fails: no more entries
+      if (!Alive(s, markerSize, deleted)) continue;
+      if (s2 % 2 == 1) {
+        lastExact = s;  // every entry so far, and one at s, passes the loop test
+        if (trust.open) {
+          trust.open = false;
+          if (trust.failed && !Unsafe()) return false;
+        }
+      }
+      if (!taking || s < next) continue;
       const std::size_t end = nextEnd(s);
-      if (end == npos) break;  // no end: the loop stops
+      if (end == npos) {  // no end: the loop stops
+        taking = false;
+        continue;
+      }
+      if ((lastExact == npos || s > lastExact) && !trust.open) {
+        trust = {true, taken.Marked(), foldedVars_ != nullptr ? foldedVars_->size() : 0, chain,
+                 false};
+      }
       const Span entry{s, end + endSize};
       const std::size_t before = entry.end - kEmptyTagEnd.size() - s;  // a tag up to its "/>"
       if (!element && (std::memchr(t_.data() + s, '>', before) != nullptr ||
                        std::memchr(t_.data() + s, '%', before) != nullptr)) {
-        if (!Unsafe()) return false;
+        if (!fail()) return false;
       }
       if (chain.end == entry.begin) {
         chain.end = entry.end;
       } else {
-        if (chain.begin != npos && !SafeSeam(chain) && !Unsafe()) return false;
+        if (chain.begin != npos && !SafeSeam(chain) && !fail()) return false;
+        if (join_ && chain.begin != npos) taken.push_back(chain);
         chain = entry;
       }
-      if (foldedVars_ != nullptr && t_.compare(s, markerSize, kVarTag.marker) != 0) {
-        foldedVars_->push_back(s);
-      }
-      taken.push_back(entry);
+      if (foldedVars_ != nullptr && s2 % 2 == 0) foldedVars_->push_back(s);
+      if (!join_) taken.push_back(entry);
       next = entry.end;
     }
+    if (trust.open) {  // no exact marker after them: the loop ended before these entries
+      taken.Truncate(trust.taken);
+      if (foldedVars_ != nullptr) foldedVars_->resize(trust.folded);
+      chain = trust.chain;
+    }
     if (chain.begin != npos && !SafeSeam(chain) && !Unsafe()) return false;
+    if (join_ && chain.begin != npos) taken.push_back(chain);
     Merge(taken);
     return true;
   }
@@ -501,6 +561,7 @@ class Declarations {
   PlaceView opens_;
   SpanList deleted_;
   bool safe_ = true, goOn_ = false;
+  bool join_ = false;  // entries that touch are taken as one stretch
   std::vector<std::size_t>* foldedVars_ = nullptr;
   SpanList taken_, merged_;  // room kept from one kind and one body to the next
 };
@@ -514,7 +575,7 @@ class BodyLines {
  public:
   BodyLines(std::string_view t, const SpanList& deleted, Pass& pass,
             std::vector<std::string_view>& line)
-      : t_(t), deleted_(deleted), pass_(pass), line_(line), nextBreak_(FindLineBreakOrNul(t, 0)) {
+      : t_(t), deleted_(deleted), pass_(pass), line_(line) {
     line_.clear();
   }
 
@@ -547,7 +608,8 @@ class BodyLines {
     while (from < to) {
       // Stretches come in text order, mostly shorter than a line: the next break found stays
       // good until it is passed, so the text is searched once.
-      if (nextBreak_ < from) nextBreak_ = FindLineBreakOrNul(t_, from);
+      // npos, not looked for yet, wraps to 0 here: a body cut out whole is never searched.
+      if (nextBreak_ + 1 <= from) nextBreak_ = FindLineBreakOrNul(t_, from);
       const std::size_t brk = std::min(nextBreak_, to);
       if (brk > from) Add(from, brk);
       if (brk == to) return;
@@ -590,7 +652,8 @@ class BodyLines {
   Pass& pass_;
   std::vector<std::string_view>& line_;      // the stretches before the last one
   std::size_t pieceFrom_ = 0, pieceTo_ = 0;  // the last stretch of the current line
-  std::size_t nextBreak_;  // the first CR, LF or NUL at or after where it was last looked for
+  // The first CR, LF or NUL at or after where it was last looked for; npos before that.
+  std::size_t nextBreak_ = npos;
   bool ended_ = false;
 };
 
@@ -603,12 +666,13 @@ template <typename Pass>
 class BodyRuns {
  public:
   BodyRuns(std::string_view t, const SpanList& deleted, BodyLines<Pass>& lines, Pass& pass)
-      : t_(t),
-        deleted_(deleted),
-        quick_(t.find('\0') == std::string_view::npos),
-        lines_(lines),
-        pass_(pass),
-        stretches_{t, lines} {}
+      : t_(t), deleted_(deleted), lines_(lines), pass_(pass), stretches_{t, lines} {
+    if (t.find('\0') == std::string_view::npos) {
+      LoadDeletion();
+    } else {
+      nextBegin_ = 0;  // no run is clear: nextEnd_ stays past every place
+    }
+  }
 
   void Wrapped(std::size_t close, std::size_t from, std::size_t to) {
     if (!Clear(close != npos ? close : from, to)) {
@@ -661,11 +725,24 @@ class BodyRuns {
     pending_ = false;
   }
 
-  // No deletion touches [a, b) or the places just around it; asked with a increasing.
+  // No deletion touches [a, b) or the places just around it; asked with a increasing. Three
+  // runs a code block ask it, mostly of a body with no deletion near: two compares.
   bool Clear(std::size_t a, std::size_t b) {
-    if (!quick_) return false;
-    while (!deleted_.Done() && deleted_.Span().end < a) deleted_.Next();
-    return deleted_.Done() || deleted_.Span().begin > b;
+    while (nextEnd_ < a) {
+      deleted_.Next();
+      LoadDeletion();
+    }
+    return nextBegin_ > b;
+  }
+
+  // The bounds of the deletion not yet passed; past every place when there is none.
+  void LoadDeletion() {
+    if (deleted_.Done()) {
+      nextBegin_ = nextEnd_ = npos;
+    } else {
+      nextBegin_ = deleted_.Span().begin;
+      nextEnd_ = deleted_.Span().end;
+    }
   }
 
   void Line(std::size_t from, std::size_t to) { pass_.Line(t_.substr(from, to - from)); }
@@ -748,8 +825,8 @@ class BodyRuns {
 
   std::string_view t_;
   SpanList::Reader deleted_;
-  bool quick_;
-  bool pending_ = false;  // a run went through lines_ since the last break
+  std::size_t nextBegin_ = npos, nextEnd_ = npos;  // the deletion not yet passed
+  bool pending_ = false;                           // a run went through lines_ since the last break
   BodyLines<Pass>& lines_;
   Pass& pass_;
   layout::Stretches<BodyLines<Pass>> stretches_;
@@ -819,7 +896,8 @@ void AppendTranslatedBody(TextSink& out, std::string_view body, const BodyPlaces
   thread_local Scratch scratch;
   const std::string_view t = TrimView(body);
   Declarations& declarations = scratch.declarations;
-  if (!(places != nullptr ? declarations.Find(t, *places) : declarations.Find(t))) {
+  if (!(places != nullptr ? declarations.Find(t, *places, false, nullptr, true)
+                          : declarations.Find(t, false, nullptr, true))) {
     TranslateLiterally(out, body);
     return;
   }

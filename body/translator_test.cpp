@@ -203,5 +203,24 @@ TEST(BodyLines, TakeEachKindFromWhatTheEarlierKindsLeft) {
   EXPECT_EQ(WrittenFromLines(body), TranslateBody(body));
 }
 
+// The loop test is judged in the same pass as the entries: those past the last VAR marker in
+// exact case are taken on trust and given back, and a seam between them that could join new
+// text (the "<" before, the "V" after the folded element) does not count against the body.
+TEST(BodyLines, EntriesPastTheLastExactMarkerAreGivenBack) {
+  const std::string body = "<VAR>1</VAR>a<<var>2</var>V";
+  EXPECT_EQ(TranslateBody(body), Write("a<<var>2</var>V"));
+  BodyDeletions deletions;
+  FindBodyDeletions(body, deletions);
+  EXPECT_TRUE(deletions.exact);
+  EXPECT_EQ(deletions.deleted.size(), 1U);
+  EXPECT_TRUE(deletions.foldedVars.empty());
+  // The same seam inside the loop does count: the rule is followed on a laid-out copy.
+  const std::string inside = "<VAR>1</VAR>a<<var>2</var>V<VAR>3</VAR>";
+  FindBodyDeletions(inside, deletions);
+  EXPECT_FALSE(deletions.exact);
+  EXPECT_EQ(deletions.foldedVars, std::vector<std::size_t>{14});
+  EXPECT_EQ(TranslateBody(inside), LiteralTranslateBody(inside));
+}
+
 }  // namespace
 }  // namespace qvr

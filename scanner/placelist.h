@@ -226,6 +226,17 @@ class SpanList {
     qvr::Span span_{0, 0};
   };
 
+  // What the list holds at a moment, to cut it back to later.
+  struct Mark {
+    std::size_t bytes = 0, size = 0, last = 0;
+  };
+  Mark Marked() const { return {bytes_.size(), size_, last_}; }
+  void Truncate(const Mark& mark) {
+    bytes_.resize(mark.bytes);
+    size_ = mark.size;
+    last_ = mark.last;
+  }
+
   void push_back(Span span) {
     placelist::Put(bytes_, span.begin - last_);
     placelist::Put(bytes_, span.end - span.begin);

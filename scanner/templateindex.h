@@ -80,17 +80,18 @@ bool HasMainComponent(std::string_view text, const EntryList& components);
 // WEBCOMPONENT tags, METHOD elements and first VAR element, the implementation its
 // WEBCOMPONENT tags, METHOD elements, first VAR element and content.
 // The texts a body's translation finds the places of (the declarations it deletes, and every
-// "<%" for the layout), in the order of BodyPlaces.
-inline constexpr std::array<CollectQuery, 10> kBodyTexts = {{{kVarTag.marker, true},
-                                                             {kVarTag.closing, true},
-                                                             {kEventTag.marker, false},
-                                                             {kMethodTag.marker, true},
-                                                             {kMethodTag.closing, true},
-                                                             {kTypeTag.marker, true},
-                                                             {kTypeTag.closing, true},
-                                                             {kConstTag.marker, true},
-                                                             {kConstTag.closing, true},
-                                                             {kCodeBlockOpen, false}}};
+// "<%" for the layout), in the order of BodyPlaces. A VAR element's end is looked for from its
+// marker instead: the VAR elements are taken first, from the whole body, and each mostly ends
+// a few characters on, so a search there costs less than collecting every one in the walk.
+inline constexpr std::array<CollectQuery, 9> kBodyTexts = {{{kVarTag.marker, true},
+                                                            {kEventTag.marker, false},
+                                                            {kMethodTag.marker, true},
+                                                            {kMethodTag.closing, true},
+                                                            {kTypeTag.marker, true},
+                                                            {kTypeTag.closing, true},
+                                                            {kConstTag.marker, true},
+                                                            {kConstTag.closing, true},
+                                                            {kCodeBlockOpen, false}}};
 // Their places in a body, as CollectTags gives them, read from where they were kept.
 using BodyPlaces = std::array<PlaceView, kBodyTexts.size()>;
 
