@@ -1,5 +1,7 @@
 #include "generator/classdeclaration.h"
 
+#include <vector>
+
 #include "body/methods.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
@@ -10,11 +12,21 @@
 namespace qvr {
 
 void AppendClassDeclaration(TextSink& out, std::string_view className, const ComponentIndex& c) {
+  std::vector<SubcomponentNames> names;
+  names.reserve(c.subcomponents.size());
+  for (const std::string_view tag : EntryTexts(c.text, c.subcomponents)) {
+    names.push_back(ReadSubcomponentNames(tag));
+  }
+  AppendClassDeclarationOf(out, className, c, names);
+}
+
+void AppendClassDeclarationOf(TextSink& out, std::string_view className, const ComponentIndex& c,
+                              std::span<const SubcomponentNames> subcomponentNames) {
   const PropertyTable properties(
       AttributeView(OpeningTag(c.text, kComponentTag.name), kPropertiesAttribute));
   TracedCopy trace(out.Trace());
   const std::string subcomponentList =
-      ListSubcomponentsOf({c.text, c.subcomponents}, trace.Tracing() ? &trace : nullptr);
+      ListSubcomponents(subcomponentNames, trace.Tracing() ? &trace : nullptr);
   trace.Place(subcomponentList);
   const PropertyTable subcomponents(subcomponentList);
   const EntryTexts events(c.text, c.events);

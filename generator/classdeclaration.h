@@ -2,15 +2,21 @@
 // properties and events.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "scanner/templateindex.h"
 #include "scanner/textsink.h"
+#include "sections/subcomponents.h"
 
 namespace qvr {
 
 // From the heading line through "end;", from the component's index for the interface.
 void AppendClassDeclaration(TextSink& out, std::string_view className,
                             const ComponentIndex& component);
+// The same with the NAME and CLASS of the component's WEBCOMPONENT tags read before, in order.
+void AppendClassDeclarationOf(TextSink& out, std::string_view className,
+                              const ComponentIndex& component,
+                              std::span<const SubcomponentNames> subcomponentNames);
 
 }  // namespace qvr

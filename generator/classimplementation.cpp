@@ -115,8 +115,12 @@ void AppendExecute(TextSink& out, std::string_view className, const ComponentInd
 }
 
 void AppendClassImplementation(TextSink& out, std::string_view className, const ComponentIndex& c) {
+  AppendClassImplementationOf(out, className, c, ReadSubcomponents(c));
+}
+
+void AppendClassImplementationOf(TextSink& out, std::string_view className, const ComponentIndex& c,
+                                 std::span<const SubcomponentNames> subcomponents) {
   AppendMethodImplementations(out, className, {c.text, c.methods});
-  const std::span<const SubcomponentNames> subcomponents = ReadSubcomponents(c);
   AppendConstructorOf(out, className, subcomponents);
   AppendDestructorOf(out, className, subcomponents);
   AppendExecuteOf(out, className, c, subcomponents);

@@ -2,10 +2,12 @@
 // that drive its sub-components, and Execute.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "scanner/templateindex.h"
 #include "scanner/textsink.h"
+#include "sections/subcomponents.h"
 
 namespace qvr {
 
@@ -13,6 +15,10 @@ namespace qvr {
 // component's index for the implementation; each of the last three is also there on its own.
 void AppendClassImplementation(TextSink& out, std::string_view className,
                                const ComponentIndex& component);
+// The same with the NAME and CLASS of the component's WEBCOMPONENT tags read before, in order.
+void AppendClassImplementationOf(TextSink& out, std::string_view className,
+                                 const ComponentIndex& component,
+                                 std::span<const SubcomponentNames> subcomponents);
 void AppendConstructor(TextSink& out, std::string_view className, const ComponentIndex& component);
 void AppendDestructor(TextSink& out, std::string_view className, const ComponentIndex& component);
 void AppendExecute(TextSink& out, std::string_view className, const ComponentIndex& component);

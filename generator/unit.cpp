@@ -10,6 +10,7 @@
 #include "scanner/templateindex.h"
 #include "scanner/vocabulary.h"
 #include "sections/events.h"
+#include "sections/subcomponents.h"
 #include "sections/typeconst.h"
 #include "sections/uses.h"
 
@@ -98,6 +99,40 @@ class BodyPlacesGuess {
   std::size_t next_ = 0, inside_ = 0;
 };
 
+// Each WEBCOMPONENT tag's NAME and CLASS, read once for the class declaration's list and kept
+// for the constructor, destructor and Execute, for the components in order as long as their
+// tags fit in fixed room (a template of nothing but tags reads the rest twice).
+class KeptNames {
+ public:
+  // The names of the next component's tags, for the interface.
+  std::span<const SubcomponentNames> Read(const ComponentIndex& c) {
+    keeping_ = keeping_ && all_.size() + c.subcomponents.size() <= kMaxKept;
+    std::vector<SubcomponentNames>& into = keeping_ ? all_ : scratch_;
+    if (!keeping_) into.clear();
+    const std::size_t start = into.size();
+    for (const std::string_view tag : EntryTexts(c.text, c.subcomponents)) {
+      into.push_back(ReadSubcomponentNames(tag));
+    }
+    if (keeping_) ++kept_;
+    return std::span<const SubcomponentNames>(into).subspan(start);
+  }
+  // Into names, those of the i-th component, asked in turn for the implementation; false
+  // where they were not kept.
+  bool Take(std::size_t i, const ComponentIndex& c, std::span<const SubcomponentNames>& names) {
+    if (i >= kept_ || from_ + c.subcomponents.size() > all_.size()) return false;
+    names = std::span<const SubcomponentNames>(all_).subspan(from_, c.subcomponents.size());
+    from_ += c.subcomponents.size();
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kMaxKept = std::size_t{1} << 17;  // 4 MB of names
+  std::vector<SubcomponentNames> all_, scratch_;
+  std::size_t kept_ = 0;  // the components whose names all_ holds, from the first
+  std::size_t from_ = 0;  // the next component's in all_
+  bool keeping_ = true;
+};
+
 }  // namespace
 
 // The implicit main component's text; the caller places the trace.
@@ -183,6 +218,7 @@ void BuildUnitIn(TextSink& out, std::string_view baseName, std::string_view temp
   ComponentIndex component;  // each component's in turn
   KeptIndexes kept(components->size() + 1);
   BodyPlacesGuess guess(index.subcomponents);
+  KeptNames names;
   ForEachComponent(
       componentsText, *components, main,
       [&](std::size_t i, std::string_view name, std::string_view text, bool whole) {
@@ -199,7 +235,7 @@ void BuildUnitIn(TextSink& out, std::string_view baseName, std::string_view temp
         AppendEventTypes(out, {text, component.events});
         out.append(CRLF).append(CRLF);
         out.append("{Component Definition: ").AppendValue(name).append("}").append(CRLF);
-        AppendClassDeclaration(out, name, component);
+        AppendClassDeclarationOf(out, name, component, names.Read(component));
         out.append(CRLF);
       });
   out.append(CRLF).append("implementation").append(CRLF);
@@ -208,7 +244,12 @@ void BuildUnitIn(TextSink& out, std::string_view baseName, std::string_view temp
       [&](std::size_t i, std::string_view name, std::string_view text, bool) {
         kept.Implementation(i, text, component);
         out.append("{Component Implementation: ").AppendValue(name).append("}").append(CRLF);
-        AppendClassImplementation(out, name, component);
+        std::span<const SubcomponentNames> tags;
+        if (names.Take(i, component, tags)) {
+          AppendClassImplementationOf(out, name, component, tags);
+        } else {
+          AppendClassImplementation(out, name, component);
+        }
         out.append(CRLF);
       });
   out.append(CRLF).append(kUnitLastLine).append(CRLF);

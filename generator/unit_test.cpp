@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "testing/builders.h"
@@ -177,6 +178,41 @@ TEST(Unit, MainComponentMadeInTheBlockGivesTheSameUnit) {
     const std::string text = NormalizeLineBreaks(written);
     ASSERT_EQ(BuildUnitInBlock("t", text), BuildUnit("t", text)) << written;
   }
+}
+
+// A WEBCOMPONENT tag's NAME and CLASS are read once for the class declaration and kept for the
+// implementation while they fit in fixed room (131,072 tags); the components after the one that
+// does not fit read theirs again, each its own.
+TEST(Unit, SubcomponentsPastTheKeptNamesReadTheirOwn) {
+  constexpr std::size_t kKept = std::size_t{1} << 17;
+  std::string t = "<COMPONENT CLASS=\"TA\">";
+  for (std::size_t i = 0; i < kKept; ++i) t += "<WEBCOMPONENT NAME=\"a\" CLASS=\"TX\"/>";
+  t += "</COMPONENT>";
+  t += "<COMPONENT CLASS=\"TB\"><WEBCOMPONENT NAME=\"b\" CLASS=\"TY\"/></COMPONENT>";
+  t += "<COMPONENT CLASS=\"TC\"><WEBCOMPONENT NAME=\"c\" CLASS=\"TZ\"/></COMPONENT>";
+  const std::string unit = BuildUnit("t", t);
+  const auto constructorOf = [&](const std::string& cls) {
+    const std::size_t at = unit.find(" constructor " + cls + ".create(");
+    return at == std::string::npos ? std::string() : unit.substr(at, unit.find("end;", at) - at);
+  };
+  const auto creates = [](const std::string& text, const std::string& name) {
+    std::size_t n = 0;
+    const std::string line = "{CREATE WEBCOMPONENT: " + name + "}f" + name + " := ";
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(creates(constructorOf("TA"), "a"), kKept);
+  for (const auto& [cls, name, type] : {std::tuple{"TB", "b", "TY"}, std::tuple{"TC", "c", "TZ"}}) {
+    const std::string constructor = constructorOf(cls);
+    EXPECT_EQ(creates(constructor, name), 1U) << cls;
+    EXPECT_NE(constructor.find(std::string(" := ") + type + ".create(self);"), std::string::npos);
+    EXPECT_EQ(
+        creates(constructor, "a") + creates(constructor, cls == std::string("TB") ? "c" : "b"), 0U)
+        << cls;
+  }
+  EXPECT_NE(unit.find(" f" + std::string("b") + " : TY;"), std::string::npos);
 }
 
 }  // namespace

@@ -210,18 +210,22 @@ void AppendPropertyDeclarations(TextSink& out, const PropertyTable& table) {
 }
 
 std::string ListSubcomponentsOf(EntryTexts webComponentTags, TracedCopy* trace) {
+  std::vector<SubcomponentNames> tags;
+  tags.reserve(webComponentTags.size());
+  for (const std::string_view tag : webComponentTags) tags.push_back(ReadSubcomponentNames(tag));
+  return ListSubcomponents(tags, trace);
+}
+
+std::string ListSubcomponents(std::span<const SubcomponentNames> tags, TracedCopy* trace) {
   std::string out;
   bool first = true;
-  for (const std::string_view tag : webComponentTags) {
+  for (const SubcomponentNames& tag : tags) {
     if (!first) out.append(";");
     first = false;
-    static constexpr std::array<std::string_view, 2> kNames = {kNameAttribute, kClassAttribute};
-    std::array<std::string_view, 2> values;
-    ReadAttributes(OpeningTag(tag, kWebComponentTag.name), kNames, values);
-    if (trace != nullptr) trace->Copied(out.size(), values[0]);
-    out.append(values[0]).append(":");
-    if (trace != nullptr) trace->Copied(out.size(), values[1]);
-    out.append(values[1]);
+    if (trace != nullptr) trace->Copied(out.size(), tag.name);
+    out.append(tag.name).append(":");
+    if (trace != nullptr) trace->Copied(out.size(), tag.className);
+    out.append(tag.className);
   }
   return out;
 }

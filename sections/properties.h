@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "scanner/lanes.h"
 #include "scanner/templateindex.h"
 #include "scanner/textsink.h"
+#include "sections/subcomponents.h"
 
 namespace qvr {
 
@@ -63,6 +65,8 @@ void AppendPropertyDeclarations(TextSink& out, const PropertyTable& table);
 // The property list of a component's WEBCOMPONENT tags: "NAME:CLASS" per tag, ";" between.
 // With a trace, says where its names and classes come from (Place is the caller's).
 std::string ListSubcomponentsOf(EntryTexts webComponentTags, TracedCopy* trace = nullptr);
+// The same from the tags' NAME and CLASS, read before.
+std::string ListSubcomponents(std::span<const SubcomponentNames> tags, TracedCopy* trace = nullptr);
 
 // Where the entry at i ends: the first ";", line break or NUL from i on, or the list's end.
 inline std::size_t PropertyEntryEnd(std::string_view list, std::size_t i) {
