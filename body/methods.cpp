@@ -42,8 +42,8 @@ void AppendMethodBody(TextSink& out, std::string_view element, const MethodIndex
 // sub-components the element names run in place. Whether a tag stands in code is decided by
 // the body alone, as its layout decides it: a "<%" in the opening tag opens no code block.
 void AppendMethodImplementation(TextSink& out, std::string_view className, std::string_view element,
-                                MethodIndex& method) {
-  AppendMethodHeader(out, className, element);
+                                const Signature& signature, MethodIndex& method) {
+  AppendMethodHeaderOf(out, className, signature);
   out.append(CRLF);
   IndexMethod(element, method);
   AppendVarBlock(out, method.varContent);
@@ -66,7 +66,10 @@ bool IsLifeCycleName(std::string_view name) {
 
 // Without a class name this is the declaration form, the only one that says "override;".
 void AppendMethodHeader(TextSink& out, std::string_view className, std::string_view element) {
-  const Signature signature = ReadSignature(element, kMethodTag.name);
+  AppendMethodHeaderOf(out, className, ReadSignature(element, kMethodTag.name));
+}
+
+void AppendMethodHeaderOf(TextSink& out, std::string_view className, const Signature& signature) {
   out.append(KindOf(signature)).append(" ");
   if (!className.empty()) out.AppendValue(className).append(".");
   out.AppendValue(signature.name);
@@ -86,7 +89,25 @@ void AppendMethodDeclarations(TextSink& out, EntryTexts methods) {
 void AppendMethodImplementations(TextSink& out, std::string_view className, EntryTexts methods) {
   MethodIndex method;  // each method's in turn
   for (const std::string_view element : methods) {
-    AppendMethodImplementation(out, className, element, method);
+    AppendMethodImplementation(out, className, element, ReadSignature(element, kMethodTag.name),
+                               method);
+  }
+}
+
+void AppendMethodDeclarationsOf(TextSink& out, std::span<const Signature> signatures) {
+  for (const Signature& signature : signatures) {
+    out.append("   ");
+    AppendMethodHeaderOf(out, "", signature);
+    out.append(CRLF);
+  }
+}
+
+void AppendMethodImplementationsOf(TextSink& out, std::string_view className, EntryTexts methods,
+                                   std::span<const Signature> signatures) {
+  MethodIndex method;
+  std::size_t k = 0;
+  for (const std::string_view element : methods) {
+    AppendMethodImplementation(out, className, element, signatures[k++], method);
   }
 }
 

@@ -17,11 +17,17 @@ void AppendClassDeclaration(TextSink& out, std::string_view className, const Com
   for (const std::string_view tag : EntryTexts(c.text, c.subcomponents)) {
     names.push_back(ReadSubcomponentNames(tag));
   }
-  AppendClassDeclarationOf(out, className, c, names);
+  std::vector<Signature> methods;
+  methods.reserve(c.methods.size());
+  for (const std::string_view element : EntryTexts(c.text, c.methods)) {
+    methods.push_back(ReadSignature(element, kMethodTag.name));
+  }
+  AppendClassDeclarationOf(out, className, c, names, methods);
 }
 
 void AppendClassDeclarationOf(TextSink& out, std::string_view className, const ComponentIndex& c,
-                              std::span<const SubcomponentNames> subcomponentNames) {
+                              std::span<const SubcomponentNames> subcomponentNames,
+                              std::span<const Signature> methods) {
   const PropertyTable properties(
       AttributeView(OpeningTag(c.text, kComponentTag.name), kPropertiesAttribute));
   TracedCopy trace(out.Trace());
@@ -41,7 +47,7 @@ void AppendClassDeclarationOf(TextSink& out, std::string_view className, const C
   out.append("(Aowner:TComponent);override;").append(CRLF);
   out.append(" destructor ").append(kDestructorName).append(";override;").append(CRLF);
   out.append(" procedure ").append(kExecuteName).append(";").append(CRLF);
-  AppendMethodDeclarations(out, {c.text, c.methods});
+  AppendMethodDeclarationsOf(out, methods);
   // The empty line before "published" stands there with or without methods.
   out.append(CRLF);
   out.append("published").append(CRLF);

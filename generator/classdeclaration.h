@@ -7,6 +7,7 @@
 
 #include "scanner/templateindex.h"
 #include "scanner/textsink.h"
+#include "sections/signature.h"
 #include "sections/subcomponents.h"
 
 namespace qvr {
@@ -14,9 +15,11 @@ namespace qvr {
 // From the heading line through "end;", from the component's index for the interface.
 void AppendClassDeclaration(TextSink& out, std::string_view className,
                             const ComponentIndex& component);
-// The same with the NAME and CLASS of the component's WEBCOMPONENT tags read before, in order.
+// The same with the NAME and CLASS of the component's WEBCOMPONENT tags and the signatures of
+// its METHOD elements read before, in order.
 void AppendClassDeclarationOf(TextSink& out, std::string_view className,
                               const ComponentIndex& component,
-                              std::span<const SubcomponentNames> subcomponentNames);
+                              std::span<const SubcomponentNames> subcomponentNames,
+                              std::span<const Signature> methods);
 
 }  // namespace qvr

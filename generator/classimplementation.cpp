@@ -115,12 +115,18 @@ void AppendExecute(TextSink& out, std::string_view className, const ComponentInd
 }
 
 void AppendClassImplementation(TextSink& out, std::string_view className, const ComponentIndex& c) {
-  AppendClassImplementationOf(out, className, c, ReadSubcomponents(c));
+  thread_local std::vector<Signature> methods;
+  methods.clear();
+  for (const std::string_view element : EntryTexts(c.text, c.methods)) {
+    methods.push_back(ReadSignature(element, kMethodTag.name));
+  }
+  AppendClassImplementationOf(out, className, c, ReadSubcomponents(c), methods);
 }
 
 void AppendClassImplementationOf(TextSink& out, std::string_view className, const ComponentIndex& c,
-                                 std::span<const SubcomponentNames> subcomponents) {
-  AppendMethodImplementations(out, className, {c.text, c.methods});
+                                 std::span<const SubcomponentNames> subcomponents,
+                                 std::span<const Signature> methods) {
+  AppendMethodImplementationsOf(out, className, {c.text, c.methods}, methods);
   AppendConstructorOf(out, className, subcomponents);
   AppendDestructorOf(out, className, subcomponents);
   AppendExecuteOf(out, className, c, subcomponents);

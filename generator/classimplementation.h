@@ -7,6 +7,7 @@
 
 #include "scanner/templateindex.h"
 #include "scanner/textsink.h"
+#include "sections/signature.h"
 #include "sections/subcomponents.h"
 
 namespace qvr {
@@ -15,10 +16,12 @@ namespace qvr {
 // component's index for the implementation; each of the last three is also there on its own.
 void AppendClassImplementation(TextSink& out, std::string_view className,
                                const ComponentIndex& component);
-// The same with the NAME and CLASS of the component's WEBCOMPONENT tags read before, in order.
+// The same with the NAME and CLASS of the component's WEBCOMPONENT tags and the signatures of
+// its METHOD elements read before, in order.
 void AppendClassImplementationOf(TextSink& out, std::string_view className,
                                  const ComponentIndex& component,
-                                 std::span<const SubcomponentNames> subcomponents);
+                                 std::span<const SubcomponentNames> subcomponents,
+                                 std::span<const Signature> methods);
 void AppendConstructor(TextSink& out, std::string_view className, const ComponentIndex& component);
 void AppendDestructor(TextSink& out, std::string_view className, const ComponentIndex& component);
 void AppendExecute(TextSink& out, std::string_view className, const ComponentIndex& component);

@@ -10,6 +10,7 @@
 #include "scanner/templateindex.h"
 #include "scanner/vocabulary.h"
 #include "sections/events.h"
+#include "sections/signature.h"
 #include "sections/subcomponents.h"
 #include "sections/typeconst.h"
 #include "sections/uses.h"
@@ -99,37 +100,60 @@ class BodyPlacesGuess {
   std::size_t next_ = 0, inside_ = 0;
 };
 
-// Each WEBCOMPONENT tag's NAME and CLASS, read once for the class declaration's list and kept
-// for the constructor, destructor and Execute, for the components in order as long as their
-// tags fit in fixed room (a template of nothing but tags reads the rest twice).
-class KeptNames {
+// Each WEBCOMPONENT tag's NAME and CLASS and each METHOD element's signature, read once for
+// the class declaration and kept for the implementation (constructor, destructor, Execute and
+// method headings), for the components in order as long as they fit in fixed room (a template
+// of nothing but tags or methods reads the rest twice).
+class KeptReads {
  public:
-  // The names of the next component's tags, for the interface.
-  std::span<const SubcomponentNames> Read(const ComponentIndex& c) {
-    keeping_ = keeping_ && all_.size() + c.subcomponents.size() <= kMaxKept;
-    std::vector<SubcomponentNames>& into = keeping_ ? all_ : scratch_;
-    if (!keeping_) into.clear();
-    const std::size_t start = into.size();
+  struct Reads {
+    std::span<const SubcomponentNames> names;
+    std::span<const Signature> methods;
+  };
+  // The next component's, for the interface.
+  Reads Read(const ComponentIndex& c) {
+    const std::size_t room = (names_.size() + c.subcomponents.size()) * sizeof(SubcomponentNames) +
+                             (methods_.size() + c.methods.size()) * sizeof(Signature);
+    keeping_ = keeping_ && room <= kRoom;
+    if (!keeping_) {
+      scratchNames_.clear();
+      scratchMethods_.clear();
+    }
+    std::vector<SubcomponentNames>& names = keeping_ ? names_ : scratchNames_;
+    std::vector<Signature>& methods = keeping_ ? methods_ : scratchMethods_;
+    const std::size_t namesFrom = names.size();
+    const std::size_t methodsFrom = methods.size();
     for (const std::string_view tag : EntryTexts(c.text, c.subcomponents)) {
-      into.push_back(ReadSubcomponentNames(tag));
+      names.push_back(ReadSubcomponentNames(tag));
+    }
+    for (const std::string_view element : EntryTexts(c.text, c.methods)) {
+      methods.push_back(ReadSignature(element, kMethodTag.name));
     }
     if (keeping_) ++kept_;
-    return std::span<const SubcomponentNames>(into).subspan(start);
+    return {std::span<const SubcomponentNames>(names).subspan(namesFrom),
+            std::span<const Signature>(methods).subspan(methodsFrom)};
   }
-  // Into names, those of the i-th component, asked in turn for the implementation; false
+  // Into reads, those of the i-th component, asked in turn for the implementation; false
   // where they were not kept.
-  bool Take(std::size_t i, const ComponentIndex& c, std::span<const SubcomponentNames>& names) {
-    if (i >= kept_ || from_ + c.subcomponents.size() > all_.size()) return false;
-    names = std::span<const SubcomponentNames>(all_).subspan(from_, c.subcomponents.size());
-    from_ += c.subcomponents.size();
+  bool Take(std::size_t i, const ComponentIndex& c, Reads& reads) {
+    if (i >= kept_ || namesFrom_ + c.subcomponents.size() > names_.size() ||
+        methodsFrom_ + c.methods.size() > methods_.size()) {
+      return false;
+    }
+    reads.names =
+        std::span<const SubcomponentNames>(names_).subspan(namesFrom_, c.subcomponents.size());
+    reads.methods = std::span<const Signature>(methods_).subspan(methodsFrom_, c.methods.size());
+    namesFrom_ += c.subcomponents.size();
+    methodsFrom_ += c.methods.size();
     return true;
   }
 
  private:
-  static constexpr std::size_t kMaxKept = std::size_t{1} << 17;  // 4 MB of names
-  std::vector<SubcomponentNames> all_, scratch_;
-  std::size_t kept_ = 0;  // the components whose names all_ holds, from the first
-  std::size_t from_ = 0;  // the next component's in all_
+  static constexpr std::size_t kRoom = std::size_t{4} << 20;  // bytes
+  std::vector<SubcomponentNames> names_, scratchNames_;
+  std::vector<Signature> methods_, scratchMethods_;
+  std::size_t kept_ = 0;  // the components whose reads are kept, from the first
+  std::size_t namesFrom_ = 0, methodsFrom_ = 0;  // the next component's
   bool keeping_ = true;
 };
 
@@ -218,7 +242,7 @@ void BuildUnitIn(TextSink& out, std::string_view baseName, std::string_view temp
   ComponentIndex component;  // each component's in turn
   KeptIndexes kept(components->size() + 1);
   BodyPlacesGuess guess(index.subcomponents);
-  KeptNames names;
+  KeptReads reads;
   ForEachComponent(
       componentsText, *components, main,
       [&](std::size_t i, std::string_view name, std::string_view text, bool whole) {
@@ -235,7 +259,8 @@ void BuildUnitIn(TextSink& out, std::string_view baseName, std::string_view temp
         AppendEventTypes(out, {text, component.events});
         out.append(CRLF).append(CRLF);
         out.append("{Component Definition: ").AppendValue(name).append("}").append(CRLF);
-        AppendClassDeclarationOf(out, name, component, names.Read(component));
+        const KeptReads::Reads read = reads.Read(component);
+        AppendClassDeclarationOf(out, name, component, read.names, read.methods);
         out.append(CRLF);
       });
   out.append(CRLF).append("implementation").append(CRLF);
@@ -244,9 +269,9 @@ void BuildUnitIn(TextSink& out, std::string_view baseName, std::string_view temp
       [&](std::size_t i, std::string_view name, std::string_view text, bool) {
         kept.Implementation(i, text, component);
         out.append("{Component Implementation: ").AppendValue(name).append("}").append(CRLF);
-        std::span<const SubcomponentNames> tags;
-        if (names.Take(i, component, tags)) {
-          AppendClassImplementationOf(out, name, component, tags);
+        KeptReads::Reads read;
+        if (reads.Take(i, component, read)) {
+          AppendClassImplementationOf(out, name, component, read.names, read.methods);
         } else {
           AppendClassImplementation(out, name, component);
         }

@@ -180,9 +180,9 @@ TEST(Unit, MainComponentMadeInTheBlockGivesTheSameUnit) {
   }
 }
 
-// A WEBCOMPONENT tag's NAME and CLASS are read once for the class declaration and kept for the
-// implementation while they fit in fixed room (131,072 tags); the components after the one that
-// does not fit read theirs again, each its own.
+// A WEBCOMPONENT tag's NAME and CLASS (and a METHOD element's signature) are read once for the
+// class declaration and kept for the implementation while they fit in fixed room (4 MB, 131,072
+// tags); the components after the one that does not fit read theirs again, each its own.
 TEST(Unit, SubcomponentsPastTheKeptNamesReadTheirOwn) {
   constexpr std::size_t kKept = std::size_t{1} << 17;
   std::string t = "<COMPONENT CLASS=\"TA\">";
