@@ -363,7 +363,7 @@ class Declarations {
     PlaceList::Iterator e = ends.begin();
     SpanList::Reader deleted(deleted_);
     const std::size_t endSize = tag.closing.size();
-    return Kind(starts, tag.marker.size(), endSize, true, [&](std::size_t s) {
+    return Kind<true>(starts, tag.marker.size(), endSize, [&](std::size_t s) {
       while (e != ends.end() && (*e / 2 < s || !Alive(*e / 2, endSize, deleted))) ++e;
       return e == ends.end() ? npos : *e / 2;
     });
@@ -372,8 +372,8 @@ class Declarations {
   // The VAR elements' list loop, the first kind, from the whole body: each ends at the first
   // closing tag after its marker.
   bool Vars(PlaceView starts) {
-    return Kind(starts, kVarTag.marker.size(), kVarTag.closing.size(), true,
-                [&](std::size_t s) { return NearClosingTag(s, kVarTag.closing); });
+    return Kind<true>(starts, kVarTag.marker.size(), kVarTag.closing.size(),
+                      [&](std::size_t s) { return NearClosingTag(s, kVarTag.closing); });
   }
 
   // The first closing tag (upper case; in any case) at or after from: mostly within the first
@@ -396,7 +396,7 @@ class Declarations {
   // kind has not deleted, found as it is needed.
   bool Events(PlaceView starts) {
     SpanList::Reader deleted(deleted_);
-    return Kind(starts, kEventTag.marker.size(), kEmptyTagEnd.size(), false, [&](std::size_t from) {
+    return Kind<false>(starts, kEventTag.marker.size(), kEmptyTagEnd.size(), [&](std::size_t from) {
       for (;;) {
         const std::size_t at = NearEmptyTagEnd(from);
         if (at == npos || Alive(at, kEmptyTagEnd.size(), deleted)) return at;
@@ -426,12 +426,16 @@ class Declarations {
   // exact marker seen so far is taken on trust, and what stood before the first such entry is
   // gone back to if no exact marker follows. A condition that fails on trust counts once one
   // does.
-  template <typename NextEnd>
-  bool Kind(PlaceView starts, std::size_t markerSize, std::size_t endSize, bool element,
-            NextEnd nextEnd) {
+  // kElement: a kind of elements, whose markers stand in any case; an EVENT tag's is in exact
+  // case alone, so no entry of its is taken on trust.
+  template <bool kElement, typename NextEnd>
+  bool Kind(PlaceView starts, std::size_t markerSize, std::size_t endSize, NextEnd nextEnd) {
     SpanList& taken = taken_;
     taken.clear();
     SpanList::Reader deleted(deleted_);
+    // EVENT tags seldom touch (a line each): only elements are joined, which keeps one place
+    // that pushes an entry in the EVENT loop.
+    const bool join = kElement && join_;
     std::size_t lastExact = npos;
     std::size_t next = 0;
     Span chain{npos, npos};  // entries that touch one another, seen as one deletion
@@ -465,25 +469,25 @@ class Declarations {
         taking = false;
         continue;
       }
-      if ((lastExact == npos || s > lastExact) && !trust.open) {
+      if (kElement && (lastExact == npos || s > lastExact) && !trust.open) {
         trust = {true, taken.Marked(), foldedVars_ != nullptr ? foldedVars_->size() : 0, chain,
                  false};
       }
       const Span entry{s, end + endSize};
       const std::size_t before = entry.end - kEmptyTagEnd.size() - s;  // a tag up to its "/>"
-      if (!element && (std::memchr(t_.data() + s, '>', before) != nullptr ||
-                       std::memchr(t_.data() + s, '%', before) != nullptr)) {
+      if (!kElement && (std::memchr(t_.data() + s, '>', before) != nullptr ||
+                        std::memchr(t_.data() + s, '%', before) != nullptr)) {
         if (!fail()) return false;
       }
       if (chain.end == entry.begin) {
         chain.end = entry.end;
       } else {
         if (chain.begin != npos && !SafeSeam(chain) && !fail()) return false;
-        if (join_ && chain.begin != npos) taken.push_back(chain);
+        if (join && chain.begin != npos) taken.push_back(chain);
         chain = entry;
       }
       if (foldedVars_ != nullptr && s2 % 2 == 0) foldedVars_->push_back(s);
-      if (!join_) taken.push_back(entry);
+      if (!join) taken.push_back(entry);
       next = entry.end;
     }
     if (trust.open) {  // no exact marker after them: the loop ended before these entries
@@ -492,7 +496,7 @@ class Declarations {
       chain = trust.chain;
     }
     if (chain.begin != npos && !SafeSeam(chain) && !Unsafe()) return false;
-    if (join_ && chain.begin != npos) taken.push_back(chain);
+    if (join && chain.begin != npos) taken.push_back(chain);
     Merge(taken);
     return true;
   }
