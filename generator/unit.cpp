@@ -1,6 +1,9 @@
 #include "generator/unit.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "generator/classdeclaration.h"
@@ -100,6 +103,47 @@ class BodyPlacesGuess {
   std::size_t next_ = 0, inside_ = 0;
 };
 
+// Room for runs of values kept in order and read back in the same order, in chunks that are
+// never moved: growing it touches no more memory than it keeps (a vector that doubles touches
+// twice that, page by page).
+template <typename T>
+class Chunks {
+ public:
+  // Room for the next run of n values.
+  std::span<T> Room(std::size_t n) {
+    if (n == 0) return {};
+    if (used_ + n > size_) {
+      size_ = ChunkSize(chunks_.size(), n);
+      chunks_.push_back(std::make_unique<T[]>(size_));
+      used_ = 0;
+    }
+    used_ += n;
+    return {chunks_.back().get() + used_ - n, n};
+  }
+  // The runs in the order they were made, each asked with its size.
+  std::span<const T> Next(std::size_t n) {
+    if (n == 0) return {};
+    if (readUsed_ + n > readSize_) {
+      readSize_ = ChunkSize(readChunk_, n);
+      ++readChunk_;
+      readUsed_ = 0;
+    }
+    readUsed_ += n;
+    return {chunks_[readChunk_ - 1].get() + readUsed_ - n, n};
+  }
+
+ private:
+  // The k-th chunk, made for a run of n: small at first (most templates keep a few values),
+  // growing to a fixed size.
+  static std::size_t ChunkSize(std::size_t k, std::size_t n) {
+    constexpr std::size_t kFirst = 64, kLargest = 4096;
+    return std::max(n, k >= 6 ? kLargest : kFirst << k);
+  }
+  std::vector<std::unique_ptr<T[]>> chunks_;
+  std::size_t used_ = 0, size_ = 0;  // of the last chunk
+  std::size_t readChunk_ = 0, readUsed_ = 0, readSize_ = 0;
+};
+
 // Each WEBCOMPONENT tag's NAME and CLASS and each METHOD element's signature, read once for
 // the class declaration and kept for the implementation (constructor, destructor, Execute and
 // method headings), for the components in order as long as they fit in fixed room (a template
@@ -112,48 +156,48 @@ class KeptReads {
   };
   // The next component's, for the interface.
   Reads Read(const ComponentIndex& c) {
-    const std::size_t room = (names_.size() + c.subcomponents.size()) * sizeof(SubcomponentNames) +
-                             (methods_.size() + c.methods.size()) * sizeof(Signature);
-    keeping_ = keeping_ && room <= kRoom;
-    if (!keeping_) {
-      scratchNames_.clear();
-      scratchMethods_.clear();
+    const std::size_t names = c.subcomponents.size(), methods = c.methods.size();
+    room_ += names * sizeof(SubcomponentNames) + methods * sizeof(Signature);
+    keeping_ = keeping_ && room_ <= kRoom;
+    std::span<SubcomponentNames> namesRoom;
+    std::span<Signature> methodsRoom;
+    if (keeping_) {
+      namesRoom = names_.Room(names);
+      methodsRoom = methods_.Room(methods);
+      ++kept_;
+    } else {
+      scratchNames_.resize(names);
+      scratchMethods_.resize(methods);
+      namesRoom = scratchNames_;
+      methodsRoom = scratchMethods_;
     }
-    std::vector<SubcomponentNames>& names = keeping_ ? names_ : scratchNames_;
-    std::vector<Signature>& methods = keeping_ ? methods_ : scratchMethods_;
-    const std::size_t namesFrom = names.size();
-    const std::size_t methodsFrom = methods.size();
+    std::size_t k = 0;
     for (const std::string_view tag : EntryTexts(c.text, c.subcomponents)) {
-      names.push_back(ReadSubcomponentNames(tag));
+      namesRoom[k++] = ReadSubcomponentNames(tag);
     }
+    k = 0;
     for (const std::string_view element : EntryTexts(c.text, c.methods)) {
-      methods.push_back(ReadSignature(element, kMethodTag.name));
+      methodsRoom[k++] = ReadSignature(element, kMethodTag.name);
     }
-    if (keeping_) ++kept_;
-    return {std::span<const SubcomponentNames>(names).subspan(namesFrom),
-            std::span<const Signature>(methods).subspan(methodsFrom)};
+    return {namesRoom, methodsRoom};
   }
   // Into reads, those of the i-th component, asked in turn for the implementation; false
   // where they were not kept.
   bool Take(std::size_t i, const ComponentIndex& c, Reads& reads) {
-    if (i >= kept_ || namesFrom_ + c.subcomponents.size() > names_.size() ||
-        methodsFrom_ + c.methods.size() > methods_.size()) {
-      return false;
-    }
-    reads.names =
-        std::span<const SubcomponentNames>(names_).subspan(namesFrom_, c.subcomponents.size());
-    reads.methods = std::span<const Signature>(methods_).subspan(methodsFrom_, c.methods.size());
-    namesFrom_ += c.subcomponents.size();
-    methodsFrom_ += c.methods.size();
+    if (i >= kept_) return false;
+    reads.names = names_.Next(c.subcomponents.size());
+    reads.methods = methods_.Next(c.methods.size());
     return true;
   }
 
  private:
   static constexpr std::size_t kRoom = std::size_t{4} << 20;  // bytes
-  std::vector<SubcomponentNames> names_, scratchNames_;
-  std::vector<Signature> methods_, scratchMethods_;
+  Chunks<SubcomponentNames> names_;
+  Chunks<Signature> methods_;
+  std::vector<SubcomponentNames> scratchNames_;
+  std::vector<Signature> scratchMethods_;
+  std::size_t room_ = 0;  // what the components so far would keep
   std::size_t kept_ = 0;  // the components whose reads are kept, from the first
-  std::size_t namesFrom_ = 0, methodsFrom_ = 0;  // the next component's
   bool keeping_ = true;
 };
 
