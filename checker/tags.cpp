@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "checker/nearmiss.h"
 #include "scanner/lanes.h"
@@ -61,9 +62,61 @@ constexpr std::array<std::int8_t, 26> kTagByLetter = [] {
 static_assert(kTags[static_cast<std::size_t>(Tag::kComponent)].name[2] == 'M' &&
               kTags[static_cast<std::size_t>(Tag::kConst)].name[2] == 'N');
 
+// What an upper-case tag name is compared with, looked up by its first letter (CONST after
+// the 26 letters): its first eight bytes as one word, read from the text in memory order.
+struct NameWord {
+  std::uint64_t bytes = 1, mask = 0;  // a letter that begins no tag's name matches nothing
+  int tag = -1;
+  std::size_t size = 0;
+};
+constexpr std::uint64_t WordOf(std::string_view s) {
+  std::uint64_t w = 0;
+  for (std::size_t k = 0; k < s.size() && k < 8; ++k) {
+    const std::size_t shift = std::endian::native == std::endian::little ? 8 * k : 56 - 8 * k;
+    w |= std::uint64_t{static_cast<unsigned char>(s[k])} << shift;
+  }
+  return w;
+}
+// The word's bits that hold the first size bytes (at most eight).
+constexpr std::uint64_t MaskOf(std::size_t size) {
+  if (size >= 8) return ~std::uint64_t{0};
+  const std::uint64_t low = (std::uint64_t{1} << (8 * size)) - 1;
+  return std::endian::native == std::endian::little ? low : ~(~std::uint64_t{0} >> (8 * size));
+}
+constexpr std::size_t kConstWord = 26;
+constexpr std::array<NameWord, 27> kNameWords = [] {
+  std::array<NameWord, 27> by{};
+  for (std::size_t t = 0; t < kTags.size(); ++t) {
+    const std::string_view name = kTags[t].name;
+    const std::size_t at = t == static_cast<std::size_t>(Tag::kConst)
+                               ? kConstWord
+                               : static_cast<std::size_t>(name[0] - 'A');
+    by[at] = {WordOf(name), MaskOf(name.size()), static_cast<int>(t), name.size()};
+  }
+  return by;
+}();
+
 // The tag whose upper-case name the text at `at` begins with; -1 for none. No tag's name
 // begins with another's, so one at most.
 int ExactNameAt(std::string_view text, std::size_t at) {
+  // Eight bytes compared at once where the text has them: every "<" of a template comes here.
+  if (text.size() - at >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + at, sizeof w);
+    const auto first = static_cast<unsigned char>(text[at]);
+    std::size_t letter = std::size_t{first} - std::size_t{'A'};
+    if (letter >= 26) return -1;
+    // COMPONENT and CONST differ in their third letter.
+    if (first == 'C' && text[at + 2] == 'N') letter = kConstWord;
+    const NameWord& n = kNameWords[letter];
+    if ((w & n.mask) != n.bytes) return -1;
+    for (std::size_t k = 8; k < n.size; ++k) {
+      if (at + k >= text.size() || text[at + k] != kTags[static_cast<std::size_t>(n.tag)].name[k]) {
+        return -1;
+      }
+    }
+    return n.tag;
+  }
   const char first = text[at];
   if (first < 'A' || first > 'Z') return -1;
   int tag = kTagByLetter[static_cast<std::size_t>(first - 'A')];
@@ -98,11 +151,15 @@ int SlipOf(std::string_view name) {
   return FoldedName(near);
 }
 
-// The next "<" from from on: a block of sixteen at a time, as tags often stand close.
+// The next "<" from from on that is not a code block's "<%": a block of sixteen at a time, as
+// tags often stand close, and the "<%" of a body of small code blocks passed over in the
+// block; near the end, every "<", which the scan then tells apart by itself.
 std::size_t NextTagStart(std::string_view text, std::size_t from) {
   using namespace lanes;
-  for (; from + kLanes <= text.size(); from += kLanes) {
-    if (const std::uint32_t m = Mask(Equal(Load(text.data() + from), '<')); m != 0) {
+  for (; from + kLanes + 1 <= text.size(); from += kLanes) {
+    const std::uint32_t lt = Mask(Equal(Load(text.data() + from), '<'));
+    if (lt == 0) continue;
+    if (const std::uint32_t m = lt & ~Mask(Equal(Load(text.data() + from + 1), '%')); m != 0) {
       return from + static_cast<std::size_t>(std::countr_zero(m));
     }
   }
