@@ -592,6 +592,7 @@ CheckResult CheckTemplate(std::string_view path, std::string bytes, const FilesB
   std::vector<std::size_t> otherCase;
   CheckTypeAndConst(model, otherCase, findings);
   CheckUses(model.Path(), model, beside, findings);
+  model.DropSubcomponents();
   TemplateWalk(model, findings, std::move(otherCase)).Run();
 
   Findings::Kept kept = std::move(findings).Take();
