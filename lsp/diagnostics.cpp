@@ -89,7 +89,12 @@ void AppendRange(std::string& out, const Document& doc, PlaceRange r, UnitCounte
 std::string CheckerDiagnostics(const CheckResult& result, const Document& doc, std::string_view uri,
                                PositionEncoding encoding) {
   std::string out = "[";
-  const std::vector<std::size_t> lineStarts = LineStarts(result.text->text);
+  // The checker's text is the document's unless loading changed its line breaks or cut it at a
+  // NUL; then its lines are counted again (the first difference ends the compare early).
+  std::vector<std::size_t> ownStarts;
+  const bool same = result.text->text == doc.Text();
+  if (!same) ownStarts = LineStarts(result.text->text);
+  const std::vector<std::size_t>& lineStarts = same ? doc.LineStarts() : ownStarts;
   UnitCounter begins(encoding), ends(encoding);
   for (const Finding& f : result.findings) {
     if (out.size() > 1) out.push_back(',');

@@ -28,6 +28,7 @@ class Document {
   // that ends with a line break has an empty last line.
   std::size_t LineCount() const { return starts_.size(); }
   std::size_t LineStart(std::size_t line) const { return starts_[line]; }
+  const std::vector<std::size_t>& LineStarts() const { return starts_; }
   // The line's text without its line break.
   std::string_view Line(std::size_t line) const;
 

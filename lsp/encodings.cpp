@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scanner/lanes.h"
+
 namespace qvr {
 
 namespace {
@@ -88,6 +90,13 @@ std::size_t UnitCounter::Count(std::size_t lineNumber, std::string_view line, st
     bytes_ = units_ = 0;
   }
   while (bytes_ < bytes) {
+    // Sixteen bytes of ASCII at once (a lane's top bit is set only for a byte of 0x80 or more):
+    // markup lines are long, and the findings on them many.
+    if (bytes_ + lanes::kLanes <= bytes && !lanes::AnySet(lanes::Load(line.data() + bytes_))) {
+      bytes_ += lanes::kLanes;
+      units_ += lanes::kLanes;
+      continue;
+    }
     const Step s = StepAt(line, bytes_);
     bytes_ += s.bytes;
     units_ += s.units;

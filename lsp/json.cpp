@@ -18,13 +18,17 @@ constexpr std::size_t kLongString = 64;
 
 // The first byte from at on that is a '"' or a '\\' (and, when controls, a byte below 0x20);
 // text.size() when there is none.
+lanes::Bytes SpecialLanes(lanes::Bytes v, bool controls) {
+  using namespace lanes;
+  Bytes hit = Equal(v, '"') | Equal(v, '\\');
+  if (controls) hit |= reinterpret_cast<Bytes>(v < Splat(0x20));
+  return hit;
+}
+
 std::size_t FindSpecial(std::string_view text, std::size_t at, bool controls) {
   using namespace lanes;
   for (; at + kLanes <= text.size(); at += kLanes) {
-    const Bytes v = Load(text.data() + at);
-    Bytes hit = Equal(v, '"') | Equal(v, '\\');
-    if (controls) hit |= reinterpret_cast<Bytes>(v < Splat(0x20));
-    const std::size_t lane = FirstSetLane(hit);
+    const std::size_t lane = FirstSetLane(SpecialLanes(Load(text.data() + at), controls));
     if (lane != kLanes) return at + lane;
   }
   for (; at < text.size(); ++at) {
@@ -139,43 +143,65 @@ constexpr std::array<char, 128> kShortEscapes = [] {
   return t;
 }();
 
+// Where a string is closed, from from on (the start of a character or an escape of it): at the
+// first '"' that an even run of backslashes stands before; npos for none. The runs before two
+// quotes never overlap, so the look back is linear too.
+std::size_t ClosingQuote(std::string_view body, std::size_t from) {
+  for (std::size_t q = body.find('"', from); q != std::string_view::npos;
+       q = body.find('"', q + 1)) {
+    std::size_t run = 0;
+    while (q - run > from && body[q - run - 1] == '\\') ++run;
+    if (run % 2 == 0) return q;
+  }
+  return std::string_view::npos;
+}
+
 // The rest of a long string, from from on, decoded onto text: runs copied whole and
 // one-character escapes written in place, as a long text holds hundreds of thousands of line
-// breaks, into room that grows by doubling. Gives where its closing quote stands (npos for
+// breaks. Its closing quote is found first, so that the room is made once and is the size of
+// what is written (an escape never stands for more bytes than it takes), not grown and copied
+// while tens of megabytes of pages are touched. Gives where its closing quote stands (npos for
 // none) and clears valid at the first escape or byte that JSON refuses, after which the string
 // is only walked to its end.
 std::size_t DecodeLongRest(std::string_view body, std::size_t from, std::string& text,
                            bool& valid) {
+  const std::size_t end = ClosingQuote(body, from);
+  const std::size_t stop = end == std::string_view::npos ? body.size() : end;
   std::size_t size = text.size();
-  const auto room = [&](std::size_t more) {
-    if (size + more > text.size()) text.resize(std::max(2 * text.size(), size + more));
-    return text.data() + size;
-  };
-  std::size_t end = std::string_view::npos;
-  while (from < body.size()) {
-    // An escape often follows another (a CR LF line break is two).
-    const std::size_t special = body[from] == '\\' ? from : FindSpecial(body, from, true);
-    if (valid) {
-      std::memcpy(room(special - from), body.data() + from, special - from);
-      size += special - from;
+  text.resize(size + (stop - from));
+  char* const out = text.data();
+  while (from < stop) {
+    std::size_t special = from;
+    if (valid && from + lanes::kLanes <= stop) {
+      // Sixteen bytes copied whole and kept up to the first that is special: a run between two
+      // escapes (a short line of markup) costs no search and no call. The room holds them, as
+      // what is written stays within what is read.
+      const lanes::Bytes v = lanes::Load(body.data() + from);
+      std::memcpy(out + size, &v, sizeof v);
+      const std::size_t lane = lanes::FirstSetLane(SpecialLanes(v, true));
+      size += lane;
+      from += lane;
+      if (lane == lanes::kLanes) continue;
+      special = from;
+    } else {
+      special = FindSpecial(body.substr(0, stop), from, true);
+      if (valid) {
+        std::memcpy(out + size, body.data() + from, special - from);
+        size += special - from;
+      }
     }
-    if (special >= body.size()) break;
+    if (special >= stop) break;
     const char c = body[special];
-    if (c == '"') {
-      end = special;
-      break;
-    }
     std::size_t taken = 0;
     if (c == '\\' && valid && special + 1 < body.size()) {
       const auto next = static_cast<unsigned char>(body[special + 1]);
       if (next < kShortEscapes.size() && kShortEscapes[next] != 0) {
-        *room(1) = kShortEscapes[next];
-        ++size;
+        out[size++] = kShortEscapes[next];
         taken = 2;
       } else {
         std::string decoded;
         taken = DecodeEscape(body, special, decoded);
-        std::memcpy(room(decoded.size()), decoded.data(), decoded.size());
+        std::memcpy(out + size, decoded.data(), decoded.size());
         size += decoded.size();
       }
     }
