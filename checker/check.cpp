@@ -469,11 +469,26 @@ class TemplateWalk {
                           (m.spelling != Spelling::kExact && m.spelling != Spelling::kSlip));
   }
 
+  // Whether the list of a self-closing tag (EVENT, WEBCOMPONENT) in the class c the walk is in
+  // takes the tag at m; asked once for each such tag, in order.
+  bool TakenByItsList(const TagMark& m, const ComponentWalk* c) {
+    if (m.tag == Tag::kEvent) {
+      return (model_.HasMain() && main_.events.Holds(m.offset)) ||
+             (c == &written_ && written_.events.Holds(m.offset));
+    }
+    return (model_.HasMain() && main_.subcomponents.Holds(m.offset)) ||
+           (c == &written_ && written_.subcomponents.Holds(m.offset));
+  }
+
   // What a mark says by itself, once the list loops have told what they take; nextMark the mark
   // after it, if any. Asked only of the marks TellsAlone lets through.
   void MarkAlone(const TagMark& m, const TagMark* nextMark) {
-    const std::size_t next = nextMark != nullptr ? nextMark->offset : text_.size();
     ComponentWalk* c = ClassAt();
+    // An EVENT or WEBCOMPONENT tag written right that its list takes, as nearly every one is,
+    // tells nothing: asked before anything is made for a message.
+    const bool exactSelfClosing = m.spelling == Spelling::kExact && IsSelfClosing(m.tag);
+    if (exactSelfClosing && TakenByItsList(m, c)) return;
+    const std::size_t next = nextMark != nullptr ? nextMark->offset : text_.size();
     const Tag tag = m.tag;
     const Range range = RangeOf(text_, m);
     const std::string_view written = WrittenTag(text_, m);
@@ -536,13 +551,8 @@ class TemplateWalk {
       }
     } else if (m.spelling == Spelling::kSlip && IsSelfClosing(tag)) {
       UnknownTag(findings_, text_, m, WritesAttributeInUpperCase(text_, m, next));
-    } else if (m.spelling == Spelling::kExact && IsSelfClosing(tag)) {
-      const bool taken = tag == Tag::kEvent
-                             ? (model_.HasMain() && main_.events.Holds(m.offset)) ||
-                                   (c == &written_ && written_.events.Holds(m.offset))
-                             : (model_.HasMain() && main_.subcomponents.Holds(m.offset)) ||
-                                   (c == &written_ && written_.subcomponents.Holds(m.offset));
-      if (taken) return;
+    } else if (exactSelfClosing) {
+      // Not taken by its list (told above).
       // At the ">" that should be "/>"; at the tag when it has none of its own before the markup
       // after it.
       const std::size_t gt = text_.substr(0, next).find('>', m.nameEnd);
@@ -592,6 +602,7 @@ CheckResult CheckTemplate(std::string_view path, std::string bytes, const FilesB
   std::vector<std::size_t> otherCase;
   CheckTypeAndConst(model, otherCase, findings);
   CheckUses(model.Path(), model, beside, findings);
+  model.DropSubcomponents();
   TemplateWalk(model, findings, std::move(otherCase)).Run();
 
   Findings::Kept kept = std::move(findings).Take();

@@ -53,9 +53,10 @@ struct ScopeEnd {
 class ElementScope {
  public:
   // The place of the element the mark closes, when it closes one (VAR elements are told).
-  std::optional<ElementPlace> Mark(std::string_view text, const TagMark& mark, Findings& findings) {
+  [[gnu::always_inline]] std::optional<ElementPlace> Mark(std::string_view text,
+                                                          const TagMark& mark, Findings& findings) {
     // An element's tags written right, with nothing pending, which come by the million, are
-    // paired here; the rest is told apart in MarkAny.
+    // paired here, inline in the walk of the marks; the rest is told apart in MarkAny.
     if (!slip_ && pendingCount_ == 0 && mark.spelling == Spelling::kExact) {
       if (!mark.closing && !open_) {
         open_ = mark;

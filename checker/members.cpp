@@ -527,6 +527,7 @@ void Declarations::Clear() {
   }
   entries_.clear();
   hashes_.clear();
+  lastEntry_.fill(static_cast<std::size_t>(-1));
 }
 
 void Declarations::Grow() {
@@ -542,6 +543,22 @@ void Declarations::Grow() {
 
 const Declarations::Declared& Declarations::Remember(Identifier identifier,
                                                      const Declared& declared) {
+  // Written the same as the last one looked up, byte for byte: the same entry. Compared from
+  // the end, where names made one after another ("Item17", "Item18") differ.
+  const std::size_t memo = identifier.prefix.empty() ? 0 : 1;
+  const auto same = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = a.size(); i-- > 0;) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  };
+  if (lastEntry_[memo] < entries_.size() && same(identifier.name, last_[memo].name) &&
+      same(identifier.prefix, last_[memo].prefix)) {
+    fresh_ = false;
+    return entries_[lastEntry_[memo]].declared;
+  }
+  last_[memo] = identifier;
   if (2 * (entries_.size() + 1) > slots_.size()) Grow();
   const std::size_t hash = FoldedHash(identifier);
   const std::size_t mask = slots_.size() - 1;
@@ -550,9 +567,11 @@ const Declarations::Declared& Declarations::Remember(Identifier identifier,
     const std::size_t e = slots_[at] - 1;
     if (hashes_[e] == hash && entries_[e].identifier == identifier) {
       fresh_ = false;
+      lastEntry_[memo] = e;
       return entries_[e].declared;
     }
   }
+  lastEntry_[memo] = entries_.size();
   slots_[at] = static_cast<std::uint32_t>(entries_.size() + 1);
   entries_.push_back({identifier, declared});
   hashes_.push_back(hash);

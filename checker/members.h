@@ -2,6 +2,7 @@
 // (ignoring case); the entries of a component's PROPERTIES; life-cycle methods.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -80,6 +81,11 @@ class Declarations {
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> slots_;  // a power of two, at most half full
   std::vector<std::size_t> hashes_;   // of each entry, for growing
+  // The identifier last looked up, as written, and its entry, one without a prefix and one
+  // with: a class of many events named alike looks the same name and field up again and again.
+  std::array<Identifier, 2> last_;
+  std::array<std::size_t, 2> lastEntry_ = {static_cast<std::size_t>(-1),
+                                           static_cast<std::size_t>(-1)};
 };
 
 // The class's members, its PROPERTIES entries and its life-cycle methods; the class name and

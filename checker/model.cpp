@@ -63,6 +63,14 @@ bool TemplateModel::NamesUnitOf(std::string_view file) const {
   return std::binary_search(files_.begin(), files_.end(), UpperCase(file));
 }
 
+void TemplateModel::DropSubcomponents() {
+  // A list of a few thousand tags costs less to keep than to read for NamesUnitOf.
+  constexpr std::size_t kKeptUpTo = 65536;
+  if (index_.subcomponents.spans.size() <= kKeptUpTo) return;
+  NamesUnitOf({});
+  index_.subcomponents = EntryList();
+}
+
 std::size_t TemplateModel::OffsetOf(const char* p) const {
   const std::string& copy = texts_->main;
   const std::less_equal<const char*> le;

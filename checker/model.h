@@ -67,6 +67,11 @@ class TemplateModel {
   // Whether the uses clause names the unit of FILE value file (a sub-component's, in any case),
   // so that a tag whose FILE is lost costs the clause nothing.
   bool NamesUnitOf(std::string_view file) const;
+  // Once the uses clause and the sub-components' classes are checked, the template's list of
+  // sub-component tags is asked for nothing but NamesUnitOf: a template of millions of them
+  // gives it up then (keeping what NamesUnitOf needs), so that it is not held beside the
+  // component's own list while the component is walked.
+  void DropSubcomponents();
 
   // The texts, for the findings, once the checks are done.
   std::unique_ptr<CheckedText> TakeTexts() && { return std::move(texts_); }

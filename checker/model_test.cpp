@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "checker/bodies.h"
 #include "generator/unit.h"
@@ -91,6 +92,20 @@ TEST(ComponentView, TakesAMethodJoinedAcrossAnotherForNoBody) {
 // The generator walks the main component as its own text, the outside text dressed as a
 // COMPONENT element; the checker walks the outside text where it stands. Each list, its VAR and
 // its content are the same, on random templates of components cut and joined by the loop.
+// A template of very many sub-component tags gives their list up once the uses clause is
+// checked, and still tells which units the clause names.
+TEST(TemplateModel, NamesTheUnitsOfSubcomponentsOnceTheirListIsDropped) {
+  std::string text = "<COMPONENT CLASS=\"TShop\">\n<WEBCOMPONENT NAME=\"Cart\" FILE=\"cart\"/>";
+  for (int i = 0; i < 70000; ++i) text += "<WEBCOMPONENT/>";
+  text += "\n</COMPONENT>\n";
+  TemplateModel model("shop.tpl", text);
+  ASSERT_GT(model.Index().subcomponents.size(), 70000u);
+  model.DropSubcomponents();
+  EXPECT_TRUE(model.Index().subcomponents.empty());
+  EXPECT_TRUE(model.NamesUnitOf("Cart"));
+  EXPECT_FALSE(model.NamesUnitOf("shop"));
+}
+
 TEST(TemplateModel, WalksTheMainComponentAsTheGeneratorWalksItsText) {
   std::mt19937 rng(20261228);
   const auto places = [](const EntryList& list, std::size_t shift) {

@@ -32,6 +32,14 @@ std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t lim
   }
   const std::size_t n = a.size(), m = b.size();
   const std::size_t far = limit + 1;  // any cell above the limit
+  // Within one edit, what is left is nothing, one letter against at most one, or two swapped:
+  // told without the table, as the life-cycle names are looked for in every method's name.
+  if (limit <= 1) {
+    if (n == 0 && m == 0) return 0;
+    const bool one = n + m == 1 || (n == 1 && m == 1) ||
+                     (n == 2 && m == 2 && alike(a[0], b[1]) && alike(a[1], b[0]));
+    return one ? std::min<std::size_t>(1, far) : far;
+  }
   // Three rows of the optimal-string-alignment table, of which row i is computed only for
   // the columns i - limit to i + limit: a cell further from the diagonal is above the limit.
   // On the stack for the usual short names.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "checker/nearmiss.h"
 #include "scanner/lanes.h"
@@ -13,20 +14,13 @@ namespace qvr {
 
 namespace {
 
+using tagscan::ExactNameAt;
+using tagscan::IsNameChar;
+using tagscan::NextTagStart;
+
 // Upper-case markup of the web that is a letter or two away from a tag name; sorted.
 constexpr std::array<std::string_view, 12> kHtmlNames = {
     "BR", "DEL", "EM", "INPUT", "MAP", "META", "METER", "OPTION", "TBODY", "TIME", "TR", "VIDEO"};
-
-// The characters of a tag's name, looked up: the scan asks it of every character of every name.
-constexpr std::array<bool, 256> kNameChars = [] {
-  std::array<bool, 256> in{};
-  for (int c = 0; c < 256; ++c) {
-    in[static_cast<std::size_t>(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                      (c >= '0' && c <= '9') || c == '_' || c == '-';
-  }
-  return in;
-}();
-bool IsNameChar(char c) { return kNameChars[static_cast<unsigned char>(c)]; }
 
 bool HasUpperLetter(std::string_view s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
@@ -47,39 +41,6 @@ bool CanBeTagName(char c) {
   }
 }
 
-// The tag whose name begins with each upper-case letter, -1 for none: one each but for "C",
-// whose two (COMPONENT, CONST) differ in their third letter.
-constexpr std::array<std::int8_t, 26> kTagByLetter = [] {
-  std::array<std::int8_t, 26> by{};
-  by.fill(-1);
-  for (std::size_t t = 0; t < kTags.size(); ++t) {
-    by[static_cast<std::size_t>(kTags[t].name[0] - 'A')] = static_cast<std::int8_t>(t);
-  }
-  by['C' - 'A'] = static_cast<std::int8_t>(Tag::kComponent);
-  return by;
-}();
-static_assert(kTags[static_cast<std::size_t>(Tag::kComponent)].name[2] == 'M' &&
-              kTags[static_cast<std::size_t>(Tag::kConst)].name[2] == 'N');
-
-// The tag whose upper-case name the text at `at` begins with; -1 for none. No tag's name
-// begins with another's, so one at most.
-int ExactNameAt(std::string_view text, std::size_t at) {
-  const char first = text[at];
-  if (first < 'A' || first > 'Z') return -1;
-  int tag = kTagByLetter[static_cast<std::size_t>(first - 'A')];
-  if (tag < 0) return -1;
-  if (first == 'C' && at + 2 < text.size() && text[at + 2] == 'N') {
-    tag = static_cast<int>(Tag::kConst);
-  }
-  const std::string_view name = kTags[static_cast<std::size_t>(tag)].name;
-  if (text.size() - at < name.size()) return -1;
-  // Compared a character at a time: names are short, a library call for each is not.
-  for (std::size_t k = 1; k < name.size(); ++k) {
-    if (text[at + k] != name[k]) return -1;
-  }
-  return tag;
-}
-
 int FoldedName(std::string_view name) {
   if (!CanBeTagName(name[0])) return -1;
   for (std::size_t t = 0; t < kTags.size(); ++t) {
@@ -98,26 +59,11 @@ int SlipOf(std::string_view name) {
   return FoldedName(near);
 }
 
-// The next "<" from from on: a block of sixteen at a time, as tags often stand close.
-std::size_t NextTagStart(std::string_view text, std::size_t from) {
-  using namespace lanes;
-  for (; from + kLanes <= text.size(); from += kLanes) {
-    if (const std::uint32_t m = Mask(Equal(Load(text.data() + from), '<')); m != 0) {
-      return from + static_cast<std::size_t>(std::countr_zero(m));
-    }
-  }
-  for (; from < text.size(); ++from) {
-    if (text[from] == '<') return from;
-  }
-  return std::string_view::npos;
-}
-
 }  // namespace
 
-bool TagScan::Next(TagMark& mark) {
+bool TagScan::NextAny(TagMark& mark, std::size_t i) {
   const std::string_view text = text_;
-  for (std::size_t i = NextTagStart(text, from_); i != std::string_view::npos;
-       i = NextTagStart(text, i + 1)) {
+  for (; i != std::string_view::npos; i = NextTagStart(text, i + 1)) {
     const bool closing = i + 1 < text.size() && text[i + 1] == '/';
     const std::size_t from = i + 1 + (closing ? 1 : 0);
     if (from == text.size() || !IsNameChar(text[from])) continue;

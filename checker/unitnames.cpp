@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -93,7 +94,9 @@ class OwnClasses {
   // as pairs of strings would be; views into foldedText_, so that the sort moves views only.
   struct Folded {
     std::string_view folded, written;
+    std::uint64_t key = 0;  // eight bytes of folded past what every name begins with
   };
+  static void Sort(std::vector<Folded>& names);
   std::string foldedText_;
   std::vector<Folded> forwards_, backwards_;
   std::unordered_map<std::string, std::string_view> slips_;
@@ -136,14 +139,8 @@ std::string_view OwnClasses::SlipOf(std::string_view name) {
       forwards_.push_back({std::string_view(foldedText_).substr(at, n), c});
       backwards_.push_back({std::string_view(foldedText_).substr(at + n, n), c});
     }
-    // By the folded name, then as written: the order, ties and all, that sorting the pairs
-    // gave, the same comparisons made.
-    const auto before = [](const Folded& a, const Folded& b) {
-      const int c = a.folded.compare(b.folded);
-      return c != 0 ? c < 0 : a.written < b.written;
-    };
-    std::sort(forwards_.begin(), forwards_.end(), before);
-    std::sort(backwards_.begin(), backwards_.end(), before);
+    Sort(forwards_);
+    Sort(backwards_);
   }
   std::vector<std::string_view> near;
   const auto window = [&](const std::vector<Folded>& sorted, const std::string& key) {
@@ -159,6 +156,35 @@ std::string_view OwnClasses::SlipOf(std::string_view name) {
   window(backwards_, upper);
   it->second = NearMiss(name, near);
   return it->second;
+}
+
+// By the folded name, then as written: the order, ties and all, that sorting the pairs gave.
+// Names of many classes share long beginnings ("TOrderLine0001"), which every comparison would
+// read again: the part all of them share is passed over once, and the next eight bytes,
+// compared as one number, tell nearly every pair apart.
+void OwnClasses::Sort(std::vector<Folded>& names) {
+  if (names.empty()) return;
+  std::size_t shared = names.front().folded.size();
+  for (const Folded& n : names) {
+    const std::string_view a = names.front().folded.substr(0, shared);
+    shared = static_cast<std::size_t>(
+        std::mismatch(a.begin(), a.end(), n.folded.begin(), n.folded.end()).first - a.begin());
+  }
+  for (Folded& n : names) {
+    // Big-endian, a name's end as zeros: a smaller key is a smaller name; equal keys are
+    // compared whole.
+    n.key = 0;
+    for (std::size_t k = 0; k < 8; ++k) {
+      const std::size_t at = shared + k;
+      const auto byte = at < n.folded.size() ? static_cast<unsigned char>(n.folded[at]) : 0U;
+      n.key = n.key << 8 | byte;
+    }
+  }
+  std::sort(names.begin(), names.end(), [](const Folded& a, const Folded& b) {
+    if (a.key != b.key) return a.key < b.key;
+    const int c = a.folded.compare(b.folded);
+    return c != 0 ? c < 0 : a.written < b.written;
+  });
 }
 
 // A near miss of name among classes, or the one class when there is one.

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "checker/check.h"
 #include "testing/checking.h"
@@ -228,6 +229,38 @@ TEST(UnknownClass, OfThisTemplate) {
                         "<WEBCOMPONENT NAME=\"B\" CLASS=\"TMenus\"/>\n"
                         "</COMPONENT>\n"),
             "");
+}
+
+// Among many classes whose names share a long beginning, a slip is still found among its
+// neighbours in the names sorted forwards and backwards, the first of the nearest taken where
+// three are as near ("DeltaDeltaZ": DeltaDelta, DeltaDeltaX, DeltaDeltaY).
+TEST(UnknownClass, AmongManyClassesOfOneBeginning) {
+  std::string text;
+  for (const char* word :
+       {"Alpha",  "Bravo",    "Charlie",     "Delta",       "Echo",      "Foxtrot",
+        "Golf",   "Hotel",    "India",       "Juliett",     "Kilo",      "Lima",
+        "Mike",   "November", "Oscar",       "Papa",        "Quebec",    "Romeo",
+        "Sierra", "Tango",    "Uniform",     "Victor",      "Whiskey",   "Xray",
+        "Yankee", "Zulu",     "DeltaDeltaX", "DeltaDeltaY", "DeltaDelta"}) {
+    text += "<COMPONENT CLASS=\"TOrderLinePosition" + std::string(word) + "\">\n</COMPONENT>\n";
+  }
+  text += "<COMPONENT CLASS=\"TPage\">\n";
+  for (const char* slip : {"TOrderLinePositionBrovo", "TOrderLinePositionDeltaDeltaZ",
+                           "TOrderLinePositionYankey", "TOrderLinePositonZulu"}) {
+    text += "<WEBCOMPONENT NAME=\"W\" CLASS=\"" + std::string(slip) + "\"/>\n";
+  }
+  text += "</COMPONENT>\n";
+  const std::string out = CheckOutput(text);
+  std::vector<std::string> meant;
+  const std::string_view mean = "did you mean \"";
+  for (std::size_t at = out.find(mean); at != std::string::npos; at = out.find(mean, at + 1)) {
+    const std::size_t from = at + mean.size();
+    meant.push_back(out.substr(from, out.find('"', from) - from));
+  }
+  EXPECT_EQ(meant,
+            (std::vector<std::string>{"TOrderLinePositionBravo", "TOrderLinePositionDeltaDelta",
+                                      "TOrderLinePositionYankee", "TOrderLinePositionZulu"}))
+      << out;
 }
 
 }  // namespace

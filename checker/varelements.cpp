@@ -185,8 +185,8 @@ void CheckVarDeclarations(const TemplateModel& model, std::string_view content,
   });
 }
 
-void VarElements::Closed(const TemplateModel& model, const ElementPlace& var, std::size_t method,
-                         std::string_view methodName, Findings& findings) {
+void VarElements::ClosedAny(const TemplateModel& model, const ElementPlace& var, std::size_t method,
+                            std::string_view methodName, Findings& findings) {
   const bool first = method == MethodPlaces::kOwn ? !own_ : method != method_;
   if (first && var.exactClose) CheckVarDeclarations(model, ContentOf(model, var), findings);
   if (method == MethodPlaces::kOwn) {

@@ -23,12 +23,22 @@ class VarElements {
   // whose NAME is methodName. The first of a body gives the body's var section: its
   // declarations are checked.
   void Closed(const TemplateModel& model, const ElementPlace& var, std::size_t method,
-              std::string_view methodName, Findings& findings);
+              std::string_view methodName, Findings& findings) {
+    // A later one of the component's own body past the findings' limit is only counted: a body
+    // of a million VAR elements comes here for each.
+    if (method == MethodPlaces::kOwn && own_ && var.exactClose && !findings.Keeps(var.open.begin)) {
+      findings.Count(Check::kIgnoredVar, Severity::kError);
+      return;
+    }
+    ClosedAny(model, var, method, methodName, findings);
+  }
   // At the component's end; borrowedUse where Execute's code names a variable of the first
   // method's VAR element, MethodPlaces::kNone for none.
   void Finish(std::size_t borrowedUse, Findings& findings);
 
  private:
+  void ClosedAny(const TemplateModel& model, const ElementPlace& var, std::size_t method,
+                 std::string_view methodName, Findings& findings);
   std::optional<ElementPlace> own_;           // the first of the component's own body
   std::size_t method_ = MethodPlaces::kNone;  // the method whose first one is methodFirst_
   std::optional<ElementPlace> methodFirst_;
