@@ -147,7 +147,7 @@ class Chunks {
 // Each WEBCOMPONENT tag's NAME and CLASS and each METHOD element's signature, read once for
 // the class declaration and kept for the implementation (constructor, destructor, Execute and
 // method headings), for the components in order as long as they fit in fixed room (a template
-// of nothing but tags or methods reads the rest twice).
+// of nothing but tags or methods reads the rest twice) and their lists hold no joined entry.
 class KeptReads {
  public:
   struct Reads {
@@ -158,7 +158,10 @@ class KeptReads {
   Reads Read(const ComponentIndex& c) {
     const std::size_t names = c.subcomponents.size(), methods = c.methods.size();
     room_ += names * sizeof(SubcomponentNames) + methods * sizeof(Signature);
-    keeping_ = keeping_ && room_ <= kRoom;
+    // A joined entry's text is held by the component's index, which the next component's walk
+    // takes over: reads of it cannot be kept, so from there on they are made again.
+    const bool joined = !c.subcomponents.joined.empty() || !c.methods.joined.empty();
+    keeping_ = keeping_ && room_ <= kRoom && !joined;
     std::span<SubcomponentNames> namesRoom;
     std::span<Signature> methodsRoom;
     if (keeping_) {

@@ -215,5 +215,27 @@ TEST(Unit, SubcomponentsPastTheKeptNamesReadTheirOwn) {
   EXPECT_NE(unit.find(" f" + std::string("b") + " : TY;"), std::string::npos);
 }
 
+// A tag the list loop joins across one it took before ("<WEBCOMPO" + "NENT ..." once the
+// "<WEBCOMPONENT/>" between is gone) has a text of its own, held by its component's index, which
+// the next component's walk takes over: its names are read again for the implementation, not
+// kept (the address sanitizer run tells a kept view of the freed text).
+TEST(Unit, AJoinedSubcomponentTagIsReadAgainForTheImplementation) {
+  const std::string t =
+      "<COMPONENT CLASS=\"TA\"><WEBCOMPO<WEBCOMPONENT/>NENT NAME=\"a\" CLASS=\"TX\"/>"
+      "</COMPONENT><COMPONENT CLASS=\"TB\"><WEBCOMPO<WEBCOMPONENT/>NENT NAME=\"bb\" "
+      "CLASS=\"TYY\"/></COMPONENT>";
+  const std::string unit = BuildUnit("t", t);
+  for (const auto& [cls, name, type] :
+       {std::tuple{"TA", "a", "TX"}, std::tuple{"TB", "bb", "TYY"}}) {
+    const std::size_t at = unit.find(std::string(" constructor ") + cls + ".create(");
+    ASSERT_NE(at, std::string::npos) << cls;
+    const std::string constructor = unit.substr(at, unit.find("end;", at) - at);
+    EXPECT_NE(constructor.find(std::string("{CREATE WEBCOMPONENT: ") + name + "}f" + name +
+                               " := " + type + ".create(self);"),
+              std::string::npos)
+        << constructor;
+  }
+}
+
 }  // namespace
 }  // namespace qvr
