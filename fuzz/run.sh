@@ -9,6 +9,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 mode=${1:?mode}
 build=${2:?build directory}
+# Absolute, as the check target runs in a scratch directory of its own: a crash's input written
+# under a relative path would land there and go with it.
+build=$(realpath -m "$build")
 
 if [ "$mode" = build ]; then
   cxx=${QVR_FUZZ_CXX:-$(command -v clang++ || command -v clang++-14 || true)}
