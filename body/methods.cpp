@@ -1,5 +1,7 @@
 #include "body/methods.h"
 
+#include <vector>
+
 #include "body/subcomponentcalls.h"
 #include "body/translator.h"
 #include "body/varblock.h"
@@ -78,20 +80,23 @@ void AppendMethodHeaderOf(TextSink& out, std::string_view className, const Signa
   if (className.empty() && IsLifeCycleName(signature.name)) out.append("override;");
 }
 
-void AppendMethodDeclarations(TextSink& out, EntryTexts methods) {
+void ReadMethodSignatures(EntryTexts methods, std::span<Signature> signatures) {
+  std::size_t k = 0;
   for (const std::string_view element : methods) {
-    out.append("   ");
-    AppendMethodHeader(out, "", element);
-    out.append(CRLF);
+    signatures[k++] = ReadSignature(element, kMethodTag.name);
   }
 }
 
+void AppendMethodDeclarations(TextSink& out, EntryTexts methods) {
+  std::vector<Signature> signatures(methods.size());
+  ReadMethodSignatures(methods, signatures);
+  AppendMethodDeclarationsOf(out, signatures);
+}
+
 void AppendMethodImplementations(TextSink& out, std::string_view className, EntryTexts methods) {
-  MethodIndex method;  // each method's in turn
-  for (const std::string_view element : methods) {
-    AppendMethodImplementation(out, className, element, ReadSignature(element, kMethodTag.name),
-                               method);
-  }
+  std::vector<Signature> signatures(methods.size());
+  ReadMethodSignatures(methods, signatures);
+  AppendMethodImplementationsOf(out, className, methods, signatures);
 }
 
 void AppendMethodDeclarationsOf(TextSink& out, std::span<const Signature> signatures) {
@@ -104,7 +109,7 @@ void AppendMethodDeclarationsOf(TextSink& out, std::span<const Signature> signat
 
 void AppendMethodImplementationsOf(TextSink& out, std::string_view className, EntryTexts methods,
                                    std::span<const Signature> signatures) {
-  MethodIndex method;
+  MethodIndex method;  // each method's in turn
   std::size_t k = 0;
   for (const std::string_view element : methods) {
     AppendMethodImplementation(out, className, element, signatures[k++], method);

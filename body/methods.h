@@ -22,6 +22,8 @@ void AppendMethodHeaderOf(TextSink& out, std::string_view className, const Signa
 // declaration, and each method in full for the implementation section.
 void AppendMethodDeclarations(TextSink& out, EntryTexts methods);
 void AppendMethodImplementations(TextSink& out, std::string_view className, EntryTexts methods);
+// Each METHOD element's signature, in order, into signatures (one for each element).
+void ReadMethodSignatures(EntryTexts methods, std::span<Signature> signatures);
 // The same from the elements' signatures, read before, one for each element in order.
 void AppendMethodDeclarationsOf(TextSink& out, std::span<const Signature> signatures);
 void AppendMethodImplementationsOf(TextSink& out, std::string_view className, EntryTexts methods,

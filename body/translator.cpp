@@ -383,6 +383,8 @@ class Declarations {
     const std::string_view name = closing.substr(2);  // after "</"
     for (int block = 0; block < 2 && from + kLanes + 1 <= t_.size(); ++block, from += kLanes) {
       const char* at = t_.data() + from;
+      // The lanes walked here, not through ForEachSetLane, whose lambda the compiler does not
+      // fold as well into this loop run once for every VAR element.
       for (std::uint32_t hits = Mask(Equal(Load(at), '<') & Equal(Load(at + 1), '/')); hits != 0;
            hits &= hits - 1) {
         const std::size_t p = from + static_cast<std::size_t>(std::countr_zero(hits));
@@ -612,8 +614,8 @@ class BodyLines {
     while (from < to) {
       // Stretches come in text order, mostly shorter than a line: the next break found stays
       // good until it is passed, so the text is searched once.
-      // npos, not looked for yet, wraps to 0 here: a body cut out whole is never searched.
-      if (nextBreak_ + 1 <= from) nextBreak_ = FindLineBreakOrNul(t_, from);
+      // Not looked for yet (npos) until a stretch needs it: a body cut out whole is never searched.
+      if (nextBreak_ == npos || nextBreak_ < from) nextBreak_ = FindLineBreakOrNul(t_, from);
       const std::size_t brk = std::min(nextBreak_, to);
       if (brk > from) Add(from, brk);
       if (brk == to) return;

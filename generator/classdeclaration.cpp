@@ -12,16 +12,10 @@
 namespace qvr {
 
 void AppendClassDeclaration(TextSink& out, std::string_view className, const ComponentIndex& c) {
-  std::vector<SubcomponentNames> names;
-  names.reserve(c.subcomponents.size());
-  for (const std::string_view tag : EntryTexts(c.text, c.subcomponents)) {
-    names.push_back(ReadSubcomponentNames(tag));
-  }
-  std::vector<Signature> methods;
-  methods.reserve(c.methods.size());
-  for (const std::string_view element : EntryTexts(c.text, c.methods)) {
-    methods.push_back(ReadSignature(element, kMethodTag.name));
-  }
+  std::vector<SubcomponentNames> names(c.subcomponents.size());
+  ReadSubcomponentNames({c.text, c.subcomponents}, names);
+  std::vector<Signature> methods(c.methods.size());
+  ReadMethodSignatures({c.text, c.methods}, methods);
   AppendClassDeclarationOf(out, className, c, names, methods);
 }
 

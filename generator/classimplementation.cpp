@@ -43,10 +43,8 @@ void AppendDestructorOf(TextSink& out, std::string_view className,
 // kept from one component to the next.
 std::span<const SubcomponentNames> ReadSubcomponents(const ComponentIndex& c) {
   thread_local std::vector<SubcomponentNames> names;
-  names.clear();
-  for (const std::string_view tag : EntryTexts(c.text, c.subcomponents)) {
-    names.push_back(ReadSubcomponentNames(tag));
-  }
+  names.resize(c.subcomponents.size());
+  ReadSubcomponentNames({c.text, c.subcomponents}, names);
   return names;
 }
 
@@ -116,10 +114,8 @@ void AppendExecute(TextSink& out, std::string_view className, const ComponentInd
 
 void AppendClassImplementation(TextSink& out, std::string_view className, const ComponentIndex& c) {
   thread_local std::vector<Signature> methods;
-  methods.clear();
-  for (const std::string_view element : EntryTexts(c.text, c.methods)) {
-    methods.push_back(ReadSignature(element, kMethodTag.name));
-  }
+  methods.resize(c.methods.size());
+  ReadMethodSignatures({c.text, c.methods}, methods);
   AppendClassImplementationOf(out, className, c, ReadSubcomponents(c), methods);
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "body/methods.h"
 #include "generator/classdeclaration.h"
 #include "generator/classimplementation.h"
 #include "scanner/strings.h"
@@ -174,14 +175,8 @@ class KeptReads {
       namesRoom = scratchNames_;
       methodsRoom = scratchMethods_;
     }
-    std::size_t k = 0;
-    for (const std::string_view tag : EntryTexts(c.text, c.subcomponents)) {
-      namesRoom[k++] = ReadSubcomponentNames(tag);
-    }
-    k = 0;
-    for (const std::string_view element : EntryTexts(c.text, c.methods)) {
-      methodsRoom[k++] = ReadSignature(element, kMethodTag.name);
-    }
+    ReadSubcomponentNames({c.text, c.subcomponents}, namesRoom);
+    ReadMethodSignatures({c.text, c.methods}, methodsRoom);
     return {namesRoom, methodsRoom};
   }
   // Into reads, those of the i-th component, asked in turn for the implementation; false

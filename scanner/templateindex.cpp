@@ -154,7 +154,7 @@ void KeptIndexes::Keep(ComponentIndex& index, bool whole) {
   records_.push_back({static_cast<std::uint32_t>(subcomponents_.size()),
                       static_cast<std::uint32_t>(methods_.size()), var ? from : 0,
                       var ? from + static_cast<std::uint32_t>(index.varContent.size()) : 0});
-  const bool places = (whole || content) && index.bodyTextsFound && index.subcomponents.empty() &&
+  const bool places = index.bodyTextsFound && index.subcomponents.empty() &&
                       index.bodyTexts.places.size() == kBodyTexts.size();
   std::size_t bytes = 0;
   if (places) {

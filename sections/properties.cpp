@@ -210,9 +210,8 @@ void AppendPropertyDeclarations(TextSink& out, const PropertyTable& table) {
 }
 
 std::string ListSubcomponentsOf(EntryTexts webComponentTags, TracedCopy* trace) {
-  std::vector<SubcomponentNames> tags;
-  tags.reserve(webComponentTags.size());
-  for (const std::string_view tag : webComponentTags) tags.push_back(ReadSubcomponentNames(tag));
+  std::vector<SubcomponentNames> tags(webComponentTags.size());
+  ReadSubcomponentNames(webComponentTags, tags);
   return ListSubcomponents(tags, trace);
 }
 

@@ -35,6 +35,11 @@ SubcomponentNames ReadSubcomponentNames(std::string_view tag) {
   return {values[0], values[1]};
 }
 
+void ReadSubcomponentNames(EntryTexts tags, std::span<SubcomponentNames> names) {
+  std::size_t k = 0;
+  for (const std::string_view tag : tags) names[k++] = ReadSubcomponentNames(tag);
+}
+
 void AppendSubcomponentCreate(TextSink& out, const SubcomponentNames& names) {
   out.append(CRLF);
   out.append("{CREATE WEBCOMPONENT: ").AppendValue(names.name).append("}");

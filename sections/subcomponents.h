@@ -1,9 +1,11 @@
 // The statements that create, run and release one sub-component (one WEBCOMPONENT tag).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "scanner/templateindex.h"
 #include "scanner/textsink.h"
 
 namespace qvr {
@@ -17,6 +19,8 @@ struct SubcomponentNames {
   std::string_view name, className;
 };
 SubcomponentNames ReadSubcomponentNames(std::string_view tag);
+// Each tag's, in order, into names (one for each tag).
+void ReadSubcomponentNames(EntryTexts tags, std::span<SubcomponentNames> names);
 void AppendSubcomponentExecute(std::string& out, const SubcomponentNames& names);
 // Its creation and start, for the constructor, and its release, for the destructor.
 void AppendSubcomponentCreate(TextSink& out, const SubcomponentNames& names);
