@@ -52,14 +52,17 @@ TemplateModel::TemplateModel(std::string_view path, std::string loaded)
   main_ = copy;
 }
 
-bool TemplateModel::NamesUnitOf(std::string_view file) const {
-  if (!filesKnown_) {
-    filesKnown_ = true;
-    for (const NamedUnit& u : NamedUnits({Text(), index_.subcomponents})) {
-      files_.push_back(UpperCase(u.file));
-    }
-    std::sort(files_.begin(), files_.end());
+void TemplateModel::KnowFiles() const {
+  if (filesKnown_) return;
+  filesKnown_ = true;
+  for (const NamedUnit& u : NamedUnits({Text(), index_.subcomponents})) {
+    files_.push_back(UpperCase(u.file));
   }
+  std::sort(files_.begin(), files_.end());
+}
+
+bool TemplateModel::NamesUnitOf(std::string_view file) const {
+  KnowFiles();
   return std::binary_search(files_.begin(), files_.end(), UpperCase(file));
 }
 
@@ -67,7 +70,7 @@ void TemplateModel::DropSubcomponents() {
   // A list of a few thousand tags costs less to keep than to read for NamesUnitOf.
   constexpr std::size_t kKeptUpTo = 65536;
   if (index_.subcomponents.spans.size() <= kKeptUpTo) return;
-  NamesUnitOf({});
+  KnowFiles();
   index_.subcomponents = EntryList();
 }
 

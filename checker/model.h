@@ -77,6 +77,9 @@ class TemplateModel {
   std::unique_ptr<CheckedText> TakeTexts() && { return std::move(texts_); }
 
  private:
+  // files_, read from the sub-component tags once, when first asked for.
+  void KnowFiles() const;
+
   struct Piece {
     std::size_t at;      // in the main component's copy
     std::size_t offset;  // in the template

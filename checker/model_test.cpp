@@ -89,9 +89,6 @@ TEST(ComponentView, TakesAMethodJoinedAcrossAnotherForNoBody) {
   EXPECT_EQ(c.methods.BodyAt(59), MethodPlaces::kOwn);  // "y"
 }
 
-// The generator walks the main component as its own text, the outside text dressed as a
-// COMPONENT element; the checker walks the outside text where it stands. Each list, its VAR and
-// its content are the same, on random templates of components cut and joined by the loop.
 // A template of very many sub-component tags gives their list up once the uses clause is
 // checked, and still tells which units the clause names.
 TEST(TemplateModel, NamesTheUnitsOfSubcomponentsOnceTheirListIsDropped) {
@@ -106,6 +103,9 @@ TEST(TemplateModel, NamesTheUnitsOfSubcomponentsOnceTheirListIsDropped) {
   EXPECT_FALSE(model.NamesUnitOf("shop"));
 }
 
+// The generator walks the main component as its own text, the outside text dressed as a
+// COMPONENT element; the checker walks the outside text where it stands. Each list, its VAR and
+// its content are the same, on random templates of components cut and joined by the loop.
 TEST(TemplateModel, WalksTheMainComponentAsTheGeneratorWalksItsText) {
   std::mt19937 rng(20261228);
   const auto places = [](const EntryList& list, std::size_t shift) {

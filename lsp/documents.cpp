@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scanner/search.h"
+#include "checker/positions.h"
 
 namespace qvr {
 
@@ -10,15 +10,8 @@ Document::Document(std::string text) { Reset(std::move(text)); }
 
 void Document::Reset(std::string text) {
   text_ = std::move(text);
-  starts_.assign(1, 0);
-  // The line breaks found sixteen bytes at a time; a NUL is a character of its line here.
-  for (std::size_t at = FindLineBreakOrNul(text_, 0); at < text_.size();
-       at = FindLineBreakOrNul(text_, at)) {
-    const char c = text_[at++];
-    if (c == '\0') continue;
-    if (c == '\r' && at < text_.size() && text_[at] == '\n') ++at;
-    starts_.push_back(at);
-  }
+  // The checker's rule, so that its positions and the document's agree.
+  starts_ = qvr::LineStarts(text_);
 }
 
 // A line begins after an LF, and after a CR that no LF follows.

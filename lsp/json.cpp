@@ -16,8 +16,7 @@ namespace {
 // Strings at least this long are decoded here; nlohmann's parser is quick enough below.
 constexpr std::size_t kLongString = 64;
 
-// The first byte from at on that is a '"' or a '\\' (and, when controls, a byte below 0x20);
-// text.size() when there is none.
+// The lanes of v that hold a '"' or a '\\' (and, when controls, a byte below 0x20).
 lanes::Bytes SpecialLanes(lanes::Bytes v, bool controls) {
   using namespace lanes;
   Bytes hit = Equal(v, '"') | Equal(v, '\\');
@@ -25,6 +24,7 @@ lanes::Bytes SpecialLanes(lanes::Bytes v, bool controls) {
   return hit;
 }
 
+// The first byte from at on that is special (SpecialLanes); text.size() when there is none.
 std::size_t FindSpecial(std::string_view text, std::size_t at, bool controls) {
   using namespace lanes;
   for (; at + kLanes <= text.size(); at += kLanes) {
