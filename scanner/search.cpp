@@ -99,11 +99,21 @@ std::size_t CountLoneLineBreaks(std::string_view text) {
   const std::size_t n = text.size();
   std::size_t count = n > 0 && text[0] == '\n' ? 1 : 0;
   std::size_t i = 0;
+  const auto lone = [&](std::size_t at) {
+    const Bytes here = Load(text.data() + at);
+    const Bytes next = Load(text.data() + at + 1);
+    return reinterpret_cast<Bytes>((here == Splat('\r')) ^ (next == Splat('\n')));
+  };
+  // Four blocks a round, tested as one: most rounds hold no lone break.
+  constexpr std::size_t kRound = 4 * kLanes;
+  for (; i + kRound + 1 <= n; i += kRound) {
+    const Bytes a = lone(i), b = lone(i + kLanes), c = lone(i + 2 * kLanes),
+                d = lone(i + 3 * kLanes);
+    if (!AnySet(a | b | c | d)) continue;
+    for (const Bytes v : {a, b, c, d}) count += static_cast<std::size_t>(std::popcount(Mask(v)));
+  }
   for (; i + kLanes + 1 <= n; i += kLanes) {
-    const Bytes here = Load(text.data() + i);
-    const Bytes next = Load(text.data() + i + 1);
-    const Bytes lone = reinterpret_cast<Bytes>((here == Splat('\r')) ^ (next == Splat('\n')));
-    const std::uint32_t mask = Mask(lone);
+    const std::uint32_t mask = Mask(lone(i));
     if (mask != 0) count += static_cast<std::size_t>(std::popcount(mask));  // seldom
   }
   for (; i < n; ++i) {

@@ -205,6 +205,12 @@ struct WalkPlan::Patterns {
   std::array<std::uint32_t, 256> byThirdAfterSlash{};
   std::vector<LoopQuery> loops;
   std::vector<std::size_t> selfClosing;  // the loops that end at "/>"
+  // The characters after "<" that can begin a pattern, with 0x20 set (a letter's two cases
+  // alike), when there are at most kFilters of them (the template's walk, a METHOD element's);
+  // empty when there are more. Where "<" that begin nothing stand dense (code blocks, markup
+  // of other tags), the walk tests them in its block test rather than one by one.
+  static constexpr std::size_t kFilters = 4;
+  std::vector<char> filter;
   std::size_t firsts = 0;
   std::size_t collects = 0;
   std::uint32_t collectBits = 0;  // the collects' patterns, left out of a walk without them
@@ -258,6 +264,11 @@ WalkPlan::WalkPlan(std::span<const LoopQuery> loops, std::span<const std::string
   }
   p.firsts = firsts.size();
   p.collects = collects.size();
+  for (const Pattern& q : p.all) {
+    const auto c = static_cast<char>(q.text[1] | 0x20);
+    if (std::find(p.filter.begin(), p.filter.end(), c) == p.filter.end()) p.filter.push_back(c);
+  }
+  if (p.filter.size() > Patterns::kFilters) p.filter.clear();
 }
 
 WalkPlan::~WalkPlan() = default;
@@ -307,12 +318,10 @@ class Walker {
     // Blocks while eight characters follow each lane, so the patterns' heads can be read
     // there; the last few positions go through a copy padded with NULs.
     std::size_t i = 0;
-    // Two blocks a round: the places of "<" (and of the "/" of "/>") as the bits of a word.
-    const auto places = [&](const char* at) {
-      const Bytes v = Load(at);
-      std::uint32_t hits = Mask(Equal(v, '<'));
-      if constexpr (kSlashes) hits |= Mask(Equal(v, '/') & Equal(Load(at + 1), '>'));
-      return hits;
+    // Two blocks a round: the places of "<", and of the "/" of "/>", as the bits of a word.
+    const auto opens = [&](const char* at) { return Mask(Equal(Load(at), '<')); };
+    const auto slashes = [&](const char* at) {
+      return Mask(Equal(Load(at), '/') & Equal(Load(at + 1), '>'));
     };
     // Most "<" begin nothing the walk looks for, which the character after them tells: that
     // test stays in the loop, the rest goes out of it.
@@ -321,20 +330,28 @@ class Walker {
     const std::uint32_t* byThird = plan_.byThirdAfterSlash.data();
     const Pattern* all = plan_.all.data();
     PlaceList* collecting = collected_ == nullptr ? nullptr : collected_->places.data();
-    // The hits of the block at base in where, which is the text from offset on.
-    const auto each = [&](std::string_view where, std::size_t base, std::uint32_t hits,
-                          std::size_t offset) {
+    // The hits of the block at base in where, which is the text from offset on; kMixed when
+    // "/>" stands among them (seldom), whose places are told apart by their first character.
+    // The patterns still wanted are kept in a register, read again after a call that can
+    // change them.
+    std::size_t misses = 0;  // "<" that begin nothing, while kCount
+    const auto each = [&]<bool kMixed, bool kCount>(std::string_view where, std::size_t base,
+                                                    std::uint32_t hits, std::size_t offset) {
+      std::uint32_t wanted = wanted_;
       for (; hits != 0; hits &= hits - 1) {
         const std::size_t p = base + static_cast<std::size_t>(std::countr_zero(hits));
         const char* c = where.data() + p;
-        if (kSlashes && c[0] == '/') {
+        if (kMixed && c[0] == '/') {
           Ends(offset + p);
           continue;
         }
         const std::uint32_t candidates =
-            wanted_ & (c[1] == '/' ? byThird[static_cast<unsigned char>(c[2])]
-                                   : bySecond[static_cast<unsigned char>(c[1])]);
-        if (candidates == 0) continue;
+            wanted & (c[1] == '/' ? byThird[static_cast<unsigned char>(c[2])]
+                                  : bySecond[static_cast<unsigned char>(c[1])]);
+        if (candidates == 0) {
+          if constexpr (kCount) ++misses;
+          continue;
+        }
         // A short text to collect, alone at its place (a body's "<%", its VAR tags): put
         // there without a call.
         if ((candidates & (candidates - 1)) ==
@@ -349,11 +366,68 @@ class Walker {
           }
         }
         Match(where, p, offset, candidates);
+        wanted = wanted_;
       }
     };
-    for (; i + 2 * kLanes + 8 <= n; i += 2 * kLanes) {
-      const std::uint32_t hits = places(data + i) | places(data + i + kLanes) << kLanes;
-      if (hits != 0) each(text_, i, hits, 0);
+    // The filter's characters, the first repeated where there are fewer.
+    std::array<Bytes, WalkPlan::Patterns::kFilters> after{};
+    for (std::size_t k = 0; k < after.size() && !plan_.filter.empty(); ++k) {
+      after[k] = Splat(plan_.filter[std::min(k, plan_.filter.size() - 1)]);
+    }
+    const auto passing = [&](const char* at) {
+      const Bytes next = Load(at + 1) | Splat(0x20);
+      return Mask(reinterpret_cast<Bytes>((next == after[0]) | (next == after[1]) |
+                                          (next == after[2]) | (next == after[3])));
+    };
+    // The hits of the round at base; kFiltered: less the "<" the filter tells begin nothing,
+    // and whether two or more of them stood in the round.
+    const auto round = [&]<bool kFiltered, bool kCount>(std::string_view where, std::size_t base,
+                                                        std::uint32_t keep, std::size_t offset) {
+      const char* at = where.data() + base;
+      std::uint32_t open = (opens(at) | opens(at + kLanes) << kLanes) & keep;
+      std::uint32_t removed = 0;
+      if constexpr (kFiltered) {
+        const std::uint32_t pass = passing(at) | passing(at + kLanes) << kLanes;
+        removed = open & ~pass;
+        open &= pass;
+      }
+      std::uint32_t slash = 0;
+      if constexpr (kSlashes) slash = (slashes(at) | slashes(at + kLanes) << kLanes) & keep;
+      if (slash != 0) {
+        each.template operator()<true, kCount>(where, base, open | slash, offset);
+      } else if (open != 0) {
+        each.template operator()<false, kCount>(where, base, open, offset);
+      }
+      return (removed & (removed - 1)) != 0;
+    };
+    const std::string_view text = text_;  // in registers across the calls
+    constexpr std::uint32_t kAll = ~std::uint32_t{0};
+    if (plan_.filter.empty()) {
+      for (; i + 2 * kLanes + 8 <= n; i += 2 * kLanes) {
+        round.template operator()<false, false>(text, i, kAll, 0);
+      }
+    } else {
+      // The block test with the filter costs about what two "<" tested one by one cost: it is
+      // taken for a stretch of rounds after one where they stood that dense, and kept while at
+      // least half the rounds hold two or more that it tells apart.
+      constexpr std::size_t kStretch = 64;            // rounds
+      const std::size_t last = n - (2 * kLanes + 8);  // the last round's start is at most this
+      bool filtering = false;
+      while (n >= 2 * kLanes + 8 && i <= last) {
+        const std::size_t stop = std::min(last + 1, i + kStretch * 2 * kLanes);
+        if (filtering) {
+          std::size_t dense = 0;
+          for (; i < stop; i += 2 * kLanes) {
+            if (round.template operator()<true, false>(text, i, kAll, 0)) ++dense;
+          }
+          filtering = 2 * dense >= kStretch;
+        } else {
+          misses = 0;
+          for (; i < stop; i += 2 * kLanes)
+            round.template operator()<false, true>(text, i, kAll, 0);
+          filtering = misses >= 2 * kStretch;
+        }
+      }
     }
     // The last few positions (all of a short text) go through a copy padded with NULs, which
     // no pattern holds, so a pattern's head can be read past the end.
@@ -363,9 +437,10 @@ class Walker {
       std::memcpy(padded, data + i, rest);
       const std::string_view where(padded, rest + 8);
       for (std::size_t base = 0; base < rest; base += 2 * kLanes) {
-        std::uint32_t hits = places(padded + base) | places(padded + base + kLanes) << kLanes;
-        if (rest - base < 2 * kLanes) hits &= (std::uint32_t{1} << (rest - base)) - 1;
-        each(where, base, hits, i);
+        round.template operator()<false, false>(
+            where, base,
+            rest - base < 2 * kLanes ? (std::uint32_t{1} << (rest - base)) - 1 : ~std::uint32_t{0},
+            i);
       }
     }
   }

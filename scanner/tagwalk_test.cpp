@@ -4,6 +4,7 @@
 
 #include <array>
 #include <random>
+#include <span>
 
 #include "scanner/strings.h"
 #include "testing/randommarkup.h"
@@ -23,23 +24,28 @@ constexpr std::array<std::string_view, 4> kFirsts = {"<VAR", "</VAR>", "<COMPONE
                                                      "</COMPONENT>"};
 
 // Every loop of one walk against the list loop taken on its own, and against the literal one.
-void CheckWalk(const std::string& text) {
-  static const WalkPlan kPlan(kLoops, kFirsts);
-  const TagWalk walk = WalkTags(text, kPlan);
-  ASSERT_EQ(walk.loops.size(), kLoops.size());
-  for (std::size_t k = 0; k < kLoops.size(); ++k) {
-    const EntryList want = ListEntries(text, kLoops[k].name, kLoops[k].form);
+void CheckWalk(const std::string& text, const WalkPlan& plan, std::span<const LoopQuery> loops,
+               std::span<const std::string_view> firsts) {
+  const TagWalk walk = WalkTags(text, plan);
+  ASSERT_EQ(walk.loops.size(), loops.size());
+  for (std::size_t k = 0; k < loops.size(); ++k) {
+    const EntryList want = ListEntries(text, loops[k].name, loops[k].form);
     const EntryList& got = walk.loops[k];
-    ASSERT_EQ(got.spans, want.spans) << kLoops[k].name << " in " << text;
-    const Extraction literal = LiteralListLoop(text, kLoops[k].name, kLoops[k].form);
+    ASSERT_EQ(got.spans, want.spans) << loops[k].name << " in " << text;
+    const Extraction literal = LiteralListLoop(text, loops[k].name, loops[k].form);
     ASSERT_EQ(got.size(), literal.entries.size()) << text;
     for (std::size_t i = 0; i < got.size(); ++i) {
-      ASSERT_EQ(got.Text(text, i), literal.entries[i]) << kLoops[k].name << " in " << text;
+      ASSERT_EQ(got.Text(text, i), literal.entries[i]) << loops[k].name << " in " << text;
     }
   }
-  for (std::size_t k = 0; k < kFirsts.size(); ++k) {
-    ASSERT_EQ(walk.firsts[k], text.find(kFirsts[k])) << kFirsts[k] << " in " << text;
+  for (std::size_t k = 0; k < firsts.size(); ++k) {
+    ASSERT_EQ(walk.firsts[k], text.find(firsts[k])) << firsts[k] << " in " << text;
   }
+}
+
+void CheckWalk(const std::string& text) {
+  static const WalkPlan kPlan(kLoops, kFirsts);
+  CheckWalk(text, kPlan, kLoops, kFirsts);
 }
 
 // Every place of each text, exact or folded, against a search at every place.
@@ -83,6 +89,30 @@ TEST(WalkTags, AgreesOnLongMarkup) {
     std::string text;
     while (text.size() < 2000) text += RandomMarkup(rng);
     CheckWalk(text);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// A walk that looks for few tags (the template's) passes over "<" that begin nothing in its
+// block test where they stand dense: stretches of them, long enough to turn that on, between
+// and around random markup, so that the tags stand on both sides of where it turns on and off.
+TEST(WalkTags, AgreesWhereTheBlockTestPassesOverDenseTags) {
+  static constexpr std::array<LoopQuery, 4> kFew = {{{"COMPONENT", TagForm::kElement},
+                                                     {"TYPE", TagForm::kElement},
+                                                     {"CONST", TagForm::kElement},
+                                                     {"WEBCOMPONENT", TagForm::kEmptyTag}}};
+  static constexpr std::array<std::string_view, 1> kFewFirsts = {"<COMPONENT"};
+  static const WalkPlan kPlan(kFew, kFewFirsts);
+  static constexpr std::array<std::string_view, 4> kDense = {"<%x%>", "<p>", "<VAR></VAR>", "<%<a"};
+  std::mt19937 rng(23);
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    while (text.size() < 12000) {
+      const std::string_view dense = kDense[rng() % kDense.size()];
+      for (std::size_t k = rng() % 1500; k > 0; --k) text += dense;
+      for (std::size_t k = rng() % 4; k > 0; --k) text += RandomMarkup(rng);
+    }
+    CheckWalk(text, kPlan, kFew, kFewFirsts);
     if (::testing::Test::HasFatalFailure()) return;
   }
 }
