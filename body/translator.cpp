@@ -376,11 +376,35 @@ class Declarations {
                       [&](std::size_t s) { return NearClosingTag(s, kVarTag.closing); });
   }
 
+  // A name of at most eight characters (upper case) to compare, in any case, as one word.
+  struct FoldedWord {
+    std::uint64_t want = 0, fold = 0, keep = 0;  // lower case; 0x20 in each letter; its bytes
+    explicit FoldedWord(std::string_view name) {
+      for (std::size_t k = 0; k < name.size(); ++k) {
+        const bool letter = name[k] >= 'A' && name[k] <= 'Z';
+        const auto c = static_cast<unsigned char>(letter ? name[k] + 32 : name[k]);
+        // Little-endian: the first character is the lowest byte, as memcpy loads it.
+        want |= std::uint64_t{c} << (8 * k);
+        fold |= std::uint64_t{letter ? 0x20u : 0u} << (8 * k);
+        keep |= std::uint64_t{0xFF} << (8 * k);
+      }
+    }
+    // Whether it stands at p, which has eight characters after it.
+    bool At(const char* p) const {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      return ((word | fold) & keep) == want;
+    }
+  };
+
   // The first closing tag (upper case; in any case) at or after from: mostly within the first
   // two blocks, which are tested in place before a search.
   std::size_t NearClosingTag(std::size_t from, std::string_view closing) const {
     using namespace lanes;
     const std::string_view name = closing.substr(2);  // after "</"
+    // Compared as a word where eight characters follow, on a machine that loads it so.
+    const bool words = std::endian::native == std::endian::little && name.size() <= 8;
+    const FoldedWord word(words ? name : std::string_view());
     for (int block = 0; block < 2 && from + kLanes + 1 <= t_.size(); ++block, from += kLanes) {
       const char* at = t_.data() + from;
       // The lanes walked here, not through ForEachSetLane, whose lambda the compiler does not
@@ -388,7 +412,11 @@ class Declarations {
       for (std::uint32_t hits = Mask(Equal(Load(at), '<') & Equal(Load(at + 1), '/')); hits != 0;
            hits &= hits - 1) {
         const std::size_t p = from + static_cast<std::size_t>(std::countr_zero(hits));
-        if (EqualsFolded(t_.substr(p + 2, name.size()), name)) return p;
+        if (words && p + 2 + 8 <= t_.size()) {
+          if (word.At(t_.data() + p + 2)) return p;
+        } else if (EqualsFolded(t_.substr(p + 2, name.size()), name)) {
+          return p;
+        }
       }
     }
     return FindFolded(t_, closing, from);
