@@ -209,8 +209,12 @@ struct WalkPlan::Patterns {
   // alike), when there are at most kFilters of them (the template's walk, a METHOD element's);
   // empty when there are more. Where "<" that begin nothing stand dense (code blocks, markup
   // of other tags), the walk tests them in its block test rather than one by one.
+  // After "</" the same of the character after the "/", when at most two stand there (the
+  // template's closing tags): then "/" is left out of the filter, and "</" passes only when
+  // one of those follows.
   static constexpr std::size_t kFilters = 4;
-  std::vector<char> filter;
+  bool filtered = false;
+  std::vector<char> filter, afterSlash;
   std::size_t firsts = 0;
   std::size_t collects = 0;
   std::uint32_t collectBits = 0;  // the collects' patterns, left out of a walk without them
@@ -264,11 +268,19 @@ WalkPlan::WalkPlan(std::span<const LoopQuery> loops, std::span<const std::string
   }
   p.firsts = firsts.size();
   p.collects = collects.size();
-  for (const Pattern& q : p.all) {
-    const auto c = static_cast<char>(q.text[1] | 0x20);
-    if (std::find(p.filter.begin(), p.filter.end(), c) == p.filter.end()) p.filter.push_back(c);
+  const auto add = [](std::vector<char>& to, char c) {
+    c = static_cast<char>(c | 0x20);
+    if (std::find(to.begin(), to.end(), c) == to.end()) to.push_back(c);
+  };
+  for (const Pattern& q : p.all)
+    add(q.text[1] == '/' ? p.afterSlash : p.filter, q.text[q.text[1] == '/' ? 2 : 1]);
+  if (p.afterSlash.size() > 2) {
+    p.afterSlash.clear();
+    add(p.filter, '/');
   }
-  if (p.filter.size() > Patterns::kFilters) p.filter.clear();
+  p.filtered = p.filter.size() <= Patterns::kFilters && !p.all.empty();
+  // Where no "<x" pattern is, the filter passes "</" alone (which the test after it tells).
+  if (p.filtered && p.filter.empty()) p.filter.push_back('/');
 }
 
 WalkPlan::~WalkPlan() = default;
@@ -371,13 +383,36 @@ class Walker {
     };
     // The filter's characters, the first repeated where there are fewer.
     std::array<Bytes, WalkPlan::Patterns::kFilters> after{};
-    for (std::size_t k = 0; k < after.size() && !plan_.filter.empty(); ++k) {
+    std::array<Bytes, 2> third{};
+    const bool thirds = !plan_.afterSlash.empty();
+    for (std::size_t k = 0; k < after.size() && plan_.filtered; ++k) {
       after[k] = Splat(plan_.filter[std::min(k, plan_.filter.size() - 1)]);
     }
-    const auto passing = [&](const char* at) {
-      const Bytes next = Load(at + 1) | Splat(0x20);
-      return Mask(reinterpret_cast<Bytes>((next == after[0]) | (next == after[1]) |
-                                          (next == after[2]) | (next == after[3])));
+    for (std::size_t k = 0; k < third.size() && thirds; ++k) {
+      third[k] = Splat(plan_.afterSlash[std::min(k, plan_.afterSlash.size() - 1)]);
+    }
+    // The "<" of the round at at (as open) that the filter passes; after "</", the character
+    // after that is looked at only in a round that holds one.
+    const auto passing = [&](const char* at, std::uint32_t open) {
+      const auto in = [&](Bytes c) {
+        return Mask(reinterpret_cast<Bytes>((c == after[0]) | (c == after[1]) | (c == after[2]) |
+                                            (c == after[3])));
+      };
+      const Bytes low = Load(at + 1) | Splat(0x20);
+      const Bytes high = Load(at + 1 + kLanes) | Splat(0x20);
+      std::uint32_t pass = in(low) | in(high) << kLanes;
+      if (thirds) {
+        const std::uint32_t slash =
+            (Mask(Equal(low, '/')) | Mask(Equal(high, '/')) << kLanes) & open;
+        if (slash != 0) {
+          const auto then = [&](const char* from) {
+            const Bytes c = Load(from) | Splat(0x20);
+            return Mask(reinterpret_cast<Bytes>((c == third[0]) | (c == third[1])));
+          };
+          pass |= slash & (then(at + 2) | then(at + 2 + kLanes) << kLanes);
+        }
+      }
+      return pass;
     };
     // The hits of the round at base; kFiltered: less the "<" the filter tells begin nothing,
     // and whether two or more of them stood in the round.
@@ -387,7 +422,7 @@ class Walker {
       std::uint32_t open = (opens(at) | opens(at + kLanes) << kLanes) & keep;
       std::uint32_t removed = 0;
       if constexpr (kFiltered) {
-        const std::uint32_t pass = passing(at) | passing(at + kLanes) << kLanes;
+        const std::uint32_t pass = passing(at, open);
         removed = open & ~pass;
         open &= pass;
       }
@@ -402,7 +437,7 @@ class Walker {
     };
     const std::string_view text = text_;  // in registers across the calls
     constexpr std::uint32_t kAll = ~std::uint32_t{0};
-    if (plan_.filter.empty()) {
+    if (!plan_.filtered) {
       for (; i + 2 * kLanes + 8 <= n; i += 2 * kLanes) {
         round.template operator()<false, false>(text, i, kAll, 0);
       }

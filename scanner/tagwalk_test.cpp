@@ -103,7 +103,8 @@ TEST(WalkTags, AgreesWhereTheBlockTestPassesOverDenseTags) {
                                                      {"WEBCOMPONENT", TagForm::kEmptyTag}}};
   static constexpr std::array<std::string_view, 1> kFewFirsts = {"<COMPONENT"};
   static const WalkPlan kPlan(kFew, kFewFirsts);
-  static constexpr std::array<std::string_view, 4> kDense = {"<%x%>", "<p>", "<VAR></VAR>", "<%<a"};
+  static constexpr std::array<std::string_view, 5> kDense = {"<%x%>", "<p>", "<VAR></VAR>", "<%<a",
+                                                             "<td></td>"};
   std::mt19937 rng(23);
   for (int round = 0; round < 200; ++round) {
     std::string text;
