@@ -71,8 +71,15 @@ class PlaceList {
     std::size_t value_ = 0;
   };
 
+  // Most places stand within 128 of the one before: that byte is put inline, a longer
+  // difference in a call, so the walks that collect places keep their loops small.
   void push_back(std::size_t place) {
-    placelist::Put(bytes_, place - last_);
+    const std::size_t difference = place - last_;
+    if (difference < 0x80) {
+      bytes_.push_back(static_cast<std::uint8_t>(difference));
+    } else {
+      PutLong(difference);
+    }
     last_ = place;
     ++size_;
   }
@@ -98,6 +105,7 @@ class PlaceList {
 
  private:
   friend class PlaceView;
+  [[gnu::noinline]] void PutLong(std::size_t difference) { placelist::Put(bytes_, difference); }
   std::vector<std::uint8_t> bytes_;
   std::size_t size_ = 0;
   std::size_t last_ = 0;

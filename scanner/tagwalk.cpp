@@ -218,6 +218,10 @@ struct WalkPlan::Patterns {
   std::size_t firsts = 0;
   std::size_t collects = 0;
   std::uint32_t collectBits = 0;  // the collects' patterns, left out of a walk without them
+  // Texts to collect of two characters in exact case, the second no "/" ("<%"): the test of
+  // the character after the "<" has found them whole.
+  std::uint32_t impliedBits = 0;
+  std::array<std::uint8_t, 32> collectLists{};  // by pattern, the list a collect fills
 
   void Add(Pattern p) {
     const auto bit = std::uint32_t{1} << all.size();
@@ -264,6 +268,11 @@ WalkPlan::WalkPlan(std::span<const LoopQuery> loops, std::span<const std::string
       continue;
     }
     p.collectBits |= std::uint32_t{1} << p.all.size();
+    const std::string_view text = collects[i].text;
+    if (text.size() == 2 && !collects[i].folded && text[1] != '/') {
+      p.impliedBits |= std::uint32_t{1} << p.all.size();
+    }
+    p.collectLists[p.all.size()] = static_cast<std::uint8_t>(i);
     p.Add(Pattern(std::string(collects[i].text), collects[i].folded, Pattern::Role::kCollect, i));
   }
   p.firsts = firsts.size();
@@ -341,6 +350,8 @@ class Walker {
     const std::uint32_t* bySecond = plan_.bySecond.data();
     const std::uint32_t* byThird = plan_.byThirdAfterSlash.data();
     const Pattern* all = plan_.all.data();
+    const std::uint32_t implied = plan_.impliedBits;
+    const std::uint8_t* lists = plan_.collectLists.data();
     PlaceList* collecting = collected_ == nullptr ? nullptr : collected_->places.data();
     // The hits of the block at base in where, which is the text from offset on; kMixed when
     // "/>" stands among them (seldom), whose places are told apart by their first character.
@@ -368,7 +379,12 @@ class Walker {
         // there without a call.
         if ((candidates & (candidates - 1)) ==
             0) {  // alone (popcount is a call on the baseline CPU)
-          const Pattern& pattern = all[std::countr_zero(candidates)];
+          const auto k = static_cast<std::size_t>(std::countr_zero(candidates));
+          if ((candidates & implied) != 0) {
+            collecting[lists[k]].push_back(2 * (offset + p) + 1);
+            continue;
+          }
+          const Pattern& pattern = all[k];
           if (pattern.shortCollect) {
             bool exact = false;
             if (pattern.HeadAt(c, exact)) {

@@ -50,8 +50,8 @@ void CheckWalk(const std::string& text) {
 
 // Every place of each text, exact or folded, against a search at every place.
 void CheckCollect(const std::string& text) {
-  static constexpr std::array<CollectQuery, 4> kTexts = {
-      {{"<VAR", true}, {"</METHOD>", true}, {"<EVENT", false}, {"</VAR>", true}}};
+  static constexpr std::array<CollectQuery, 5> kTexts = {
+      {{"<VAR", true}, {"</METHOD>", true}, {"<EVENT", false}, {"</VAR>", true}, {"<%", false}}};
   static const WalkPlan kPlan({}, {}, kTexts);
   Collected got;
   CollectTags(text, kPlan, got);
