@@ -783,6 +783,18 @@ class BodyRuns {
 
   // The lines of [from, to), at its line breaks.
   void Lines(std::size_t from, std::size_t to) {
+    // A short run (a code block's one word) is looked at in place, in one pass.
+    if (to - from <= 8) {
+      std::size_t start = from;
+      for (std::size_t p = from; p < to; ++p) {
+        const char c = t_[p];
+        if (c != '\r' && c != '\n' && c != '\0') continue;
+        if (p > start) Line(start, p);
+        start = p + 1;
+      }
+      if (to > start) Line(start, to);
+      return;
+    }
     const std::string_view run = t_.substr(0, to);
     while (from < to) {
       // A short run is looked at in place rather than searched.
