@@ -783,16 +783,17 @@ class BodyRuns {
 
   // The lines of [from, to), at its line breaks.
   void Lines(std::size_t from, std::size_t to) {
-    // A short run (a code block's one word) is looked at in place, in one pass.
+    // A short run (a code block's one word) is looked at in place, in one pass; [from, to)
+    // lies in the body, so its lines are views made without a bounds check.
     if (to - from <= 8) {
       std::size_t start = from;
       for (std::size_t p = from; p < to; ++p) {
         const char c = t_[p];
         if (c != '\r' && c != '\n' && c != '\0') continue;
-        if (p > start) Line(start, p);
+        if (p > start) pass_.Line(std::string_view(t_.data() + start, p - start));
         start = p + 1;
       }
-      if (to > start) Line(start, to);
+      if (to > start) pass_.Line(std::string_view(t_.data() + start, to - start));
       return;
     }
     const std::string_view run = t_.substr(0, to);
