@@ -71,7 +71,9 @@ void ReadComponent(const TemplateModel& model, std::string_view text, bool main,
                    ComponentView& view) {
   view.text = text;
   view.main = main;
-  IndexComponent(text, Section::kInterface, view.index);
+  // With the places of the body's texts, so that its deletions are found without a walk of
+  // its own.
+  IndexComponent(text, Section::kUnitWhole, view.index);
   view.content = main ? MainComponentContent(text) : WholeComponentContent(text);
   view.methods.Reset(model, text, view.index.methods);
   view.borrowedUse = MethodPlaces::kNone;

@@ -154,6 +154,22 @@ std::size_t ComponentDamage(const TemplateModel& model, const ComponentView& c, 
   return open != npos && open < close ? model.OffsetOf(text.data() + open) : npos;
 }
 
+// The places of kBodyTexts in the trimmed content, taken from the component's walk; null when
+// the walk did not collect them. Asked once a component: the lists are rebased in place.
+const BodyPlaces* BodyPlacesOf(ComponentView& c) {
+  thread_local BodyPlaces places;
+  if (!c.index.bodyTextsFound || c.index.bodyTexts.places.size() != kBodyTexts.size()) {
+    return nullptr;
+  }
+  const std::string_view t = TrimView(c.content);
+  const auto lo = static_cast<std::size_t>(t.data() - c.text.data());
+  const std::size_t hi = lo + t.size();
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    places[k] = c.index.bodyTexts.places[k].Rebase(2 * lo, 2 * hi);
+  }
+  return &places;
+}
+
 // The checks of one class that need no marks: its names, its tags, its bodies.
 void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& unit,
                     Findings& findings) {
@@ -193,7 +209,8 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
         model, c.content, runsIn(c.content, text, c.index.subcomponents),
         c.main ? BodyEnd{}
                : endOf(c.content, kComponentTag.closing, "the COMPONENT element ends here"),
-        &c.methods, BorrowedBy(model, c), findings, c.main && model.PlaceCount() > 0);
+        &c.methods, BorrowedBy(model, c), findings, c.main && model.PlaceCount() > 0,
+        BodyPlacesOf(c));
     if (use != static_cast<std::size_t>(-1)) c.borrowedUse = use;
   }
   thread_local MethodIndex method;

@@ -1150,12 +1150,16 @@ bool BorrowedNames::Names(std::string_view word) const {
 std::size_t CheckBody(const TemplateModel& model, std::string_view body,
                       std::span<const Span> subcomponents, const BodyEnd& end,
                       const MethodPlaces* methods, const BorrowedNames& borrowed,
-                      Findings& findings, bool outside) {
+                      Findings& findings, bool outside, const BodyPlaces* places) {
   const std::string_view t = TrimView(body);
   if (t.empty()) return kNone;
   const auto shift = static_cast<std::size_t>(t.data() - body.data());
   thread_local BodyDeletions deletions;
-  FindBodyDeletions(t, deletions);
+  if (places != nullptr) {
+    FindBodyDeletions(t, *places, deletions);
+  } else {
+    FindBodyDeletions(t, deletions);
+  }
   std::vector<Span> runs;
   for (const Span& s : subcomponents) {
     if (s.begin >= shift && s.end <= shift + t.size())
@@ -1165,9 +1169,14 @@ std::size_t CheckBody(const TemplateModel& model, std::string_view body,
   if (!runs.empty()) withRuns = CutOut(deletions.deleted, runs);
   const SpanList& cut = runs.empty() ? deletions.deleted : withRuns;
   BodyLinesCheck check(model, t, cut, deletions.deleted, runs, methods, borrowed, findings);
-  ForEachBodyLine(
-      t, cut, deletions.opens,
-      [&](LineKind kind, std::span<const std::string_view> pieces) { check.Line(kind, pieces); });
+  const auto line = [&](LineKind kind, std::span<const std::string_view> pieces) {
+    check.Line(kind, pieces);
+  };
+  if (places != nullptr) {
+    ForEachBodyLine(t, cut, (*places)[8], line);
+  } else {
+    ForEachBodyLine(t, cut, deletions.opens, line);
+  }
   check.Finish(end);
   if (outside) check.MembersOutside();
   CheckHtmlVar(model, t, deletions.foldedVars, methods, findings);
