@@ -277,6 +277,8 @@ class TemplateWalk {
   // Reads and checks every component that begins before offset, and leaves the one the walk
   // is in once offset is past it.
   void AdvanceTo(std::size_t offset) {
+    // Most marks neither leave the component they stand in nor reach the next one.
+    if (offset < leaveAt_ && offset < nextAt_) return;
     for (;;) {
       if (in_ && place_.span.end <= offset) {
         if (place_.entry != ComponentPlace::kJoined) {
@@ -284,10 +286,17 @@ class TemplateWalk {
                            &closingTags_});
         }
         in_ = false;
+        leaveAt_ = npos;
       }
-      if (next_ == model_.PlaceCount() || model_.PlaceAt(next_).span.begin > offset) return;
+      if (next_ == model_.PlaceCount()) {
+        nextAt_ = npos;
+        return;
+      }
+      nextAt_ = model_.PlaceAt(next_).span.begin;
+      if (nextAt_ > offset) return;
       place_ = model_.PlaceAt(next_++);
       in_ = true;
+      leaveAt_ = place_.span.end;
       if (place_.entry == ComponentPlace::kJoined) continue;
       written_.Read(model_, text_.substr(place_.span.begin, place_.span.end - place_.span.begin),
                     false);
@@ -600,6 +609,9 @@ class TemplateWalk {
   std::size_t next_ = 0;  // the next component place
   ComponentPlace place_{};
   bool in_ = false;  // in place_
+  // Where the walk leaves place_ and reaches the next place (npos for never), and the marks
+  // before both go on in the same class; 0 until the first mark.
+  std::size_t leaveAt_ = npos, nextAt_ = 0;
 };
 
 }  // namespace
