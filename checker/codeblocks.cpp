@@ -216,7 +216,21 @@ class BodyLinesCheck {
   [[gnu::noinline]] void CodeLine(std::span<const std::string_view> pieces) {
     Passed(Offset(pieces.front()));
     writes_ = true;
+    // A line of one word ("x", "begin", "end"), as a body of small blocks writes by the
+    // million: the word is the stretch, its first and last word.
+    if (pieces.size() == 1 && !code_.InComment() && IsOneWord(pieces.front())) {
+      const std::string_view word = pieces.front();
+      codeHasText_ = true;
+      if (firstWord_.empty()) firstWord_ = word;
+      lastWord_ = word;
+      Words(word);
+      return;
+    }
     Code(pieces);
+  }
+  static bool IsOneWord(std::string_view piece) {
+    if (piece.empty() || !IsIdentifierStart(piece.front())) return false;
+    return std::all_of(piece.begin() + 1, piece.end(), IsIdentifierChar);
   }
 
   // A markup or blank line outside code. Kept out of Line, so that the lines of code, which
@@ -535,8 +549,11 @@ class BodyLinesCheck {
     }
     if (firstWord_.empty()) firstWord_ = FirstWord(stretch);
     if (const std::string_view last = LastWord(stretch); !last.empty()) lastWord_ = last;
-    // Every word only where it is asked for: a block's structure after a controlling word,
-    // the names Execute borrows.
+    Words(stretch);
+  }
+  // Every word of a stretch only where it is asked for: a block's structure after a
+  // controlling word, the names Execute borrows.
+  void Words(std::string_view stretch) {
     const bool structure = control_.word != kNone && !structural_;
     const bool names = borrowedUse_ == kNone && !borrowed_.names.empty();
     if (!structure && !names) return;
