@@ -892,10 +892,11 @@ void FindBodyDeletions(std::string_view t, BodyDeletions& out) {
   out.opens = &declarations.Opens();
 }
 
-void FindBodyDeletions(std::string_view t, const BodyPlaces& places, BodyDeletions& out) {
+void FindBodyDeletions(std::string_view t, const BodyPlaces& places, BodyDeletions& out,
+                       bool joinTouching) {
   Declarations& declarations = CheckersDeclarations();
   out.foldedVars.clear();
-  out.exact = declarations.Find(t, places, true, &out.foldedVars);
+  out.exact = declarations.Find(t, places, true, &out.foldedVars, joinTouching);
   out.deleted = declarations.Deleted();
   out.opens = nullptr;
 }

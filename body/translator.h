@@ -59,8 +59,11 @@ struct BodyDeletions {
 };
 void FindBodyDeletions(std::string_view t, BodyDeletions& out);
 // The same from the places of kBodyTexts in t, found in an earlier walk (as AppendTranslatedBody
-// takes them): out.opens is then null, every "<%" being places[8].
-void FindBodyDeletions(std::string_view t, const BodyPlaces& places, BodyDeletions& out);
+// takes them): out.opens is then null, every "<%" being places[8]. With joinTouching, entries
+// that touch are one stretch where t holds no "<%", as the translation deletes them (the lines
+// are the same).
+void FindBodyDeletions(std::string_view t, const BodyPlaces& places, BodyDeletions& out,
+                       bool joinTouching = false);
 
 // What ForEachBodyLine calls for each line: the caller's visitor referred to, not copied, so
 // that a call costs one indirect call (the walk makes one for every line of every body). The

@@ -197,10 +197,10 @@ TEST(BodyLines, WrittenAsTheLinePassWritesThemAreTheTranslation) {
 
 // What the checker's line walk gives of a body t: its deletions found by the body's own walk
 // (places null) or from the places its component's walk collected.
-std::string CheckersLines(std::string_view t, const BodyPlaces* places) {
+std::string CheckersLines(std::string_view t, const BodyPlaces* places, bool join = false) {
   BodyDeletions d;
   if (places != nullptr) {
-    FindBodyDeletions(t, *places, d);
+    FindBodyDeletions(t, *places, d, join);
   } else {
     FindBodyDeletions(t, d);
   }
@@ -220,12 +220,19 @@ std::string CheckersLines(std::string_view t, const BodyPlaces* places) {
 }
 
 // QVRCheck takes a component body's places from the component's walk, rebased to the trimmed
-// content: the deletions and lines are those of the body's own walk.
+// content: the deletions and lines are those of the body's own walk; with the declarations that
+// touch joined, the lines are the same.
 TEST(BodyLines, PlacesFromTheComponentWalkGiveWhatTheBodysOwnWalkGives) {
   std::mt19937 rng(20261226);
   for (int round = 0; round < 4000; ++round) {
     std::string body = round % 3 == 0 ? " \r\n" : "";
     while (body.size() < (round % 2 == 0 ? 40U : 900U)) body += RandomMarkup(rng);
+    if (round % 4 == 1) {  // no code block, and declarations that touch: joined
+      for (std::size_t at = body.find("<%"); at != std::string::npos; at = body.find("<%", at)) {
+        body[at + 1] = '_';
+      }
+      body.insert(body.size() / 2, "<VAR>a</VAR><VAR></VAR><METHOD NAME=\"M\"></METHOD>");
+    }
     const std::string component = "<COMPONENT CLASS=\"T\">" + body + "\r\n</COMPONENT>";
     ComponentIndex index;
     IndexComponent(component, Section::kUnitWhole, index);
@@ -235,7 +242,9 @@ TEST(BodyLines, PlacesFromTheComponentWalkGiveWhatTheBodysOwnWalkGives) {
     for (std::size_t k = 0; k < places.size(); ++k) {
       places[k] = index.bodyTexts.places[k].Rebase(2 * lo, 2 * (lo + t.size()));
     }
-    ASSERT_EQ(CheckersLines(t, &places), CheckersLines(t, nullptr)) << component;
+    const std::string lines = CheckersLines(t, nullptr);
+    ASSERT_EQ(CheckersLines(t, &places), lines) << component;
+    ASSERT_EQ(CheckersLines(t, &places, true), lines) << component;
   }
 }
 

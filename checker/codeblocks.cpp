@@ -1173,7 +1173,9 @@ std::size_t CheckBody(const TemplateModel& model, std::string_view body,
   const auto shift = static_cast<std::size_t>(t.data() - body.data());
   thread_local BodyDeletions deletions;
   if (places != nullptr) {
-    FindBodyDeletions(t, *places, deletions);
+    // Declarations that touch are one cut where no "<%" stands, which the lines and the cuts'
+    // checks take as they take each one; told apart only for the members outside.
+    FindBodyDeletions(t, *places, deletions, !outside);
   } else {
     FindBodyDeletions(t, deletions);
   }
