@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "body/codelayout.h"
@@ -421,12 +422,17 @@ class BodyLinesCheck {
     // The last "<%" and the last "%>", from one look back at each "%": cuts come by the
     // million in a large body, and most hold none.
     static_assert(kCodeBlockOpen == "<%" && kCodeBlockClose == "%>");
+    // Each "%" found a block at a time (memrchr): a cut of declarations that touch can be the
+    // whole body.
     std::size_t open = std::string_view::npos, close = std::string_view::npos;
-    for (std::size_t i = text.size(); i-- > 0;) {
-      if (text[i] != '%') continue;
+    for (std::size_t end = text.size(); end > 0;) {
+      const void* hit = ::memrchr(text.data(), '%', end);
+      if (hit == nullptr) break;
+      const auto i = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
       if (open == std::string_view::npos && i > 0 && text[i - 1] == '<') open = i - 1;
       if (close == std::string_view::npos && i + 1 < text.size() && text[i + 1] == '>') close = i;
       if (open != std::string_view::npos && close != std::string_view::npos) break;
+      end = i;
     }
     if (open != std::string_view::npos && (close == std::string_view::npos || open > close)) {
       cutOpen_ = true;
