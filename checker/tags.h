@@ -181,10 +181,11 @@ class TagScan {
       from_ = text.size();
       return false;
     }
+    int tag = kNotLooked;
     if (text.size() - i >= 10) {
       const bool closing = text[i + 1] == '/';
       const std::size_t from = i + 1 + (closing ? 1 : 0);
-      const int tag = tagscan::ExactNameAt(text, from);
+      tag = tagscan::ExactNameAt(text, from);
       if (tag >= 0) {
         const std::size_t end = from + kTags[static_cast<std::size_t>(tag)].name.size();
         if (end < text.size() && !tagscan::IsNameChar(text[end])) {
@@ -194,12 +195,14 @@ class TagScan {
         }
       }
     }
-    return NextAny(mark, i);
+    return NextAny(mark, i, tag);
   }
 
  private:
-  // From the "<" at i on, the first that may begin a mark.
-  bool NextAny(TagMark& mark, std::size_t i);
+  static constexpr int kNotLooked = -2;
+  // From the "<" at i on, the first that may begin a mark; exact, unless kNotLooked, is what
+  // ExactNameAt gives of the name after the "<" at i, looked up already.
+  bool NextAny(TagMark& mark, std::size_t i, int exact);
   std::string_view text_;
   std::size_t from_ = 0;  // where the next "<" is looked for
 };
