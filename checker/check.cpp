@@ -341,6 +341,11 @@ class TemplateWalk {
 
   // The pairing of element tags, in the scope the generator searches.
   void Pair(const TagMark& m) {
+    // VAR elements come by the million in a body of them: told first.
+    if (m.tag == Tag::kVar) {
+      if (ComponentWalk* c = ClassAt()) PairVar(*c, m);
+      return;
+    }
     switch (m.tag) {
       case Tag::kComponent:
         templateScopes_[0].Mark(text_, m, findings_);
@@ -353,9 +358,6 @@ class TemplateWalk {
         return;
       case Tag::kMethod:
         if (ComponentWalk* c = ClassAt()) c->methods.Mark(text_, m, findings_);
-        return;
-      case Tag::kVar:
-        if (ComponentWalk* c = ClassAt()) PairVar(*c, m);
         return;
       default:
         return;
