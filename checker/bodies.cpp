@@ -13,6 +13,7 @@ void MethodPlaces::Reset(const TemplateModel& model, std::string_view text,
   whole_.clear();
   outer_.clear();
   joined_ = !methods.joined.empty();
+  none_ = !joined_ && spans_->empty();
   if (!joined_) return;
   // A method the loop joined across earlier ones holds them and is read from no one stretch
   // of text; its place holds theirs.
