@@ -916,14 +916,37 @@ class VisitingPass {
   LineKinds kinds_;
 };
 
+// QVRCheck's, one for both forms of FindBodyDeletions, whose room is kept from one body to the
+// next.
+Declarations& CheckersDeclarations() {
+  thread_local Declarations declarations;
+  return declarations;
+}
+
 }  // namespace
 
 void FindBodyDeletions(std::string_view t, BodyDeletions& out) {
-  thread_local Declarations declarations;
+  Declarations& declarations = CheckersDeclarations();
   out.foldedVars.clear();
   out.exact = declarations.Find(t, true, &out.foldedVars);
   out.deleted = declarations.Deleted();
   out.opens = &declarations.Opens();
+}
+
+void FindBodyDeletions(std::string_view t, const BodyPlaces& places, BodyDeletions& out,
+                       bool joinTouching) {
+  Declarations& declarations = CheckersDeclarations();
+  out.foldedVars.clear();
+  out.exact = declarations.Find(t, places, true, &out.foldedVars, joinTouching);
+  out.deleted = declarations.Deleted();
+  out.opens = nullptr;
+}
+
+void ForEachBodyLine(std::string_view t, const SpanList& deleted, PlaceView opens,
+                     const BodyLineVisit& visit) {
+  VisitingPass pass(visit);
+  thread_local std::vector<std::string_view> line;
+  WalkBodyLines(t, deleted, &opens, pass, line);
 }
 
 void ForEachBodyLine(std::string_view t, const SpanList& deleted, const PlaceList* opens,

@@ -58,6 +58,12 @@ struct BodyDeletions {
   const PlaceList* opens = nullptr;
 };
 void FindBodyDeletions(std::string_view t, BodyDeletions& out);
+// The same from the places of kBodyTexts in t, found in an earlier walk (as AppendTranslatedBody
+// takes them): out.opens is then null, every "<%" being places[8]. With joinTouching, entries
+// that touch are one stretch where t holds no "<%", as the translation deletes them (the lines
+// are the same).
+void FindBodyDeletions(std::string_view t, const BodyPlaces& places, BodyDeletions& out,
+                       bool joinTouching = false);
 
 // What ForEachBodyLine calls for each line: the caller's visitor referred to, not copied, so
 // that a call costs one indirect call (the walk makes one for every line of every body). The
@@ -83,6 +89,9 @@ class BodyLineVisit {
 // overlapping), in order: each with its kind and its pieces (views into t). opens, when known,
 // holds every "<%" of t as BodyDeletions gives them.
 void ForEachBodyLine(std::string_view t, const SpanList& deleted, const PlaceList* opens,
+                     const BodyLineVisit& visit);
+// The same with every "<%" of t as places[8] of BodyPlaces gives them.
+void ForEachBodyLine(std::string_view t, const SpanList& deleted, PlaceView opens,
                      const BodyLineVisit& visit);
 
 }  // namespace qvr

@@ -195,6 +195,59 @@ TEST(BodyLines, WrittenAsTheLinePassWritesThemAreTheTranslation) {
   EXPECT_TRUE(WrittenFromLines(dense).has_value());
 }
 
+// What the checker's line walk gives of a body t: its deletions found by the body's own walk
+// (places null) or from the places its component's walk collected.
+std::string CheckersLines(std::string_view t, const BodyPlaces* places, bool join = false) {
+  BodyDeletions d;
+  if (places != nullptr) {
+    FindBodyDeletions(t, *places, d, join);
+  } else {
+    FindBodyDeletions(t, d);
+  }
+  std::string out = d.exact ? "exact\n" : "literal\n";
+  for (const std::size_t f : d.foldedVars) out += "folded " + std::to_string(f) + "\n";
+  const auto visit = [&](LineKind kind, std::span<const std::string_view> pieces) {
+    out += std::to_string(static_cast<int>(kind));
+    for (const std::string_view p : pieces) out.append("|").append(p);
+    out += "\n";
+  };
+  if (places != nullptr) {
+    ForEachBodyLine(t, d.deleted, (*places)[8], visit);
+  } else {
+    ForEachBodyLine(t, d.deleted, d.opens, visit);
+  }
+  return out;
+}
+
+// QVRCheck takes a component body's places from the component's walk, rebased to the trimmed
+// content: the deletions and lines are those of the body's own walk; with the declarations that
+// touch joined, the lines are the same.
+TEST(BodyLines, PlacesFromTheComponentWalkGiveWhatTheBodysOwnWalkGives) {
+  std::mt19937 rng(20261226);
+  for (int round = 0; round < 4000; ++round) {
+    std::string body = round % 3 == 0 ? " \r\n" : "";
+    while (body.size() < (round % 2 == 0 ? 40U : 900U)) body += RandomMarkup(rng);
+    if (round % 4 == 1) {  // no code block, and declarations that touch: joined
+      for (std::size_t at = body.find("<%"); at != std::string::npos; at = body.find("<%", at)) {
+        body[at + 1] = '_';
+      }
+      body.insert(body.size() / 2, "<VAR>a</VAR><VAR></VAR><METHOD NAME=\"M\"></METHOD>");
+    }
+    const std::string component = "<COMPONENT CLASS=\"T\">" + body + "\r\n</COMPONENT>";
+    ComponentIndex index;
+    IndexComponent(component, Section::kUnitWhole, index);
+    const std::string_view t = TrimView(WholeComponentContent(component));
+    const auto lo = static_cast<std::size_t>(t.data() - component.data());
+    BodyPlaces places;
+    for (std::size_t k = 0; k < places.size(); ++k) {
+      places[k] = index.bodyTexts.places[k].Rebase(2 * lo, 2 * (lo + t.size()));
+    }
+    const std::string lines = CheckersLines(t, nullptr);
+    ASSERT_EQ(CheckersLines(t, &places), lines) << component;
+    ASSERT_EQ(CheckersLines(t, &places, true), lines) << component;
+  }
+}
+
 // The former walk of the checker took each kind's list from the whole body, so a METHOD
 // marker inside a VAR element, which the translator no longer sees, cut text out of the page.
 TEST(BodyLines, TakeEachKindFromWhatTheEarlierKindsLeft) {

@@ -13,6 +13,7 @@ void MethodPlaces::Reset(const TemplateModel& model, std::string_view text,
   whole_.clear();
   outer_.clear();
   joined_ = !methods.joined.empty();
+  none_ = !joined_ && spans_->empty();
   if (!joined_) return;
   // A method the loop joined across earlier ones holds them and is read from no one stretch
   // of text; its place holds theirs.
@@ -71,7 +72,9 @@ void ReadComponent(const TemplateModel& model, std::string_view text, bool main,
                    ComponentView& view) {
   view.text = text;
   view.main = main;
-  IndexComponent(text, Section::kInterface, view.index);
+  // With the places of the body's texts, so that its deletions are found without a walk of
+  // its own.
+  IndexComponent(text, Section::kUnitWhole, view.index);
   view.content = main ? MainComponentContent(text) : WholeComponentContent(text);
   view.methods.Reset(model, text, view.index.methods);
   view.borrowedUse = MethodPlaces::kNone;

@@ -33,9 +33,7 @@ class MethodPlaces {
   // kNone inside a method the loop joined across others. Asked at offsets that only grow.
   static constexpr std::size_t kOwn = static_cast<std::size_t>(-1);
   static constexpr std::size_t kNone = static_cast<std::size_t>(-2);
-  std::size_t BodyAt(std::size_t offset) {
-    return !joined_ && spans_->empty() ? kOwn : PlacedBodyAt(offset);
-  }
+  std::size_t BodyAt(std::size_t offset) { return none_ ? kOwn : PlacedBodyAt(offset); }
 
  private:
   std::size_t PlacedBodyAt(std::size_t offset);
@@ -49,6 +47,7 @@ class MethodPlaces {
   // Only where the loop joined entries: the whole ones, and the outermost places.
   std::vector<Placed> whole_, outer_;
   bool joined_ = false;
+  bool none_ = true;  // no method at all: every offset is in the component's own body
   std::size_t cursor_ = 0;
 };
 

@@ -154,6 +154,22 @@ std::size_t ComponentDamage(const TemplateModel& model, const ComponentView& c, 
   return open != npos && open < close ? model.OffsetOf(text.data() + open) : npos;
 }
 
+// The places of kBodyTexts in the trimmed content, taken from the component's walk; null when
+// the walk did not collect them. Asked once a component: the lists are rebased in place.
+const BodyPlaces* BodyPlacesOf(ComponentView& c) {
+  thread_local BodyPlaces places;
+  if (!c.index.bodyTextsFound || c.index.bodyTexts.places.size() != kBodyTexts.size()) {
+    return nullptr;
+  }
+  const std::string_view t = TrimView(c.content);
+  const auto lo = static_cast<std::size_t>(t.data() - c.text.data());
+  const std::size_t hi = lo + t.size();
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    places[k] = c.index.bodyTexts.places[k].Rebase(2 * lo, 2 * hi);
+  }
+  return &places;
+}
+
 // The checks of one class that need no marks: its names, its tags, its bodies.
 void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& unit,
                     Findings& findings) {
@@ -193,7 +209,8 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
         model, c.content, runsIn(c.content, text, c.index.subcomponents),
         c.main ? BodyEnd{}
                : endOf(c.content, kComponentTag.closing, "the COMPONENT element ends here"),
-        &c.methods, BorrowedBy(model, c), findings, c.main && model.PlaceCount() > 0);
+        &c.methods, BorrowedBy(model, c), findings, c.main && model.PlaceCount() > 0,
+        BodyPlacesOf(c));
     if (use != static_cast<std::size_t>(-1)) c.borrowedUse = use;
   }
   thread_local MethodIndex method;
@@ -260,6 +277,8 @@ class TemplateWalk {
   // Reads and checks every component that begins before offset, and leaves the one the walk
   // is in once offset is past it.
   void AdvanceTo(std::size_t offset) {
+    // Most marks neither leave the component they stand in nor reach the next one.
+    if (offset < leaveAt_ && offset < nextAt_) return;
     for (;;) {
       if (in_ && place_.span.end <= offset) {
         if (place_.entry != ComponentPlace::kJoined) {
@@ -267,10 +286,17 @@ class TemplateWalk {
                            &closingTags_});
         }
         in_ = false;
+        leaveAt_ = npos;
       }
-      if (next_ == model_.PlaceCount() || model_.PlaceAt(next_).span.begin > offset) return;
+      if (next_ == model_.PlaceCount()) {
+        nextAt_ = npos;
+        return;
+      }
+      nextAt_ = model_.PlaceAt(next_).span.begin;
+      if (nextAt_ > offset) return;
       place_ = model_.PlaceAt(next_++);
       in_ = true;
+      leaveAt_ = place_.span.end;
       if (place_.entry == ComponentPlace::kJoined) continue;
       written_.Read(model_, text_.substr(place_.span.begin, place_.span.end - place_.span.begin),
                     false);
@@ -315,6 +341,11 @@ class TemplateWalk {
 
   // The pairing of element tags, in the scope the generator searches.
   void Pair(const TagMark& m) {
+    // VAR elements come by the million in a body of them: told first.
+    if (m.tag == Tag::kVar) {
+      if (ComponentWalk* c = ClassAt()) PairVar(*c, m);
+      return;
+    }
     switch (m.tag) {
       case Tag::kComponent:
         templateScopes_[0].Mark(text_, m, findings_);
@@ -327,9 +358,6 @@ class TemplateWalk {
         return;
       case Tag::kMethod:
         if (ComponentWalk* c = ClassAt()) c->methods.Mark(text_, m, findings_);
-        return;
-      case Tag::kVar:
-        if (ComponentWalk* c = ClassAt()) PairVar(*c, m);
         return;
       default:
         return;
@@ -583,6 +611,9 @@ class TemplateWalk {
   std::size_t next_ = 0;  // the next component place
   ComponentPlace place_{};
   bool in_ = false;  // in place_
+  // Where the walk leaves place_ and reaches the next place (npos for never), and the marks
+  // before both go on in the same class; 0 until the first mark.
+  std::size_t leaveAt_ = npos, nextAt_ = 0;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "body/codelayout.h"
@@ -216,7 +217,21 @@ class BodyLinesCheck {
   [[gnu::noinline]] void CodeLine(std::span<const std::string_view> pieces) {
     Passed(Offset(pieces.front()));
     writes_ = true;
+    // A line of one word ("x", "begin", "end"), as a body of small blocks writes by the
+    // million: the word is the stretch, its first and last word.
+    if (pieces.size() == 1 && !code_.InComment() && IsOneWord(pieces.front())) {
+      const std::string_view word = pieces.front();
+      codeHasText_ = true;
+      if (firstWord_.empty()) firstWord_ = word;
+      lastWord_ = word;
+      Words(word);
+      return;
+    }
     Code(pieces);
+  }
+  static bool IsOneWord(std::string_view piece) {
+    if (piece.empty() || !IsIdentifierStart(piece.front())) return false;
+    return std::all_of(piece.begin() + 1, piece.end(), IsIdentifierChar);
   }
 
   // A markup or blank line outside code. Kept out of Line, so that the lines of code, which
@@ -407,12 +422,17 @@ class BodyLinesCheck {
     // The last "<%" and the last "%>", from one look back at each "%": cuts come by the
     // million in a large body, and most hold none.
     static_assert(kCodeBlockOpen == "<%" && kCodeBlockClose == "%>");
+    // Each "%" found a block at a time (memrchr): a cut of declarations that touch can be the
+    // whole body.
     std::size_t open = std::string_view::npos, close = std::string_view::npos;
-    for (std::size_t i = text.size(); i-- > 0;) {
-      if (text[i] != '%') continue;
+    for (std::size_t end = text.size(); end > 0;) {
+      const void* hit = ::memrchr(text.data(), '%', end);
+      if (hit == nullptr) break;
+      const auto i = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
       if (open == std::string_view::npos && i > 0 && text[i - 1] == '<') open = i - 1;
       if (close == std::string_view::npos && i + 1 < text.size() && text[i + 1] == '>') close = i;
       if (open != std::string_view::npos && close != std::string_view::npos) break;
+      end = i;
     }
     if (open != std::string_view::npos && (close == std::string_view::npos || open > close)) {
       cutOpen_ = true;
@@ -535,8 +555,11 @@ class BodyLinesCheck {
     }
     if (firstWord_.empty()) firstWord_ = FirstWord(stretch);
     if (const std::string_view last = LastWord(stretch); !last.empty()) lastWord_ = last;
-    // Every word only where it is asked for: a block's structure after a controlling word,
-    // the names Execute borrows.
+    Words(stretch);
+  }
+  // Every word of a stretch only where it is asked for: a block's structure after a
+  // controlling word, the names Execute borrows.
+  void Words(std::string_view stretch) {
     const bool structure = control_.word != kNone && !structural_;
     const bool names = borrowedUse_ == kNone && !borrowed_.names.empty();
     if (!structure && !names) return;
@@ -1150,12 +1173,18 @@ bool BorrowedNames::Names(std::string_view word) const {
 std::size_t CheckBody(const TemplateModel& model, std::string_view body,
                       std::span<const Span> subcomponents, const BodyEnd& end,
                       const MethodPlaces* methods, const BorrowedNames& borrowed,
-                      Findings& findings, bool outside) {
+                      Findings& findings, bool outside, const BodyPlaces* places) {
   const std::string_view t = TrimView(body);
   if (t.empty()) return kNone;
   const auto shift = static_cast<std::size_t>(t.data() - body.data());
   thread_local BodyDeletions deletions;
-  FindBodyDeletions(t, deletions);
+  if (places != nullptr) {
+    // Declarations that touch are one cut where no "<%" stands, which the lines and the cuts'
+    // checks take as they take each one; told apart only for the members outside.
+    FindBodyDeletions(t, *places, deletions, !outside);
+  } else {
+    FindBodyDeletions(t, deletions);
+  }
   std::vector<Span> runs;
   for (const Span& s : subcomponents) {
     if (s.begin >= shift && s.end <= shift + t.size())
@@ -1165,9 +1194,14 @@ std::size_t CheckBody(const TemplateModel& model, std::string_view body,
   if (!runs.empty()) withRuns = CutOut(deletions.deleted, runs);
   const SpanList& cut = runs.empty() ? deletions.deleted : withRuns;
   BodyLinesCheck check(model, t, cut, deletions.deleted, runs, methods, borrowed, findings);
-  ForEachBodyLine(
-      t, cut, deletions.opens,
-      [&](LineKind kind, std::span<const std::string_view> pieces) { check.Line(kind, pieces); });
+  const auto line = [&](LineKind kind, std::span<const std::string_view> pieces) {
+    check.Line(kind, pieces);
+  };
+  if (places != nullptr) {
+    ForEachBodyLine(t, cut, (*places)[8], line);
+  } else {
+    ForEachBodyLine(t, cut, deletions.opens, line);
+  }
   check.Finish(end);
   if (outside) check.MembersOutside();
   CheckHtmlVar(model, t, deletions.foldedVars, methods, findings);

@@ -36,10 +36,11 @@ struct BorrowedNames {
 // method elements (nullptr for a method's body); borrowed, for Execute, what it declares of a
 // method's VAR element. Gives the template offset where the body's code first names one of
 // borrowed, or -1. outside: body is the implicit main component's beside written ones, whose
-// members, when it writes nothing, were meant for one of them.
+// members, when it writes nothing, were meant for one of them. places, when known, are those of
+// kBodyTexts in TrimView(body), from the component's walk.
 std::size_t CheckBody(const TemplateModel& model, std::string_view body,
                       std::span<const Span> subcomponents, const BodyEnd& end,
                       const MethodPlaces* methods, const BorrowedNames& borrowed,
-                      Findings& findings, bool outside = false);
+                      Findings& findings, bool outside = false, const BodyPlaces* places = nullptr);
 
 }  // namespace qvr

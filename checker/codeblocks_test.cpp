@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "testing/checking.h"
 
 namespace qvr {
@@ -202,6 +205,36 @@ TEST(ControlledStatement, Table) {
        "Total: <% Outputstream.write(IntToStr(Count)); %>\n",
        ""},
   });
+}
+
+// A code line of one word is read as any other line: its word begins and ends the block's code,
+// controls what follows, names a borrowed variable. Each template tells something, and the
+// same with a blank after each such word, which is read the general way.
+TEST(ControlledStatement, OneWordLinesReadAsAnyOther) {
+  const std::string templates[] = {
+      "<% if a then %><p>x</p><%\nelse\n%><p>y</p>\n",
+      "<% if a\nthen\n%><p>There are no orders in this shop today.</p><% Total; %>\n",
+      "<% for i := 1 to 3\ndo\n%><li>Item <% Outputstream.write(IntToStr(i)); %></li>\n",
+      "<COMPONENT CLASS=\"TA\"><METHOD NAME=\"M\"><VAR>k: Integer</VAR></METHOD>\n<%\nk\n%>"
+      "</COMPONENT>\n",
+  };
+  for (const std::string& text : templates) {
+    std::string blanked;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      blanked += text[i];
+      const bool wordEnds = i + 1 < text.size() && text[i + 1] == '\n' &&
+                            (std::isalnum(static_cast<unsigned char>(text[i])) != 0);
+      const std::size_t start = text.rfind('\n', i);
+      if (wordEnds && start != std::string::npos &&
+          text.find_first_not_of("abcdefghijklmnopqrstuvwxyz", start + 1) == i + 1) {
+        blanked += ' ';
+      }
+    }
+    ASSERT_NE(blanked, text);
+    const std::string output = testing::CheckOutput(text);
+    EXPECT_NE(output, "") << text;
+    EXPECT_EQ(output, testing::CheckOutput(blanked)) << text;
+  }
 }
 
 TEST(BlankBetweenBlocks, Table) {

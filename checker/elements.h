@@ -65,10 +65,11 @@ class ElementScope {
         return std::nullopt;
       }
       if (mark.closing && mark.closedAtOnce && open_ && !openRunsOn_) {
-        const TagMark opening = *open_;
+        // An opening tag as written ends with its name.
+        const Range opening{open_->offset, open_->nameEnd};
         open_.reset();
         lastMark_ = mark.nameEnd;
-        return ElementPlace{RangeOf(text, opening), mark.offset, true};
+        return ElementPlace{opening, mark.offset, true};
       }
     }
     return MarkAny(text, mark, findings);

@@ -61,14 +61,14 @@ int SlipOf(std::string_view name) {
 
 }  // namespace
 
-bool TagScan::NextAny(TagMark& mark, std::size_t i) {
+bool TagScan::NextAny(TagMark& mark, std::size_t i, int exact) {
   const std::string_view text = text_;
-  for (; i != std::string_view::npos; i = NextTagStart(text, i + 1)) {
+  for (; i != std::string_view::npos; i = NextTagStart(text, i + 1), exact = kNotLooked) {
     const bool closing = i + 1 < text.size() && text[i + 1] == '/';
     const std::size_t from = i + 1 + (closing ? 1 : 0);
     if (from == text.size() || !IsNameChar(text[from])) continue;
     // A tag's name in upper case is compared at once, its letters then not looked up again.
-    int tag = ExactNameAt(text, from);
+    int tag = exact != kNotLooked ? exact : ExactNameAt(text, from);
     std::size_t end =
         from + (tag >= 0 ? kTagNames[static_cast<std::size_t>(tag)].size() : std::size_t{1});
     while (end < text.size() && IsNameChar(text[end])) ++end;

@@ -110,27 +110,29 @@ inline constexpr std::array<NameWord, 27> kNameWords = [] {
   return by;
 }();
 
-// The tag whose upper-case name the text at `at` begins with; -1 for none. No tag's name
+// The tag whose upper-case name the text at `at` begins with, where the text has eight bytes
+// from there, compared at once: every "<" of a template comes here. -1 for none. No tag's name
 // begins with another's, so one at most.
-inline int ExactNameAt(std::string_view text, std::size_t at) {
-  // Eight bytes compared at once where the text has them: every "<" of a template comes here.
-  if (text.size() - at >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, text.data() + at, sizeof w);
-    const auto first = static_cast<unsigned char>(text[at]);
-    std::size_t letter = std::size_t{first} - std::size_t{'A'};
-    if (letter >= 26) return -1;
-    // COMPONENT and CONST differ in their third letter.
-    if (first == 'C' && text[at + 2] == 'N') letter = kConstWord;
-    const NameWord& n = kNameWords[letter];
-    if ((w & n.mask) != n.bytes) return -1;
-    for (std::size_t k = 8; k < n.size; ++k) {
-      if (at + k >= text.size() || text[at + k] != kTags[static_cast<std::size_t>(n.tag)].name[k]) {
-        return -1;
-      }
+inline int ExactNameAtWide(std::string_view text, std::size_t at) {
+  std::uint64_t w;
+  std::memcpy(&w, text.data() + at, sizeof w);
+  const auto first = static_cast<unsigned char>(text[at]);
+  std::size_t letter = std::size_t{first} - std::size_t{'A'};
+  if (letter >= 26) return -1;
+  // COMPONENT and CONST differ in their third letter.
+  if (first == 'C' && text[at + 2] == 'N') letter = kConstWord;
+  const NameWord& n = kNameWords[letter];
+  if ((w & n.mask) != n.bytes) return -1;
+  for (std::size_t k = 8; k < n.size; ++k) {
+    if (at + k >= text.size() || text[at + k] != kTags[static_cast<std::size_t>(n.tag)].name[k]) {
+      return -1;
     }
-    return n.tag;
   }
+  return n.tag;
+}
+// The same anywhere in the text.
+inline int ExactNameAt(std::string_view text, std::size_t at) {
+  if (text.size() - at >= 8) return ExactNameAtWide(text, at);
   const char first = text[at];
   if (first < 'A' || first > 'Z') return -1;
   int tag = kTagByLetter[static_cast<std::size_t>(first - 'A')];
@@ -181,10 +183,11 @@ class TagScan {
       from_ = text.size();
       return false;
     }
+    int tag = kNotLooked;
     if (text.size() - i >= 10) {
       const bool closing = text[i + 1] == '/';
       const std::size_t from = i + 1 + (closing ? 1 : 0);
-      const int tag = tagscan::ExactNameAt(text, from);
+      tag = tagscan::ExactNameAtWide(text, from);  // at least eight bytes from there
       if (tag >= 0) {
         const std::size_t end = from + kTags[static_cast<std::size_t>(tag)].name.size();
         if (end < text.size() && !tagscan::IsNameChar(text[end])) {
@@ -194,12 +197,14 @@ class TagScan {
         }
       }
     }
-    return NextAny(mark, i);
+    return NextAny(mark, i, tag);
   }
 
  private:
-  // From the "<" at i on, the first that may begin a mark.
-  bool NextAny(TagMark& mark, std::size_t i);
+  static constexpr int kNotLooked = -2;
+  // From the "<" at i on, the first that may begin a mark; exact, unless kNotLooked, is what
+  // ExactNameAt gives of the name after the "<" at i, looked up already.
+  bool NextAny(TagMark& mark, std::size_t i, int exact);
   std::string_view text_;
   std::size_t from_ = 0;  // where the next "<" is looked for
 };

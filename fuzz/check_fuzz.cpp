@@ -2,8 +2,9 @@
 // placed inside the template as its bytes are, and the same bytes give the same findings.
 // Then QVRCheck --fpc, on compiler lines naming units beside the template (the lines after a
 // "\n%%fpc%%\n" in the input, else messages for lines all over its unit): every line goes
-// on, as it was or with positions put inside the template, notes aside; nothing waits on the
-// FIFOs beside it, and nothing fails.
+// on, as it was or with positions put inside the template found for the unit (the fuzzer's
+// own, or one of the small ones in other places), notes aside; nothing waits on the FIFOs
+// beside it, and nothing fails.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,6 +77,8 @@ void CheckFindings(std::string_view bytes) {
 }
 
 constexpr std::string_view kLinesFollow = "\n%%fpc%%\n";
+// The template of every other file the scratch directory holds.
+constexpr std::string_view kOtherTemplate = "<p>x</p>\n";
 
 // The directory the compiler lines name files in, made once: the template and its unit are
 // written for each input. Beside them: a directory with a FIFO at the unit's path; a FIFO the
@@ -110,7 +114,11 @@ class InScratchDirectory {
             "FIFOs");
     for (const char* name : {"/fifo/fuzz.tpl", "/two.tpl", "/two.html", "/sub/other.tpl"}) {
       const int fd = ::open((d + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      Require(fd >= 0 && ::write(fd, "<p>x</p>\n", 9) == 9 && ::close(fd) == 0, "a template");
+      Require(fd >= 0 &&
+                  ::write(fd, kOtherTemplate.data(), kOtherTemplate.size()) ==
+                      static_cast<ssize_t>(kOtherTemplate.size()) &&
+                  ::close(fd) == 0,
+              "a template");
     }
     return d;
   }
@@ -220,18 +228,44 @@ bool TemplatePositionAt(std::string_view out, std::size_t& at, std::string_view 
   return true;
 }
 
-// The output line is the input line with some of its unit positions put at the template.
-bool IsMappedFrom(std::string_view out, std::string_view in, bool named, std::string_view bytes,
-                  const std::vector<std::size_t>& rawLines) {
+// The template a unit's position may be put at, with its bytes: the fuzzer's own when it is
+// named; else the one file of the unit's base name beside it, which is the fuzzer's own in the
+// scratch directory, fifo/fuzz.tpl or sub/other.tpl, each directory however the path names it.
+struct Beside {
+  std::string path;
+  std::string_view bytes;
+  const std::vector<std::size_t>* lines;
+};
+std::optional<Beside> TemplateOfUnit(const qvr::UnitPosition& p, bool named, const Beside& own) {
+  if (named) {
+    if (p.base == "fuzz") return own;
+    return std::nullopt;
+  }
+  const std::string_view directory = qvr::DirectoryPart(p.path);
+  std::error_code error;
+  const std::filesystem::path at =
+      std::filesystem::canonical(directory.empty() ? "." : std::string(directory), error);
+  if (error) return std::nullopt;
+  const std::filesystem::path here = std::filesystem::canonical(".");
+  const std::string path = std::string(directory) + std::string(p.base) + ".tpl";
+  if (at == here && p.base == "fuzz") return Beside{path, own.bytes, own.lines};
+  static const std::vector<std::size_t> otherLines = qvr::LineStarts(kOtherTemplate);
+  if ((at == here / "fifo" && p.base == "fuzz") || (at == here / "sub" && p.base == "other")) {
+    return Beside{path, kOtherTemplate, &otherLines};
+  }
+  return std::nullopt;
+}
+
+// The output line is the input line with some of its unit positions put at the templates.
+bool IsMappedFrom(std::string_view out, std::string_view in, bool named, const Beside& own) {
   std::size_t at = 0, copied = 0;
   for (const qvr::UnitPosition& p : qvr::FindUnitPositions(in)) {
     const std::string_view gap = in.substr(copied, p.begin - copied);
     if (out.substr(at, gap.size()) != gap) return false;
     at += gap.size();
     copied = p.begin;
-    const std::string path =
-        named ? std::string("fuzz.tpl") : std::string(qvr::DirectoryPart(p.path)) + "fuzz.tpl";
-    if (p.base == "fuzz" && TemplatePositionAt(out, at, path, p.hasColumn, bytes, rawLines)) {
+    const std::optional<Beside> t = TemplateOfUnit(p, named, own);
+    if (t && TemplatePositionAt(out, at, t->path, p.hasColumn, t->bytes, *t->lines)) {
       copied = p.end;
     }
   }
@@ -270,6 +304,7 @@ void CheckFpcMode(std::string_view bytes, std::string_view lines, bool named, bo
   Require(code == 0 && said.empty(), "--fpc fails on nothing beside the template");
 
   const std::vector<std::size_t> rawLines = qvr::LineStarts(bytes);
+  const Beside own{"fuzz.tpl", bytes, &rawLines};
   const std::vector<std::string_view> from = Lines(input), to = Lines(printed);
   std::size_t j = 0;
   std::set<std::string_view> notes;  // one for each unit, before the first line about it
@@ -279,7 +314,7 @@ void CheckFpcMode(std::string_view bytes, std::string_view lines, bool named, bo
       ++j;
     }
     Require(j < to.size(), "every line goes on");
-    Require(to[j] == line || IsMappedFrom(to[j], line, named, bytes, rawLines),
+    Require(to[j] == line || IsMappedFrom(to[j], line, named, own),
             "a line goes on as it was or with positions inside the template");
     ++j;
   }
