@@ -237,11 +237,7 @@ TEST(BodyLines, PlacesFromTheComponentWalkGiveWhatTheBodysOwnWalkGives) {
     ComponentIndex index;
     IndexComponent(component, Section::kUnitWhole, index);
     const std::string_view t = TrimView(WholeComponentContent(component));
-    const auto lo = static_cast<std::size_t>(t.data() - component.data());
-    BodyPlaces places;
-    for (std::size_t k = 0; k < places.size(); ++k) {
-      places[k] = index.bodyTexts.places[k].Rebase(2 * lo, 2 * (lo + t.size()));
-    }
+    const BodyPlaces places = RebasedBodyPlaces(index, t);
     const std::string lines = CheckersLines(t, nullptr);
     ASSERT_EQ(CheckersLines(t, &places), lines) << component;
     ASSERT_EQ(CheckersLines(t, &places, true), lines) << component;

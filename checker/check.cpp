@@ -155,18 +155,13 @@ std::size_t ComponentDamage(const TemplateModel& model, const ComponentView& c, 
 }
 
 // The places of kBodyTexts in the trimmed content, taken from the component's walk; null when
-// the walk did not collect them. Asked once a component: the lists are rebased in place.
+// the walk did not collect them, or they were taken already (they are rebased in place).
 const BodyPlaces* BodyPlacesOf(ComponentView& c) {
   thread_local BodyPlaces places;
   if (!c.index.bodyTextsFound || c.index.bodyTexts.places.size() != kBodyTexts.size()) {
     return nullptr;
   }
-  const std::string_view t = TrimView(c.content);
-  const auto lo = static_cast<std::size_t>(t.data() - c.text.data());
-  const std::size_t hi = lo + t.size();
-  for (std::size_t k = 0; k < places.size(); ++k) {
-    places[k] = c.index.bodyTexts.places[k].Rebase(2 * lo, 2 * hi);
-  }
+  places = RebasedBodyPlaces(c.index, TrimView(c.content));
   return &places;
 }
 

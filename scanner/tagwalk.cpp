@@ -206,12 +206,11 @@ struct WalkPlan::Patterns {
   std::vector<LoopQuery> loops;
   std::vector<std::size_t> selfClosing;  // the loops that end at "/>"
   // The characters after "<" that can begin a pattern, with 0x20 set (a letter's two cases
-  // alike), when there are at most kFilters of them (the template's walk, a METHOD element's);
-  // empty when there are more. Where "<" that begin nothing stand dense (code blocks, markup
-  // of other tags), the walk tests them in its block test rather than one by one.
-  // After "</" the same of the character after the "/", when at most two stand there (the
-  // template's closing tags): then "/" is left out of the filter, and "</" passes only when
-  // one of those follows.
+  // alike), when there are at most kFilters of them (the template's walk, a METHOD element's;
+  // filtered is false when there are more). Where "<" that begin nothing stand dense (code blocks,
+  // markup of other tags), the walk tests them in its block test rather than one by one. After "</"
+  // the same of the character after the "/", when at most two stand there (the template's closing
+  // tags): then "/" is left out of the filter, and "</" passes only when one of those follows.
   static constexpr std::size_t kFilters = 4;
   bool filtered = false;
   std::vector<char> filter, afterSlash;
@@ -397,7 +396,7 @@ class Walker {
         wanted = wanted_;
       }
     };
-    // The filter's characters, the first repeated where there are fewer.
+    // The filter's characters, the last repeated where there are fewer.
     std::array<Bytes, WalkPlan::Patterns::kFilters> after{};
     std::array<Bytes, 2> third{};
     const bool thirds = !plan_.afterSlash.empty();

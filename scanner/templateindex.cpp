@@ -171,22 +171,29 @@ void KeptIndexes::Keep(ComponentIndex& index, bool whole) {
     placelist::Put(stream_, index.content.size());
   }
   if (!places || none) return;
-  // The translation's places are in the body without its blank ends; each stands in it
-  // whole, as no text looked for goes on in a blank or a "<". A whole component's content is
-  // found from its ends (WholeComponentContent), as the implementation finds it.
+  // The translation's places are in the body without its blank ends. A whole component's
+  // content is found from its ends (WholeComponentContent), as the implementation finds it.
   const std::string_view body = TrimView(whole ? WholeComponentContent(index.text) : index.content);
-  const std::size_t lo = static_cast<std::size_t>(body.data() - index.text.data());
-  const std::size_t hi = lo + body.size();
   if (take) {
-    BodyPlaces& views = takenViews_.emplace_back();
-    for (std::size_t k = 0; k < views.size(); ++k) {
-      views[k] = index.bodyTexts.places[k].Rebase(2 * lo, 2 * hi);
-    }
+    takenViews_.push_back(RebasedBodyPlaces(index, body));
     // The lists' bytes stay where they are when they move.
     taken_.push_back(std::move(index.bodyTexts));
     return;
   }
+  const std::size_t lo = static_cast<std::size_t>(body.data() - index.text.data());
+  const std::size_t hi = lo + body.size();
   for (const PlaceList& list : index.bodyTexts.places) list.AppendRangeTo(stream_, 2 * lo, 2 * hi);
+}
+
+BodyPlaces RebasedBodyPlaces(ComponentIndex& index, std::string_view body) {
+  const auto lo = static_cast<std::size_t>(body.data() - index.text.data());
+  const std::size_t hi = lo + body.size();
+  BodyPlaces places;
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    places[k] = index.bodyTexts.places[k].Rebase(2 * lo, 2 * hi);
+  }
+  index.bodyTextsFound = false;
+  return places;
 }
 
 void KeptIndexes::Implementation(std::size_t i, std::string_view text, ComponentIndex& into) {

@@ -116,6 +116,11 @@ enum class Section { kInterface, kImplementation, kUnit, kUnitWhole };
 ComponentIndex IndexComponent(std::string_view componentText, Section section);
 // The same into index, whose lists keep their room from one component to the next.
 void IndexComponent(std::string_view componentText, Section section, ComponentIndex& index);
+// The places of kBodyTexts in body (TrimView of the content, a view into index.text), from
+// those kUnit or kUnitWhole collected in the component's text. Each stands in body whole, as
+// no text looked for goes on in a blank or a "<". The lists are rebased in place, so this is
+// asked once a walk: bodyTextsFound is false after it.
+BodyPlaces RebasedBodyPlaces(ComponentIndex& index, std::string_view body);
 
 // What the implementation reads of each component, kept from its walk for the interface so
 // that it is walked once: the places of its WEBCOMPONENT tags and METHOD elements and of its
