@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "body/codelayout.h"
@@ -256,6 +258,15 @@ class TemplateWalk {
       // A mark's checks want to know the next one.
       if (previous && TellsAlone(*previous)) MarkAlone(*previous, &m);
       AdvanceTo(m.offset);
+      if (m.tag == Tag::kVar && !m.closing && EmptyVarAt(m.offset)) {
+        if (const std::size_t last = PairEmptyVars(m.offset); last != npos) {
+          // The closing tag of the last, as the scan would have told it.
+          previous = TagMark{
+              last, last + kVarTag.closing.size() - 1, Tag::kVar, Spelling::kExact, true, true};
+          scan.ResumeAfter(last);
+          continue;
+        }
+      }
       Pair(m);
       previous = m;
     }
@@ -357,6 +368,46 @@ class TemplateWalk {
       default:
         return;
     }
+  }
+
+  // Whether an empty VAR element "<VAR></VAR>" begins at offset, far enough from the end that
+  // the scan tells both its tags written right without looking further.
+  static constexpr std::string_view kEmptyVar = "<VAR></VAR>";
+  static constexpr std::size_t kEmptyVarClose = kVarTag.marker.size() + 1;  // its "</"
+  bool EmptyVarAt(std::size_t offset) const {
+    // The scan reads eight bytes past the name's start of a closing tag: ten from its "<".
+    if (text_.size() - offset < kEmptyVarClose + 10) return false;
+    std::uint64_t head, tail, wantHead, wantTail;
+    std::memcpy(&head, text_.data() + offset, sizeof head);
+    std::memcpy(&tail, text_.data() + offset + kEmptyVar.size() - sizeof tail, sizeof tail);
+    std::memcpy(&wantHead, kEmptyVar.data(), sizeof wantHead);
+    std::memcpy(&wantTail, kEmptyVar.data() + kEmptyVar.size() - sizeof tail, sizeof wantTail);
+    return head == wantHead && tail == wantTail;
+  }
+
+  // A run of empty VAR elements in a component's own body, the first at offset, each paired
+  // and told as PairVar tells its two marks, without the scan, the walk's or the pairing's
+  // general steps: a body of them comes by the million. The "<" of the last one's closing
+  // tag; npos where the first is not in such a body, for the marks' walk to tell.
+  std::size_t PairEmptyVars(std::size_t offset) {
+    ComponentWalk* c = ClassAt();
+    if (c == nullptr || c->methods.IsOpen() || !c->ownVars.PairsAtOnce()) return npos;
+    // Neither tag may reach where the walk leaves its component or reads the next.
+    const std::size_t stop = std::min(leaveAt_, nextAt_);
+    std::size_t last = npos;
+    for (std::size_t at = offset;;) {
+      const std::size_t close = at + kEmptyVarClose;
+      if (close >= stop || c->view.methods.BodyAt(at) != MethodPlaces::kOwn ||
+          c->view.methods.BodyAt(close) != MethodPlaces::kOwn) {
+        break;
+      }
+      c->vars.Closed(model_, c->ownVars.PairWritten(at, kVarTag.name.size()), MethodPlaces::kOwn,
+                     {}, findings_);
+      last = close;
+      at = tagscan::NextTagStart(text_, at + kEmptyVar.size());
+      if (at == npos || !EmptyVarAt(at)) break;
+    }
+    return last;
   }
 
   void PairVar(ComponentWalk& c, const TagMark& m) {

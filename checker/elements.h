@@ -74,6 +74,16 @@ class ElementScope {
     }
     return MarkAny(text, mark, findings);
   }
+  // Whether an element written right would pair at once: nothing open, pending or misspelt.
+  bool PairsAtOnce() const { return !slip_ && pendingCount_ == 0 && !open_; }
+  // What Mark makes of the two marks of an element written "<NAME></NAME>" where PairsAtOnce,
+  // its "<" at open, nameSize the size of its name: a body of empty VAR elements is paired so.
+  ElementPlace PairWritten(std::size_t open, std::size_t nameSize) {
+    openRunsOn_ = false;
+    const std::size_t close = open + nameSize + 2;
+    lastMark_ = close + 2 + nameSize;
+    return {{open, open + 1 + nameSize}, close, true};
+  }
   // At the end of the scope: an element still open is never closed.
   void Finish(std::string_view text, const ScopeEnd& end, Findings& findings);
   // Whether an element was opened and no closing tag has been seen since.

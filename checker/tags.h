@@ -199,6 +199,8 @@ class TagScan {
     }
     return NextAny(mark, i, tag);
   }
+  // Goes on past the "<" at at, whose mark was told without the scan.
+  void ResumeAfter(std::size_t at) { from_ = at + 1; }
 
  private:
   static constexpr int kNotLooked = -2;

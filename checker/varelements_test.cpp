@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "testing/checking.h"
 
 namespace qvr {
@@ -39,6 +42,55 @@ TEST(IgnoredVar, Table) {
        "[ignored-var]\n"
        "page.tpl:1:40: note: the first VAR element of this body\n"},
   });
+}
+
+// Empty VAR elements that touch, as a body of a million of them is written: each later one is
+// ignored, in the component's own body and in a method's, whichever tag stops the run, and
+// however the pairing stands when the run begins.
+TEST(IgnoredVar, EmptyOnesThatTouch) {
+  const auto ignored = [](std::string_view at, std::string_view first) {
+    return "page.tpl:" + std::string(at) +
+           ": error: only the first VAR element of a body declares its variables, so this one "
+           "is cut out and declares nothing: move its declarations into the first one "
+           "[ignored-var]\npage.tpl:" +
+           std::string(first) + ": note: the first VAR element of this body\n";
+  };
+  ExpectOutputs({
+      {"<COMPONENT CLASS=\"TA\"><VAR></VAR><VAR></VAR>\n<VAR></VAR><METHOD NAME=\"M\"><VAR></VAR>"
+       "<VAR></VAR></METHOD><VAR></VAR></COMPONENT>\n",
+       ignored("1:34", "1:23") + ignored("2:1", "1:23") + ignored("2:40", "2:29") +
+           ignored("2:60", "1:23")},
+      // Up to the component's end, and on in the next.
+      {"<COMPONENT CLASS=\"TA\"><VAR></VAR><VAR></VAR></COMPONENT><COMPONENT CLASS=\"TB\">"
+       "<VAR></VAR><VAR></VAR></COMPONENT>\n",
+       ignored("1:34", "1:23") + ignored("1:90", "1:79")},
+      // Up to the template's end, outside any component.
+      {"<p></p><VAR></VAR><VAR></VAR><VAR></VAR>", ignored("1:19", "1:8") + ignored("1:30", "1:8")},
+      // After a VAR element left open, which the first of them closes.
+      {"<COMPONENT CLASS=\"TA\"><VAR><VAR></VAR><VAR></VAR></COMPONENT>\n",
+       "page.tpl:1:28: error: VAR element inside another VAR element: elements do not nest, so "
+       "the outer one ends at the first \"</VAR>\"; close the first one before opening the next "
+       "[nested-element]\n"
+       "page.tpl:1:23: note: the outer VAR element opens here\n"
+       "page.tpl:1:28: note: the outer VAR element most likely ends before this one, here\n"
+       "page.tpl:1:28: error: declaration \"<VAR>\" in the VAR element does not begin with a "
+       "name: the var section gets it as written, which does not compile [var-declaration]\n" +
+           ignored("1:39", "1:23")},
+      // After a METHOD never closed, whose report tells them.
+      {"<COMPONENT CLASS=\"TA\"><METHOD NAME=\"M\"><VAR></VAR><VAR></VAR></COMPONENT>\n",
+       "page.tpl:1:23: error: METHOD element is never closed: no \"</METHOD>\" follows "
+       "[unclosed-element]\n"
+       "page.tpl:1:62: note: the METHOD element most likely ends before its COMPONENT element "
+       "does, here\n"},
+  });
+  // Past the findings' limit they are counted, every one.
+  std::string many = "<COMPONENT CLASS=\"TA\">";
+  for (int i = 0; i < 1000; ++i) many += "<VAR></VAR>";
+  many += "</COMPONENT>\n";
+  const CheckResult counted = CheckTemplate("page.tpl", many, nullptr, 3);
+  EXPECT_EQ(counted.findings.size(), 3u);
+  EXPECT_EQ(counted.errors, 999u);
+  EXPECT_EQ(counted.warnings, 0u);
 }
 
 TEST(HtmlVar, Table) {
