@@ -170,11 +170,21 @@ const BodyPlaces* BodyPlacesOf(ComponentView& c) {
 // The checks of one class that need no marks: its names, its tags, its bodies.
 void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& unit,
                     Findings& findings) {
-  CheckComponentMembers(model, c, unit, findings);
+  // What the member checks read of the events and methods, in the order the checks below ask.
+  thread_local std::vector<SignedTag> signedTags;  // room kept from one class to the next
+  CheckComponentMembers(model, c, unit, findings, &signedTags);
+  std::size_t nextSigned = 0;
+  const auto readOf = [&](std::string_view text) -> const SignedTag* {
+    if (nextSigned == signedTags.size() || signedTags[nextSigned].text.data() != text.data() ||
+        signedTags[nextSigned].text.size() != text.size()) {
+      return nullptr;
+    }
+    return &signedTags[nextSigned++];
+  };
   if (!c.main) CheckElementTag(model, c.text, Tag::kComponent, findings);
   const std::string_view text = c.text;
   ForEachWholeEntry(text, c.index.events.spans, [&](std::string_view e) {
-    CheckSelfClosingTag(model, e, Tag::kEvent, findings);
+    CheckSelfClosingTag(model, e, Tag::kEvent, findings, readOf(e));
   });
   ForEachWholeEntry(text, c.index.subcomponents.spans, [&](std::string_view w) {
     CheckSelfClosingTag(model, w, Tag::kWebComponent, findings);
@@ -216,7 +226,7 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
   for (std::size_t i = 0; i < c.methods.Count(); ++i) {
     if (!c.methods.Whole(i)) continue;
     const std::string_view element = c.methods.Element(i);
-    CheckElementTag(model, element, Tag::kMethod, findings);
+    CheckElementTag(model, element, Tag::kMethod, findings, readOf(element));
     // A "<" typed twice before the closing tag (the body walk tells of those around it).
     if (element.size() > closing.size() && element[element.size() - closing.size() - 1] == '<') {
       LoneBracket(RangeAt(c.methods.Place(i).end - closing.size() - 1, 1), findings);

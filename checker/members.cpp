@@ -649,8 +649,29 @@ bool Declarations::Declare(Identifier identifier, Declared declared, Findings& f
   return true;
 }
 
+namespace {
+
+// The signature of an EVENT tag or a METHOD element, as ReadSignature reads it; handed on in
+// read, with the opening tag found on the way, while there is room.
+Signature ReadSigned(std::string_view text, std::string_view tagName,
+                     std::vector<SignedTag>* read) {
+  if (read == nullptr || read->size() >= kMostSignedTags) return ReadSignature(text, tagName);
+  SignedTag& tag = read->emplace_back(SignedTag{text, OpeningTag(text, tagName), {}});
+  if (tag.opening.empty()) {
+    tag.signature = ReadSignature(text, tagName);  // read from the marker on, by itself
+    return tag.signature;
+  }
+  std::array<std::string_view, kSignatureAttributes.size()> values;
+  ReadAttributes(tag.opening, kSignatureAttributes, values);
+  tag.signature = {values[0], values[1], values[2], values[3]};
+  return tag.signature;
+}
+
+}  // namespace
+
 void CheckComponentMembers(const TemplateModel& model, const ComponentView& component,
-                           Declarations& unit, Findings& findings) {
+                           Declarations& unit, Findings& findings, std::vector<SignedTag>* read) {
+  if (read != nullptr) read->clear();
   const std::string_view opening =
       component.main ? std::string_view{} : OpeningTag(component.text, kComponentTag.name);
   // Blanks around a class name stay in the unit, where Pascal passes over them.
@@ -677,7 +698,7 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
   thread_local Declarations typed;
   typed.Reset(className);
   ForEachWholeEntry(text, component.index.events.spans, [&](std::string_view tag) {
-    const Signature signature = ReadSignature(tag, kEventTag.name);
+    const Signature signature = ReadSigned(tag, kEventTag.name, read);
     CheckSignature(model, signature, findings);
     const std::string_view name = WrittenName(signature.name, false);
     if (name.empty()) return;
@@ -690,7 +711,7 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
   });
   for (std::size_t i = 0; i < component.methods.Count(); ++i) {
     if (!component.methods.Whole(i)) continue;
-    const Signature signature = ReadSignature(component.methods.Element(i), kMethodTag.name);
+    const Signature signature = ReadSigned(component.methods.Element(i), kMethodTag.name, read);
     CheckSignature(model, signature, findings);
     const std::string_view name = WrittenName(signature.name, true);
     if (name.empty()) continue;

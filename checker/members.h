@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checker/attributes.h"
 #include "checker/bodies.h"
 #include "checker/findings.h"
 #include "checker/model.h"
@@ -89,8 +90,12 @@ class Declarations {
 };
 
 // The class's members, its PROPERTIES entries and its life-cycle methods; the class name and
-// the event types go into the unit's declarations.
+// the event types go into the unit's declarations. With read, what was read of the class's
+// EVENT tags and whole METHOD elements, in that order, goes there for their own checks; at
+// most kMostSignedTags of them, so that a class of a million events holds no more.
+inline constexpr std::size_t kMostSignedTags = 4096;
 void CheckComponentMembers(const TemplateModel& model, const ComponentView& component,
-                           Declarations& unit, Findings& findings);
+                           Declarations& unit, Findings& findings,
+                           std::vector<SignedTag>* read = nullptr);
 
 }  // namespace qvr

@@ -47,7 +47,9 @@ void CheckVarDeclarations(const TemplateModel& model, std::string_view content,
   // A record or an object type holds ";" of its own, which the section cuts as it cuts any.
   bool told = false, typeOfItsOwn = false;
   ForEachWord(content, [&](std::string_view w) {
-    typeOfItsOwn = typeOfItsOwn || EqualsFolded(w, "record") || EqualsFolded(w, "object") ||
+    // Told by length first: nearly every word is a name or a type of another length.
+    if (typeOfItsOwn || (w.size() != 5 && w.size() != 6 && w.size() != 9)) return;
+    typeOfItsOwn = EqualsFolded(w, "record") || EqualsFolded(w, "object") ||
                    EqualsFolded(w, "class") || EqualsFolded(w, "interface");
   });
   if (typeOfItsOwn) return;
