@@ -572,7 +572,7 @@ bool RunsAway(const TemplateModel& model, std::string_view opening, std::string_
 }
 
 void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openingTag,
-                     Findings& findings, const Signature* signature) {
+                     Findings& findings, const TagRead* already) {
   // A bare tag ("<VAR>") of a tag that needs no attribute has nothing to tell: elements of
   // that kind come by the million.
   if (openingTag.size() == TagName(tag).size() + 2 && !NeedsAnAttribute(tag)) return;
@@ -594,13 +594,9 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
   }();
   std::array<std::string_view, kMostKnown> readBuffer;
   const std::span<std::string_view> reads(readBuffer.data(), known.size());
-  if (signature != nullptr && (tag == Tag::kEvent || tag == Tag::kMethod)) {
-    // Read by the member checks from this opening tag: the same attributes, in order.
-    static_assert(kSignatureAttributes.size() == 4);
-    reads[0] = signature->name;
-    reads[1] = signature->parameters;
-    reads[2] = signature->params;
-    reads[3] = signature->returnType;
+  if (already != nullptr && known.size() <= already->reads.size()) {
+    // Read by the member checks from this opening tag.
+    std::copy_n(already->reads.begin(), known.size(), reads.begin());
   } else if (!known.empty() && !ReadAsWritten(openingTag, attributes, known, reads)) {
     ReadAttributes(openingTag, known, reads);
   }
@@ -695,7 +691,7 @@ bool ReadAsWritten(std::string_view openingTag, const std::vector<WrittenAttribu
 }
 
 void CheckElementTag(const TemplateModel& model, std::string_view element, Tag tag,
-                     Findings& findings, const SignedTag* read) {
+                     Findings& findings, const TagRead* read) {
   if (!StartsWithTag(element, tag)) return;  // another case or a longer name: reported apart
   // A bare tag ("<VAR>") of an element that needs no attribute is whole and has nothing to
   // tell; elements of that kind come by the million.
@@ -717,11 +713,11 @@ void CheckElementTag(const TemplateModel& model, std::string_view element, Tag t
     return;
   }
   if (RunsAway(model, opening, opening.substr(opening.size() - 1), tag, findings)) return;
-  CheckAttributes(model, tag, opening, findings, read != nullptr ? &read->signature : nullptr);
+  CheckAttributes(model, tag, opening, findings, read);
 }
 
 void CheckSelfClosingTag(const TemplateModel& model, std::string_view tagText, Tag tag,
-                         Findings& findings, const SignedTag* read) {
+                         Findings& findings, const TagRead* read) {
   if (!StartsWithTag(tagText, tag)) return;
   const std::string_view opening =
       read != nullptr ? read->opening : OpeningTag(tagText, TagName(tag));
@@ -753,7 +749,7 @@ void CheckSelfClosingTag(const TemplateModel& model, std::string_view tagText, T
           return "the generator's " + std::string(v.Text(0)) + " tag ends here";
         });
   }
-  CheckAttributes(model, tag, opening, findings, read != nullptr ? &read->signature : nullptr);
+  CheckAttributes(model, tag, opening, findings, read);
 }
 
 bool WritesAttributeInUpperCase(std::string_view text, const TagMark& mark, std::size_t limit) {

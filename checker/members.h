@@ -91,11 +91,14 @@ class Declarations {
 
 // The class's members, its PROPERTIES entries and its life-cycle methods; the class name and
 // the event types go into the unit's declarations. With read, what was read of the class's
-// EVENT tags and whole METHOD elements, in that order, goes there for their own checks; at
-// most kMostSignedTags of them, so that a class of a million events holds no more.
-inline constexpr std::size_t kMostSignedTags = 4096;
+// WEBCOMPONENT and EVENT tags and whole METHOD elements goes there for their own checks, each
+// kind in order; at most kMostTagsRead of each, so that a class of a million events holds no
+// more.
+struct MemberTagsRead {
+  std::vector<TagRead> subcomponents, events, methods;
+};
+inline constexpr std::size_t kMostTagsRead = 1024;
 void CheckComponentMembers(const TemplateModel& model, const ComponentView& component,
-                           Declarations& unit, Findings& findings,
-                           std::vector<SignedTag>* read = nullptr);
+                           Declarations& unit, Findings& findings, MemberTagsRead* read = nullptr);
 
 }  // namespace qvr
