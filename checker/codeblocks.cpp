@@ -89,7 +89,9 @@ std::size_t NextTelling(std::string_view t, std::size_t from, std::size_t to) {
   using namespace lanes;
   const auto telling = [&](std::size_t at) {
     const Bytes v = Load(t.data() + at);
-    return Mask(Equal(v, '<') | Equal(v, '>') | Equal(v, '%') | Equal(v, 'E') | Equal(v, 'W'));
+    // "<" and ">" differ only in the bit of 2, which no other byte sets to make a ">".
+    static_assert(('<' | 2) == '>');
+    return Mask(Equal(v | Splat(2), '>') | Equal(v, '%') | Equal(v, 'E') | Equal(v, 'W'));
   };
   for (; from + kLanes <= to; from += kLanes) {
     if (const std::uint32_t m = telling(from); m != 0) {
