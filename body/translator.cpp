@@ -223,6 +223,17 @@ class LinePass {
   // A line that is only "<%" or "%>": it writes nothing.
   void Marker(std::string_view, LineKind kind) { kinds_.Marker(kind); }
 
+  // A line inside a code block, neither blank nor a marker: copied.
+  void CodeLine(std::string_view line) {
+    if (char* w = out_.Room(line.size() + CRLF.size())) {
+      CopyLine(w, line);
+      std::memcpy(w + line.size(), CRLF.data(), CRLF.size());
+      out_.Took(w + line.size() + CRLF.size());
+      return;
+    }
+    out_.append(line).append(CRLF);
+  }
+
   void Line(std::string_view line) {
     const LineKind kind = kinds_.Of(line);
     if (kind == LineKind::kCode) {
@@ -739,6 +750,32 @@ class BodyRuns {
     EndPending(from);
     Lines(from, to);
   }
+  // A block right after the "%>" at close: the two markers switch the state, and a code of a
+  // few characters, none a blank or a line break, is one code line.
+  void Block(std::size_t close, std::size_t open, std::size_t end) {
+    const std::size_t code = open + kCodeBlockOpen.size();
+    if (!Clear(close, end)) {
+      Wrapped(close, open, open);
+      Open(open, kCodeBlockOpen.size());
+      Code(code, end);
+      return;
+    }
+    EndPending(close);
+    pass_.Marker(t_.substr(close, kCodeBlockClose.size()), LineKind::kClose);
+    pass_.Marker(t_.substr(open, kCodeBlockOpen.size()), LineKind::kOpen);
+    const std::size_t size = end - code;
+    if (size - 1 < 8 && size != kCodeBlockOpen.size()) {
+      bool plain = true;
+      for (std::size_t p = code; p < end; ++p) {
+        plain = plain && static_cast<unsigned char>(t_[p]) > ' ';
+      }
+      if (plain) {
+        pass_.CodeLine(std::string_view(t_.data() + code, size));
+        return;
+      }
+    }
+    Lines(code, end);
+  }
   void Last(std::size_t close, std::size_t from, std::size_t to) {
     if (!Clear(close != npos ? close : from, to)) {
       stretches_.Last(close, from, to);
@@ -909,6 +946,9 @@ class VisitingPass {
   void Marker(std::string_view line, LineKind kind) {
     kinds_.Marker(kind);
     visit_(kind, std::span<const std::string_view>(&line, 1));
+  }
+  void CodeLine(std::string_view line) {
+    visit_(LineKind::kCode, std::span<const std::string_view>(&line, 1));
   }
 
  private:
