@@ -751,15 +751,11 @@ class BodyRuns {
     Lines(from, to);
   }
   // A block right after the "%>" at close: the two markers switch the state, and a code of a
-  // few characters, none a blank or a line break, is one code line.
-  void Block(std::size_t close, std::size_t open, std::size_t end) {
+  // few characters, none a blank or a line break, is one code line. Not taken (false) where a
+  // deletion is near.
+  bool Block(std::size_t close, std::size_t open, std::size_t end) {
     const std::size_t code = open + kCodeBlockOpen.size();
-    if (!Clear(close, end)) {
-      Wrapped(close, open, open);
-      Open(open, kCodeBlockOpen.size());
-      Code(code, end);
-      return;
-    }
+    if (!Clear(close, end)) return false;
     EndPending(close);
     pass_.Marker(t_.substr(close, kCodeBlockClose.size()), LineKind::kClose);
     pass_.Marker(t_.substr(open, kCodeBlockOpen.size()), LineKind::kOpen);
@@ -771,10 +767,11 @@ class BodyRuns {
       }
       if (plain) {
         pass_.CodeLine(std::string_view(t_.data() + code, size));
-        return;
+        return true;
       }
     }
     Lines(code, end);
+    return true;
   }
   void Last(std::size_t close, std::size_t from, std::size_t to) {
     if (!Clear(close != npos ? close : from, to)) {
