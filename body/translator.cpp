@@ -223,6 +223,17 @@ class LinePass {
   // A line that is only "<%" or "%>": it writes nothing.
   void Marker(std::string_view, LineKind kind) { kinds_.Marker(kind); }
 
+  // The same of at most eight characters at p, which has eight after it: stored as a word.
+  void CodeWord(const char* p, std::size_t size) {
+    if (char* w = out_.Room(sizeof(std::uint64_t) + CRLF.size())) {
+      std::memcpy(w, p, sizeof(std::uint64_t));
+      std::memcpy(w + size, CRLF.data(), CRLF.size());
+      out_.Took(w + size + CRLF.size());
+      return;
+    }
+    out_.append(std::string_view(p, size)).append(CRLF);
+  }
+
   // A line inside a code block, neither blank nor a marker: copied.
   void CodeLine(std::string_view line) {
     if (char* w = out_.Room(line.size() + CRLF.size())) {
@@ -757,17 +768,31 @@ class BodyRuns {
     const std::size_t code = open + kCodeBlockOpen.size();
     if (!Clear(close, end)) return false;
     EndPending(close);
-    pass_.Marker(t_.substr(close, kCodeBlockClose.size()), LineKind::kClose);
-    pass_.Marker(t_.substr(open, kCodeBlockOpen.size()), LineKind::kOpen);
+    pass_.Marker(std::string_view(t_.data() + close, kCodeBlockClose.size()), LineKind::kClose);
+    pass_.Marker(std::string_view(t_.data() + open, kCodeBlockOpen.size()), LineKind::kOpen);
     const std::size_t size = end - code;
     if (size - 1 < 8 && size != kCodeBlockOpen.size()) {
-      bool plain = true;
-      for (std::size_t p = code; p < end; ++p) {
-        plain = plain && static_cast<unsigned char>(t_[p]) > ' ';
-      }
-      if (plain) {
-        pass_.CodeLine(std::string_view(t_.data() + code, size));
-        return true;
+      if (std::endian::native == std::endian::little && code + 8 <= t_.size()) {
+        // The code's characters as one word, those past it set: none is a blank, a line break
+        // or a NUL when no byte is below 0x21.
+        std::uint64_t word;
+        std::memcpy(&word, t_.data() + code, sizeof word);
+        const std::uint64_t past = size == 8 ? 0 : ~std::uint64_t{0} << (8 * size);
+        constexpr std::uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
+        const std::uint64_t w = word | past;
+        if (((w - kOnes * 0x21) & ~w & kHigh) == 0) {
+          pass_.CodeWord(t_.data() + code, size);
+          return true;
+        }
+      } else {
+        bool plain = true;
+        for (std::size_t p = code; p < end; ++p) {
+          plain = plain && static_cast<unsigned char>(t_[p]) > ' ';
+        }
+        if (plain) {
+          pass_.CodeLine(std::string_view(t_.data() + code, size));
+          return true;
+        }
       }
     }
     Lines(code, end);
@@ -947,6 +972,7 @@ class VisitingPass {
   void CodeLine(std::string_view line) {
     visit_(LineKind::kCode, std::span<const std::string_view>(&line, 1));
   }
+  void CodeWord(const char* p, std::size_t size) { CodeLine(std::string_view(p, size)); }
 
  private:
   const BodyLineVisit& visit_;
