@@ -86,6 +86,25 @@ char* CopyQuoted(char* w, std::string_view piece) {
     }
   };
   if (n < kLanes) {
+    // A short piece as two words that overlap, stored as they are where neither holds an
+    // apostrophe.
+    const auto words = [&](auto word) {
+      constexpr std::size_t kWord = sizeof word;
+      decltype(word) tail;
+      std::memcpy(&word, p, kWord);
+      std::memcpy(&tail, p + n - kWord, kWord);
+      constexpr auto kOnes = static_cast<decltype(word)>(~decltype(word){0} / 0xFF);
+      const auto quotes = [&](decltype(word) x) {
+        const auto y = static_cast<decltype(word)>(x ^ (kOnes * '\''));
+        return static_cast<decltype(word)>((y - kOnes) & ~y & (kOnes << 7)) != 0;
+      };
+      if (quotes(word) || quotes(tail)) return false;
+      std::memcpy(w, &word, kWord);
+      std::memcpy(w + n - kWord, &tail, kWord);
+      w += n;
+      return true;
+    };
+    if (n >= 4 && (n >= 8 ? words(std::uint64_t{}) : words(std::uint32_t{}))) return w;
     byChar(n);
     return w;
   }

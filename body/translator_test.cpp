@@ -53,7 +53,8 @@ TEST(TranslateBody, MarkupLinesWrittenCodeLinesCopied) {
 // overlaps the one before: an apostrophe anywhere, in a line of any length around the blocks,
 // is doubled once.
 TEST(TranslateBody, ApostrophesDoubledAtEveryPlaceOfALine) {
-  for (const std::size_t size : {1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 39u, 48u, 50u}) {
+  for (const std::size_t size :
+       {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 12u, 15u, 16u, 17u, 31u, 32u, 33u, 39u, 48u, 50u}) {
     for (std::size_t at = 0; at < size; ++at) {
       std::string line(size, 'x');
       line[at] = '\'';
