@@ -242,7 +242,8 @@ class LinePass {
   // A line that is only "<%" or "%>": it writes nothing.
   void Marker(std::string_view, LineKind kind) { kinds_.Marker(kind); }
 
-  // The same of at most eight characters at p, which has eight after it: stored as a word.
+  // A line inside a code block, neither blank nor a marker, of at most eight characters at p,
+  // which has eight after it: stored as a word.
   void CodeWord(const char* p, std::size_t size) {
     if (char* w = out_.Room(sizeof(std::uint64_t) + CRLF.size())) {
       std::memcpy(w, p, sizeof(std::uint64_t));
@@ -251,17 +252,6 @@ class LinePass {
       return;
     }
     out_.append(std::string_view(p, size)).append(CRLF);
-  }
-
-  // A line inside a code block, neither blank nor a marker: copied.
-  void CodeLine(std::string_view line) {
-    if (char* w = out_.Room(line.size() + CRLF.size())) {
-      CopyLine(w, line);
-      std::memcpy(w + line.size(), CRLF.data(), CRLF.size());
-      out_.Took(w + line.size() + CRLF.size());
-      return;
-    }
-    out_.append(line).append(CRLF);
   }
 
   void Line(std::string_view line) {
@@ -809,7 +799,7 @@ class BodyRuns {
           plain = plain && static_cast<unsigned char>(t_[p]) > ' ';
         }
         if (plain) {
-          pass_.CodeLine(std::string_view(t_.data() + code, size));
+          pass_.Line(std::string_view(t_.data() + code, size));
           return true;
         }
       }
@@ -988,10 +978,10 @@ class VisitingPass {
     kinds_.Marker(kind);
     visit_(kind, std::span<const std::string_view>(&line, 1));
   }
-  void CodeLine(std::string_view line) {
+  void CodeWord(const char* p, std::size_t size) {
+    const std::string_view line(p, size);
     visit_(LineKind::kCode, std::span<const std::string_view>(&line, 1));
   }
-  void CodeWord(const char* p, std::size_t size) { CodeLine(std::string_view(p, size)); }
 
  private:
   const BodyLineVisit& visit_;
