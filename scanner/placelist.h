@@ -88,8 +88,6 @@ class PlaceList {
     size_ = 0;
     last_ = 0;
   }
-  // Room for places that take this many bytes, so that a long list is not moved as it grows.
-  void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   Iterator begin() const { return {bytes_.data(), size_}; }
@@ -258,8 +256,6 @@ class SpanList {
     size_ = 0;
     last_ = 0;
   }
-  // Room for places that take this many bytes, so that a long list is not moved as it grows.
-  void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   void swap(SpanList& other) noexcept {

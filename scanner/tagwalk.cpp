@@ -296,8 +296,6 @@ WalkPlan::~WalkPlan() = default;
 namespace {
 
 class Walker {
-  static constexpr std::size_t kReserveFrom = std::size_t{1} << 20;  // characters
-
  public:
   Walker(std::string_view text, const WalkPlan::Patterns& plan, TagWalk* walk, Collected* collected)
       : text_(text),
@@ -316,13 +314,7 @@ class Walker {
     }
     if (collected != nullptr) {
       collected->places.resize(plan.collects);
-      for (PlaceList& places : collected->places) {
-        places.clear();
-        // A large text dense in places would have its lists copied each time they double,
-        // touching twice their pages: room for a place every other character is taken up
-        // front, which costs address space, not memory, until the places fill it.
-        if (text.size() >= kReserveFrom) places.reserve(text.size() / 2);
-      }
+      for (PlaceList& places : collected->places) places.clear();
     } else {
       wanted_ &= ~plan.collectBits;
     }
