@@ -510,10 +510,9 @@ bool StartsWithTag(std::string_view text, Tag tag) {
 // "%>" inside double quotes.
 std::size_t SwallowedMarkup(std::string_view opening, Tag tag) {
   const std::size_t from = 1 + TagName(tag).size();
-  // Nearly every tag holds neither "<" nor "%" after its name: one look at each byte tells.
+  // Nearly every tag holds neither "<" nor "%" after its name: a block of bytes at a time tells.
   if (opening.size() <= 256 &&
-      std::none_of(opening.begin() + static_cast<std::ptrdiff_t>(std::min(from, opening.size())),
-                   opening.end(), [](char c) { return c == '<' || c == '%'; })) {
+      !HoldsEither(opening.substr(std::min(from, opening.size())), '<', '%')) {
     return std::string_view::npos;
   }
   std::size_t found = std::string_view::npos;
@@ -573,7 +572,7 @@ bool RunsAway(const TemplateModel& model, std::string_view opening, std::string_
 }
 
 void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openingTag,
-                     Findings& findings) {
+                     Findings& findings, const TagRead* already) {
   // A bare tag ("<VAR>") of a tag that needs no attribute has nothing to tell: elements of
   // that kind come by the million.
   if (openingTag.size() == TagName(tag).size() + 2 && !NeedsAnAttribute(tag)) return;
@@ -595,7 +594,10 @@ void CheckAttributes(const TemplateModel& model, Tag tag, std::string_view openi
   }();
   std::array<std::string_view, kMostKnown> readBuffer;
   const std::span<std::string_view> reads(readBuffer.data(), known.size());
-  if (!known.empty() && !ReadAsWritten(openingTag, attributes, known, reads)) {
+  if (already != nullptr && known.size() <= already->reads.size()) {
+    // Read by the member checks from this opening tag.
+    std::copy_n(already->reads.begin(), known.size(), reads.begin());
+  } else if (!known.empty() && !ReadAsWritten(openingTag, attributes, known, reads)) {
     ReadAttributes(openingTag, known, reads);
   }
   // The first of each known attribute: at most one each, so no room is allocated for them.
@@ -689,12 +691,13 @@ bool ReadAsWritten(std::string_view openingTag, const std::vector<WrittenAttribu
 }
 
 void CheckElementTag(const TemplateModel& model, std::string_view element, Tag tag,
-                     Findings& findings) {
+                     Findings& findings, const TagRead* read) {
   if (!StartsWithTag(element, tag)) return;  // another case or a longer name: reported apart
   // A bare tag ("<VAR>") of an element that needs no attribute is whole and has nothing to
   // tell; elements of that kind come by the million.
   if (element[1 + TagName(tag).size()] == '>' && !NeedsAnAttribute(tag)) return;
-  const std::string_view opening = OpeningTag(element, TagName(tag));
+  const std::string_view opening =
+      read != nullptr ? read->opening : OpeningTag(element, TagName(tag));
   if (opening.empty()) {
     const std::string_view written = element.substr(0, element.find('>') + 1);
     if (RunsOn(model, written, tag, findings)) return;
@@ -710,13 +713,14 @@ void CheckElementTag(const TemplateModel& model, std::string_view element, Tag t
     return;
   }
   if (RunsAway(model, opening, opening.substr(opening.size() - 1), tag, findings)) return;
-  CheckAttributes(model, tag, opening, findings);
+  CheckAttributes(model, tag, opening, findings, read);
 }
 
 void CheckSelfClosingTag(const TemplateModel& model, std::string_view tagText, Tag tag,
-                         Findings& findings) {
+                         Findings& findings, const TagRead* read) {
   if (!StartsWithTag(tagText, tag)) return;
-  const std::string_view opening = OpeningTag(tagText, TagName(tag));
+  const std::string_view opening =
+      read != nullptr ? read->opening : OpeningTag(tagText, TagName(tag));
   if (opening.empty()) {
     if (RunsOn(model, tagText, tag, findings)) return;
     findings.Error(Check::kUnterminatedTag,
@@ -745,7 +749,7 @@ void CheckSelfClosingTag(const TemplateModel& model, std::string_view tagText, T
           return "the generator's " + std::string(v.Text(0)) + " tag ends here";
         });
   }
-  CheckAttributes(model, tag, opening, findings);
+  CheckAttributes(model, tag, opening, findings, read);
 }
 
 bool WritesAttributeInUpperCase(std::string_view text, const TagMark& mark, std::size_t limit) {

@@ -3,6 +3,7 @@
 // it ignores, ones the unit needs.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -44,10 +45,19 @@ bool ReadAsWritten(std::string_view openingTag, const std::vector<WrittenAttribu
 // Checks the opening tag of an element the generator lists (a view into the model's texts,
 // from its "<" on), or of a self-closing tag from its marker to the first "/>": whether its
 // quotes pair up and it ends where the generator ends it, and its attributes.
+// A WEBCOMPONENT or EVENT tag or a METHOD element as the member checks read it, handed on so
+// that its own checks do not read it again: the text the checks are given, its opening tag
+// (OpeningTag) and, where that is not empty, what the generator reads of each of the tag's
+// known attributes, in their order.
+struct TagRead {
+  std::string_view text;
+  std::string_view opening;
+  std::array<std::string_view, 4> reads;
+};
 void CheckElementTag(const TemplateModel& model, std::string_view element, Tag tag,
-                     Findings& findings);
+                     Findings& findings, const TagRead* read = nullptr);
 void CheckSelfClosingTag(const TemplateModel& model, std::string_view tagText, Tag tag,
-                         Findings& findings);
+                         Findings& findings, const TagRead* read = nullptr);
 
 // Where an opening tag as the generator reads it (from its "<" through its ">") takes in the
 // markup after it, its own ">" missing: a "<" that begins a tag, a code block or a comment

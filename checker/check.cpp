@@ -170,14 +170,29 @@ const BodyPlaces* BodyPlacesOf(ComponentView& c) {
 // The checks of one class that need no marks: its names, its tags, its bodies.
 void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& unit,
                     Findings& findings) {
-  CheckComponentMembers(model, c, unit, findings);
+  // What the member checks read of the tags, in the order the checks below ask for them.
+  thread_local MemberTagsRead tagsRead;  // room kept from one class to the next
+  CheckComponentMembers(model, c, unit, findings, &tagsRead);
+  struct Next {
+    const std::vector<TagRead>& list;
+    std::size_t at = 0;
+    const TagRead* Of(std::string_view text) {
+      if (at == list.size() || list[at].text.data() != text.data() ||
+          list[at].text.size() != text.size()) {
+        return nullptr;
+      }
+      return &list[at++];
+    }
+  };
+  Next subcomponentRead{tagsRead.subcomponents}, eventRead{tagsRead.events},
+      methodRead{tagsRead.methods};
   if (!c.main) CheckElementTag(model, c.text, Tag::kComponent, findings);
   const std::string_view text = c.text;
   ForEachWholeEntry(text, c.index.events.spans, [&](std::string_view e) {
-    CheckSelfClosingTag(model, e, Tag::kEvent, findings);
+    CheckSelfClosingTag(model, e, Tag::kEvent, findings, eventRead.Of(e));
   });
   ForEachWholeEntry(text, c.index.subcomponents.spans, [&](std::string_view w) {
-    CheckSelfClosingTag(model, w, Tag::kWebComponent, findings);
+    CheckSelfClosingTag(model, w, Tag::kWebComponent, findings, subcomponentRead.Of(w));
   });
   // The sub-components run in a body: the tags of the list that lie in it, as spans of it.
   std::vector<Span> runs;
@@ -216,7 +231,7 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
   for (std::size_t i = 0; i < c.methods.Count(); ++i) {
     if (!c.methods.Whole(i)) continue;
     const std::string_view element = c.methods.Element(i);
-    CheckElementTag(model, element, Tag::kMethod, findings);
+    CheckElementTag(model, element, Tag::kMethod, findings, methodRead.Of(element));
     // A "<" typed twice before the closing tag (the body walk tells of those around it).
     if (element.size() > closing.size() && element[element.size() - closing.size() - 1] == '<') {
       LoneBracket(RangeAt(c.methods.Place(i).end - closing.size() - 1, 1), findings);

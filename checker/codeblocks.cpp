@@ -89,7 +89,9 @@ std::size_t NextTelling(std::string_view t, std::size_t from, std::size_t to) {
   using namespace lanes;
   const auto telling = [&](std::size_t at) {
     const Bytes v = Load(t.data() + at);
-    return Mask(Equal(v, '<') | Equal(v, '>') | Equal(v, '%') | Equal(v, 'E') | Equal(v, 'W'));
+    // "<" and ">" differ only in the bit of 2, which no other byte sets to make a ">".
+    static_assert(('<' | 2) == '>');
+    return Mask(Equal(v | Splat(2), '>') | Equal(v, '%') | Equal(v, 'E') | Equal(v, 'W'));
   };
   for (; from + kLanes <= to; from += kLanes) {
     if (const std::uint32_t m = telling(from); m != 0) {
@@ -250,8 +252,9 @@ class BodyLinesCheck {
       }
       blankBetween_ = kNone;
       afterClose_ = false;
-      if (const std::string_view text = TrimView(piece); markupSince_ == kNone && !text.empty()) {
-        markupSince_ = Offset(text);
+      if (markupSince_ == kNone) {
+        if (const std::string_view text = TrimView(piece); !text.empty())
+          markupSince_ = Offset(text);
       }
       MarkupRun(Offset(piece), Offset(piece) + piece.size());
       MarkupText(Offset(piece), Offset(piece) + piece.size());
@@ -1057,7 +1060,10 @@ class BodyLinesCheck {
   void NewMarkupLine(std::size_t at, std::size_t end) {
     const std::size_t from = lastMarkup_ == kNone ? at : lastMarkup_;
     lastMarkup_ = end;
-    if (from >= at || t_.substr(from, at - from).find_first_of("\r\n") == std::string_view::npos) {
+    // The stretch between is mostly short (a line break, or nothing where the layout cut):
+    // looked at in place.
+    if (std::none_of(t_.data() + std::min(from, at), t_.data() + at,
+                     [](char c) { return c == '\r' || c == '\n'; })) {
       return;
     }
     if (lineComment_ != kNone && inScript_) pendingScriptComment_ = lineComment_;

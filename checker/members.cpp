@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "body/methods.h"
@@ -649,8 +650,42 @@ bool Declarations::Declare(Identifier identifier, Declared declared, Findings& f
   return true;
 }
 
+namespace {
+
+// What the generator reads of a tag's known attributes (names), as ReadAttributesOfTag reads
+// them, kept in read (while there is room) with the opening tag found on the way. False where
+// the tag has no opening tag: the caller then reads it by itself, and its checks are told so.
+bool ReadKept(std::string_view text, std::string_view tagName,
+              std::span<const std::string_view> names, std::vector<TagRead>* read,
+              std::array<std::string_view, 4>& values) {
+  const std::string_view opening = OpeningTag(text, tagName);
+  if (opening.empty()) {
+    if (read != nullptr && read->size() < kMostTagsRead) read->push_back({text, opening, {}});
+    return false;
+  }
+  ReadAttributes(opening, names, std::span(values).first(names.size()));
+  if (read != nullptr && read->size() < kMostTagsRead) read->push_back({text, opening, values});
+  return true;
+}
+
+// The signature of an EVENT tag or a METHOD element, as ReadSignature reads it.
+Signature ReadSigned(std::string_view text, std::string_view tagName, std::vector<TagRead>* read) {
+  std::array<std::string_view, 4> values;
+  if (!ReadKept(text, tagName, kSignatureAttributes, read, values)) {
+    return ReadSignature(text, tagName);  // read from the marker on, by itself
+  }
+  return {values[0], values[1], values[2], values[3]};
+}
+
+}  // namespace
+
 void CheckComponentMembers(const TemplateModel& model, const ComponentView& component,
-                           Declarations& unit, Findings& findings) {
+                           Declarations& unit, Findings& findings, MemberTagsRead* read) {
+  if (read != nullptr) {
+    read->subcomponents.clear();
+    read->events.clear();
+    read->methods.clear();
+  }
   const std::string_view opening =
       component.main ? std::string_view{} : OpeningTag(component.text, kComponentTag.name);
   // Blanks around a class name stay in the unit, where Pascal passes over them.
@@ -668,7 +703,13 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
     CheckProperties(model, AttributeView(opening, kPropertiesAttribute), members, findings);
   const std::string_view text = component.text;
   ForEachWholeEntry(text, component.index.subcomponents.spans, [&](std::string_view tag) {
-    const std::string_view name = DeclaredName(tag, kWebComponentTag.name);
+    // The NAME as ReadSignature reads it: each attribute is read apart from the others.
+    static_assert(kWebComponentAttributes[0] == kNameAttribute);
+    std::array<std::string_view, 4> values;
+    const std::string_view name = ReadKept(tag, kWebComponentTag.name, kWebComponentAttributes,
+                                           read != nullptr ? &read->subcomponents : nullptr, values)
+                                      ? WrittenName(values[0], false)
+                                      : DeclaredName(tag, kWebComponentTag.name);
     if (name.empty()) return;
     DeclareWithField(members, name, Kind::kSubcomponent, Kind::kSubcomponentField,
                      model.OffsetOf(name), findings);
@@ -677,7 +718,8 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
   thread_local Declarations typed;
   typed.Reset(className);
   ForEachWholeEntry(text, component.index.events.spans, [&](std::string_view tag) {
-    const Signature signature = ReadSignature(tag, kEventTag.name);
+    const Signature signature =
+        ReadSigned(tag, kEventTag.name, read != nullptr ? &read->events : nullptr);
     CheckSignature(model, signature, findings);
     const std::string_view name = WrittenName(signature.name, false);
     if (name.empty()) return;
@@ -690,7 +732,8 @@ void CheckComponentMembers(const TemplateModel& model, const ComponentView& comp
   });
   for (std::size_t i = 0; i < component.methods.Count(); ++i) {
     if (!component.methods.Whole(i)) continue;
-    const Signature signature = ReadSignature(component.methods.Element(i), kMethodTag.name);
+    const Signature signature = ReadSigned(component.methods.Element(i), kMethodTag.name,
+                                           read != nullptr ? &read->methods : nullptr);
     CheckSignature(model, signature, findings);
     const std::string_view name = WrittenName(signature.name, true);
     if (name.empty()) continue;

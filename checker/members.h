@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checker/attributes.h"
 #include "checker/bodies.h"
 #include "checker/findings.h"
 #include "checker/model.h"
@@ -89,8 +90,15 @@ class Declarations {
 };
 
 // The class's members, its PROPERTIES entries and its life-cycle methods; the class name and
-// the event types go into the unit's declarations.
+// the event types go into the unit's declarations. With read, what was read of the class's
+// WEBCOMPONENT and EVENT tags and whole METHOD elements goes there for their own checks, each
+// kind in order; at most kMostTagsRead of each, so that a class of a million events holds no
+// more.
+struct MemberTagsRead {
+  std::vector<TagRead> subcomponents, events, methods;
+};
+inline constexpr std::size_t kMostTagsRead = 1024;
 void CheckComponentMembers(const TemplateModel& model, const ComponentView& component,
-                           Declarations& unit, Findings& findings);
+                           Declarations& unit, Findings& findings, MemberTagsRead* read = nullptr);
 
 }  // namespace qvr

@@ -2,12 +2,89 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
+#include "checker/bodies.h"
+#include "scanner/tagscanner.h"
+#include "scanner/vocabulary.h"
+#include "sections/signature.h"
 #include "testing/checking.h"
 
 namespace qvr {
 namespace {
 
 using testing::ExpectOutputs;
+
+// The same view of the text, not only the same characters: the checks compare places.
+void ExpectSameView(std::string_view got, std::string_view want, const std::string& what) {
+  EXPECT_EQ(got.data(), want.data()) << what;
+  EXPECT_EQ(got.size(), want.size()) << what;
+}
+
+// What the member checks hand on of each tag is what the generator's own reading gives: the
+// opening tag, the signature ReadSignature reads, a sub-component's known attributes.
+TEST(MemberTagsRead, AreWhatTheGeneratorReads) {
+  for (const std::string tags : {
+           "<EVENT NAME=\"OnBuy\" PARAMETERS=\"S: TObject\" RETURN=\"Boolean\"/>"
+           "<WEBCOMPONENT NAME=\"Cart\" CLASS=\"TCart\" FILE=\"cart\"/>"
+           "<METHOD NAME=\"Show\" PARAMS=\"a: Integer\">x</METHOD>",
+           // In other cases, doubled, glued, read from inside another value, no quotes.
+           "<EVENT name=\"a\" NAME=\"b\"PARAMETERS=\"x: y\"/><WEBCOMPONENT CLASS=\"NAME=T\"/>"
+           "<METHOD NAME=Show RETURN = \"r\">x</METHOD>",
+           // Quotes that do not pair up: no opening tag, read from the marker on.
+           "<EVENT NAME=\"a PARAMETERS=\"b\"/><WEBCOMPONENT NAME=\"c CLASS=\"T\"/>"
+           "<METHOD NAME=\"m>x</METHOD>",
+       }) {
+    const TemplateModel model("page.tpl", "<COMPONENT CLASS=\"TA\">" + tags + "</COMPONENT>\n");
+    ComponentView c;
+    const Span span = model.PlaceAt(0).span;
+    ReadComponent(model, model.Text().substr(span.begin, span.end - span.begin), false, c);
+    Declarations unit;
+    Findings findings;
+    MemberTagsRead read;
+    CheckComponentMembers(model, c, unit, findings, &read);
+    const auto expectRead = [&](const std::vector<TagRead>& list, std::size_t& k,
+                                std::string_view text, std::string_view name,
+                                std::span<const std::string_view> known) {
+      ASSERT_LT(k, list.size()) << tags;
+      const TagRead& r = list[k++];
+      ExpectSameView(r.text, text, tags);
+      ExpectSameView(r.opening, OpeningTag(text, name), tags);
+      if (r.opening.empty()) return;  // its checks read nothing more
+      std::array<std::string_view, 4> values;
+      ReadAttributes(OpeningTag(text, name), known, std::span(values).first(known.size()));
+      for (std::size_t j = 0; j < known.size(); ++j) {
+        ExpectSameView(r.reads[j], values[j], tags + " " + std::string(known[j]));
+      }
+      const Signature signature = ReadSignature(text, name);
+      ExpectSameView(r.reads[0], signature.name, tags);
+      if (name != kWebComponentTag.name) {
+        ExpectSameView(r.reads[1], signature.parameters, tags);
+        ExpectSameView(r.reads[2], signature.params, tags);
+        ExpectSameView(r.reads[3], signature.returnType, tags);
+      }
+    };
+    std::size_t events = 0, subcomponents = 0, methods = 0;
+    ForEachWholeEntry(c.text, c.index.events.spans, [&](std::string_view tag) {
+      expectRead(read.events, events, tag, kEventTag.name, kSignatureAttributes);
+    });
+    ForEachWholeEntry(c.text, c.index.subcomponents.spans, [&](std::string_view tag) {
+      expectRead(read.subcomponents, subcomponents, tag, kWebComponentTag.name,
+                 kWebComponentAttributes);
+    });
+    for (std::size_t i = 0; i < c.methods.Count(); ++i) {
+      if (c.methods.Whole(i)) {
+        expectRead(read.methods, methods, c.methods.Element(i), kMethodTag.name,
+                   kSignatureAttributes);
+      }
+    }
+    EXPECT_EQ(events, read.events.size()) << tags;
+    EXPECT_EQ(subcomponents, read.subcomponents.size()) << tags;
+    EXPECT_EQ(methods, read.methods.size()) << tags;
+    EXPECT_GT(events + subcomponents + methods, 0u) << tags;
+  }
+}
 
 TEST(DuplicateName, Table) {
   ExpectOutputs({

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "scanner/lanes.h"
 #include "scanner/strings.h"
 
 namespace qvr {
@@ -105,10 +106,27 @@ std::size_t SkipCommentOrString(std::string_view s, std::size_t i) {
 
 }  // namespace
 
+bool HoldsEither(std::string_view text, char a, char b) {
+  using namespace lanes;
+  const auto hits = [&](const char* at) {
+    const Bytes v = Load(at);
+    return Mask(Equal(v, a) | Equal(v, b));
+  };
+  if (text.size() < kLanes) {
+    return std::any_of(text.begin(), text.end(), [&](char c) { return c == a || c == b; });
+  }
+  std::size_t i = 0;
+  for (; i + kLanes <= text.size(); i += kLanes) {
+    if (hits(text.data() + i) != 0) return true;
+  }
+  // The bytes left, in the block that ends the text.
+  const std::size_t last = text.size() - kLanes;
+  return i < text.size() && (hits(text.data() + last) >> (i - last)) != 0;
+}
+
 std::size_t MarkupInCode(std::string_view s) {
   // Most code stretches are short and hold neither: one look at each byte tells.
-  if (s.size() <= 64 &&
-      std::none_of(s.begin(), s.end(), [](char c) { return c == '"' || c == '<'; })) {
+  if (s.size() <= 64 && !HoldsEither(s, '"', '<')) {
     return std::string_view::npos;
   }
   // An attribute's double quote, which Pascal has nowhere outside strings and comments.

@@ -75,6 +75,9 @@ class CodeLines {
 std::size_t MarkupInCode(std::string_view stretch);
 // The same for a tag, a closing tag or a comment only.
 std::size_t MarkupTagInCode(std::string_view stretch);
+// Whether text holds a or b, looked at sixteen bytes at a time: tags and code stretches are
+// asked by the thousand, and nearly all hold neither.
+bool HoldsEither(std::string_view text, char a, char b);
 
 // The words of a stretch of code, in order: each(word) for every identifier or reserved word.
 template <typename Each>

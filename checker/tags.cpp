@@ -41,6 +41,21 @@ bool CanBeTagName(char c) {
   }
 }
 
+// Whether a name of this size beginning with the letter c, in any case, can be one of the tag
+// names: the sizes of the names that begin with each letter, as bits. Markup's own "<td>",
+// "<title>" and "<table>" begin with a tag's letter, but at another size.
+constexpr std::array<std::uint32_t, 26> kTagSizesByLetter = [] {
+  std::array<std::uint32_t, 26> sizes{};
+  for (const TagWords& t : kTags) {
+    sizes[static_cast<std::size_t>(t.name[0] - 'A')] |= std::uint32_t{1} << t.name.size();
+  }
+  return sizes;
+}();
+bool CanBeTagName(char c, std::size_t size) {
+  const auto letter = static_cast<unsigned char>(UpperChar(c) - 'A');
+  return letter < 26 && size < 32 && ((kTagSizesByLetter[letter] >> size) & 1) != 0;
+}
+
 int FoldedName(std::string_view name) {
   if (!CanBeTagName(name[0])) return -1;
   for (std::size_t t = 0; t < kTags.size(); ++t) {
@@ -79,7 +94,8 @@ bool TagScan::NextAny(TagMark& mark, std::size_t i, int exact) {
       if (kTagNames[static_cast<std::size_t>(tag)].size() < name.size()) {
         spelling = Spelling::kRunsOn;
       }
-    } else if (text[from] >= 'a' && !CanBeTagName(text[from]) && !HasUpperLetter(name)) {
+    } else if (text[from] >= 'a' && !CanBeTagName(text[from], name.size()) &&
+               !HasUpperLetter(name)) {
       // Markup in lower case, as the web writes it, is a tag's name in another case or nothing.
       continue;
     } else if ((tag = FoldedName(name)) >= 0) {

@@ -46,10 +46,15 @@ void CheckVarDeclarations(const TemplateModel& model, std::string_view content,
                           Findings& findings) {
   // A record or an object type holds ";" of its own, which the section cuts as it cuts any.
   bool told = false, typeOfItsOwn = false;
-  ForEachWord(content, [&](std::string_view w) {
-    typeOfItsOwn = typeOfItsOwn || EqualsFolded(w, "record") || EqualsFolded(w, "object") ||
-                   EqualsFolded(w, "class") || EqualsFolded(w, "interface");
-  });
+  // Each of the four words holds a "c": content without one declares no such type.
+  if (content.find('c') != std::string_view::npos || content.find('C') != std::string_view::npos) {
+    ForEachWord(content, [&](std::string_view w) {
+      // Told by length first: nearly every word is a name or a type of another length.
+      if (typeOfItsOwn || (w.size() != 5 && w.size() != 6 && w.size() != 9)) return;
+      typeOfItsOwn = EqualsFolded(w, "record") || EqualsFolded(w, "object") ||
+                     EqualsFolded(w, "class") || EqualsFolded(w, "interface");
+    });
+  }
   if (typeOfItsOwn) return;
   bool firstDeclaration = true;
   ForEachDeclaration(TrimView(content), [&](std::string_view, std::string_view written) {

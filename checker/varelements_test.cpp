@@ -156,7 +156,8 @@ TEST(VarDeclaration, Table) {
        "  s: string = 'a:b';\n"
        "  // alone\n"
        "</VAR></COMPONENT>\n"
-       "<COMPONENT CLASS=\"TB\"><VAR>r: record x, y: Integer; end</VAR></COMPONENT>\n",
+       "<COMPONENT CLASS=\"TB\"><VAR>r: record x, y: Integer; end</VAR></COMPONENT>\n"
+       "<COMPONENT CLASS=\"TC\"><VAR>r: RECORD x, y: Integer; END</VAR></COMPONENT>\n",
        ""},
   });
 }
