@@ -405,6 +405,72 @@ EntryList ListEntries(std::string_view text, std::string_view name, TagForm form
   return out;
 }
 
+void EntrySpans::NewBlock() {
+  blocks_.emplace_back();
+  // Past the first block each is made at its size; the first grows as it fills.
+  if (blocks_.size() > 1) blocks_.back().words.reserve(kBlock);
+}
+
+void EntrySpans::Lengthen(Block& b) {
+  std::vector<std::uint32_t> words;
+  words.reserve(blocks_.size() > 1 ? 2 * kBlock : 2 * b.words.size() + 2);
+  for (const std::uint32_t w : b.words) {
+    const std::size_t begin = b.base + (w >> 16);
+    words.push_back(static_cast<std::uint32_t>(begin));
+    words.push_back(static_cast<std::uint32_t>(begin + (w & 0xFFFF)));
+  }
+  b.words.swap(words);
+  b.longForm = true;
+}
+
+void EntrySpans::PushWide(Span s) {
+  if (!wide_) {
+    wideSpans_.reserve(size_ + 1);
+    for (std::size_t i = 0; i < size_; ++i) wideSpans_.push_back((*this)[i]);
+    blocks_.clear();
+    wide_ = true;
+  }
+  wideSpans_.push_back(s);
+  ++size_;
+}
+
+void EntrySpans::Truncate(std::size_t n) {
+  if (n >= size_) return;
+  size_ = n;
+  if (wide_) {
+    wideSpans_.resize(n);
+    return;
+  }
+  blocks_.resize((n + kBlock - 1) >> kBlockBits);
+  if (blocks_.empty()) return;
+  Block& last = blocks_.back();
+  const std::size_t count = n - ((blocks_.size() - 1) << kBlockBits);
+  last.words.resize(last.longForm ? 2 * count : count);
+}
+
+void EntrySpans::clear() {
+  if (blocks_.size() > 1) blocks_.resize(1);
+  if (!blocks_.empty()) blocks_.front().words.clear();
+  wideSpans_.clear();
+  wide_ = false;
+  size_ = 0;
+}
+
+void EntrySpans::swap(EntrySpans& other) noexcept {
+  blocks_.swap(other.blocks_);
+  wideSpans_.swap(other.wideSpans_);
+  std::swap(size_, other.size_);
+  std::swap(wide_, other.wide_);
+}
+
+bool EntrySpans::operator==(const EntrySpans& other) const {
+  if (size_ != other.size_) return false;
+  for (std::size_t i = 0; i < size_; ++i) {
+    if ((*this)[i] != other[i]) return false;
+  }
+  return true;
+}
+
 std::string_view EntryList::Text(std::string_view text, std::size_t i) const {
   const Span s = spans[i];
   if (i == 0 || s.begin >= spans[i - 1].end) return text.substr(s.begin, s.end - s.begin);

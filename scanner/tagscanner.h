@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,10 +58,124 @@ struct Span {
   bool operator==(const Span&) const = default;
 };
 
+// The spans of a list's entries, read as a vector of Span. A list can hold an entry for every
+// eight bytes of a template, so they are kept small, in blocks of 2048 that are never moved:
+// growing the list touches no more memory than it keeps, where a vector that doubles touches
+// the old room and the new at once. A block whose entries begin within 64 KB of its first and
+// are shorter than 64 KB (dense tags, the lists that grow large) keeps 4 bytes an entry; any
+// other, 8 (32-bit offsets). A span past 4 GB turns the whole list to 16-byte ones. The first
+// block grows as it fills, so a short list is small.
+class EntrySpans {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Span;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = Span;
+
+    Iterator() = default;
+    Iterator(const EntrySpans* list, std::size_t i) : list_(list), i_(i) {}
+    Span operator*() const { return (*list_)[i_]; }
+    Iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++i_;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return i_ == other.i_; }
+    std::size_t Index() const { return i_; }
+
+   private:
+    const EntrySpans* list_ = nullptr;
+    std::size_t i_ = 0;
+  };
+  using iterator = Iterator;
+  using const_iterator = Iterator;
+  using value_type = Span;
+
+  EntrySpans() = default;
+  EntrySpans(std::initializer_list<Span> spans) {
+    for (const Span s : spans) push_back(s);
+  }
+  template <typename It>
+  void assign(It first, It last) {
+    clear();
+    for (; first != last; ++first) push_back(*first);
+  }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Span operator[](std::size_t i) const {
+    if (wide_) return wideSpans_[i];
+    const Block& b = blocks_[i >> kBlockBits];
+    const std::size_t k = i & kBlockMask;
+    if (b.longForm) return {b.words[2 * k], b.words[2 * k + 1]};
+    const std::uint32_t w = b.words[k];
+    const std::size_t begin = b.base + (w >> 16);
+    return {begin, begin + (w & 0xFFFF)};
+  }
+  Span front() const { return (*this)[0]; }
+  Span back() const { return (*this)[size_ - 1]; }
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, size_}; }
+
+  void push_back(Span s) {
+    if (wide_ || s.end > kNarrowMax) return PushWide(s);
+    if (blocks_.empty() || blocks_.back().Count() == kBlock) NewBlock();
+    Block& b = blocks_.back();
+    if (b.words.empty()) {
+      b.base = s.begin;
+      b.longForm = false;
+    }
+    if (!b.longForm) {
+      if (s.begin >= b.base && s.begin - b.base <= 0xFFFF && s.end - s.begin <= 0xFFFF) {
+        b.words.push_back(static_cast<std::uint32_t>((s.begin - b.base) << 16 | (s.end - s.begin)));
+        ++size_;
+        return;
+      }
+      Lengthen(b);
+    }
+    b.words.push_back(static_cast<std::uint32_t>(s.begin));
+    b.words.push_back(static_cast<std::uint32_t>(s.end));
+    ++size_;
+  }
+  // Keeps the first n spans.
+  void Truncate(std::size_t n);
+  // The first block's room is kept for the next list.
+  void clear();
+  void swap(EntrySpans& other) noexcept;
+  bool operator==(const EntrySpans& other) const;
+
+ private:
+  struct Block {
+    std::size_t base = 0;              // where its first entry begins
+    std::vector<std::uint32_t> words;  // an entry's begin - base and size; or its begin and end
+    bool longForm = false;
+    std::size_t Count() const { return longForm ? words.size() / 2 : words.size(); }
+  };
+  static constexpr unsigned kBlockBits = 11;
+  static constexpr std::size_t kBlock = std::size_t{1} << kBlockBits;
+  static constexpr std::size_t kBlockMask = kBlock - 1;
+  static constexpr std::size_t kNarrowMax = UINT32_MAX;
+  void NewBlock();
+  void Lengthen(Block& b);
+  void PushWide(Span s);
+
+  std::vector<Block> blocks_;
+  std::vector<Span> wideSpans_;  // all of them, once one is too wide for 32 bits
+  std::size_t size_ = 0;
+  bool wide_ = false;
+};
+
 // The entries of one list loop over a text: where each lies, and the texts of those the loop
 // joined, which the text does not hold in one piece (rare: damaged templates).
 struct EntryList {
-  std::vector<Span> spans;
+  EntrySpans spans;
   std::vector<std::pair<std::size_t, std::string>> joined;  // entry index, its text
 
   std::size_t size() const { return spans.size(); }
