@@ -405,6 +405,60 @@ EntryList ListEntries(std::string_view text, std::string_view name, TagForm form
   return out;
 }
 
+EntrySpans::EntrySpans(const EntrySpans& other)
+    : blocks_(other.blocks_), wideSpans_(other.wideSpans_), size_(other.size_), wide_(other.wide_) {
+  Refresh();
+}
+
+EntrySpans& EntrySpans::operator=(const EntrySpans& other) {
+  if (this != &other) {
+    blocks_ = other.blocks_;
+    wideSpans_ = other.wideSpans_;
+    size_ = other.size_;
+    wide_ = other.wide_;
+    Refresh();
+  }
+  return *this;
+}
+
+void EntrySpans::Refresh() {
+  if (wide_ || blocks_.empty() || blocks_.back().longForm) {
+    last_ = nullptr;
+    left_ = 0;
+    return;
+  }
+  Block& b = blocks_.back();
+  last_ = &b.words;
+  base_ = b.base;
+  left_ = kBlock - b.words.size();
+}
+
+void EntrySpans::PushSlow(Span s) {
+  if (wide_ || s.end > kNarrowMax) {
+    PushWide(s);
+    return;
+  }
+  if (blocks_.empty() || blocks_.back().Count() == kBlock) NewBlock();
+  Block& b = blocks_.back();
+  if (b.words.empty()) {
+    b.base = s.begin;
+    b.longForm = false;
+  }
+  if (!b.longForm) {
+    if (s.begin >= b.base && s.begin - b.base <= 0xFFFF && s.end - s.begin <= 0xFFFF) {
+      b.words.push_back(static_cast<std::uint32_t>((s.begin - b.base) << 16 | (s.end - s.begin)));
+      ++size_;
+      Refresh();
+      return;
+    }
+    Lengthen(b);
+  }
+  b.words.push_back(static_cast<std::uint32_t>(s.begin));
+  b.words.push_back(static_cast<std::uint32_t>(s.end));
+  ++size_;
+  Refresh();
+}
+
 void EntrySpans::NewBlock() {
   blocks_.emplace_back();
   // Past the first block each is made at its size; the first grows as it fills.
@@ -429,6 +483,7 @@ void EntrySpans::PushWide(Span s) {
     for (std::size_t i = 0; i < size_; ++i) wideSpans_.push_back((*this)[i]);
     blocks_.clear();
     wide_ = true;
+    Refresh();
   }
   wideSpans_.push_back(s);
   ++size_;
@@ -442,25 +497,21 @@ void EntrySpans::Truncate(std::size_t n) {
     return;
   }
   blocks_.resize((n + kBlock - 1) >> kBlockBits);
-  if (blocks_.empty()) return;
-  Block& last = blocks_.back();
-  const std::size_t count = n - ((blocks_.size() - 1) << kBlockBits);
-  last.words.resize(last.longForm ? 2 * count : count);
+  if (!blocks_.empty()) {
+    Block& last = blocks_.back();
+    const std::size_t count = n - ((blocks_.size() - 1) << kBlockBits);
+    last.words.resize(last.longForm ? 2 * count : count);
+  }
+  Refresh();
 }
 
-void EntrySpans::clear() {
+void EntrySpans::ClearSome() {
   if (blocks_.size() > 1) blocks_.resize(1);
   if (!blocks_.empty()) blocks_.front().words.clear();
   wideSpans_.clear();
   wide_ = false;
   size_ = 0;
-}
-
-void EntrySpans::swap(EntrySpans& other) noexcept {
-  blocks_.swap(other.blocks_);
-  wideSpans_.swap(other.wideSpans_);
-  std::swap(size_, other.size_);
-  std::swap(wide_, other.wide_);
+  Refresh();
 }
 
 bool EntrySpans::operator==(const EntrySpans& other) const {
@@ -471,9 +522,7 @@ bool EntrySpans::operator==(const EntrySpans& other) const {
   return true;
 }
 
-std::string_view EntryList::Text(std::string_view text, std::size_t i) const {
-  const Span s = spans[i];
-  if (i == 0 || s.begin >= spans[i - 1].end) return text.substr(s.begin, s.end - s.begin);
+std::string_view EntryList::JoinedText(std::size_t i) const {
   const auto it = std::lower_bound(joined.begin(), joined.end(), i,
                                    [](const std::pair<std::size_t, std::string>& j,
                                       std::size_t index) { return j.first < index; });

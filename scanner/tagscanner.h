@@ -69,7 +69,8 @@ class EntrySpans {
  public:
   class Iterator {
    public:
-    using iterator_category = std::input_iterator_tag;
+    // Forward, so that a vector filled from a range is made at its size once.
+    using iterator_category = std::forward_iterator_tag;
     using value_type = Span;
     using difference_type = std::ptrdiff_t;
     using pointer = void;
@@ -99,6 +100,16 @@ class EntrySpans {
   using value_type = Span;
 
   EntrySpans() = default;
+  EntrySpans(const EntrySpans& other);
+  // A moved list takes the other's blocks, which stay where they are, so the other is left
+  // with this one's (empty, for the constructor).
+  EntrySpans(EntrySpans&& other) noexcept { swap(other); }
+  EntrySpans& operator=(const EntrySpans& other);
+  EntrySpans& operator=(EntrySpans&& other) noexcept {
+    swap(other);
+    return *this;
+  }
+  ~EntrySpans() = default;
   EntrySpans(std::initializer_list<Span> spans) {
     for (const Span s : spans) push_back(s);
   }
@@ -124,31 +135,32 @@ class EntrySpans {
   Iterator begin() const { return {this, 0}; }
   Iterator end() const { return {this, size_}; }
 
+  // The common case inline: a dense entry into a block of 4-byte entries with room left.
   void push_back(Span s) {
-    if (wide_ || s.end > kNarrowMax) return PushWide(s);
-    if (blocks_.empty() || blocks_.back().Count() == kBlock) NewBlock();
-    Block& b = blocks_.back();
-    if (b.words.empty()) {
-      b.base = s.begin;
-      b.longForm = false;
+    if (left_ != 0 && s.begin - base_ <= 0xFFFF && s.end - s.begin <= 0xFFFF) {
+      last_->push_back(static_cast<std::uint32_t>((s.begin - base_) << 16 | (s.end - s.begin)));
+      --left_;
+      ++size_;
+      return;
     }
-    if (!b.longForm) {
-      if (s.begin >= b.base && s.begin - b.base <= 0xFFFF && s.end - s.begin <= 0xFFFF) {
-        b.words.push_back(static_cast<std::uint32_t>((s.begin - b.base) << 16 | (s.end - s.begin)));
-        ++size_;
-        return;
-      }
-      Lengthen(b);
-    }
-    b.words.push_back(static_cast<std::uint32_t>(s.begin));
-    b.words.push_back(static_cast<std::uint32_t>(s.end));
-    ++size_;
+    PushSlow(s);
   }
   // Keeps the first n spans.
   void Truncate(std::size_t n);
-  // The first block's room is kept for the next list.
-  void clear();
-  void swap(EntrySpans& other) noexcept;
+  // The first block's room is kept for the next list. Most lists a component's walk clears
+  // are empty.
+  void clear() {
+    if (size_ != 0 || wide_) ClearSome();
+  }
+  void swap(EntrySpans& other) noexcept {
+    blocks_.swap(other.blocks_);
+    wideSpans_.swap(other.wideSpans_);
+    std::swap(size_, other.size_);
+    std::swap(wide_, other.wide_);
+    std::swap(last_, other.last_);
+    std::swap(base_, other.base_);
+    std::swap(left_, other.left_);
+  }
   bool operator==(const EntrySpans& other) const;
 
  private:
@@ -162,14 +174,22 @@ class EntrySpans {
   static constexpr std::size_t kBlock = std::size_t{1} << kBlockBits;
   static constexpr std::size_t kBlockMask = kBlock - 1;
   static constexpr std::size_t kNarrowMax = UINT32_MAX;
+  void PushSlow(Span s);
+  void ClearSome();
   void NewBlock();
   void Lengthen(Block& b);
   void PushWide(Span s);
+  // The last block's words, base and room for 4-byte entries (0 when it has none left, keeps
+  // 8-byte ones, or the list is wide), for push_back.
+  void Refresh();
 
   std::vector<Block> blocks_;
   std::vector<Span> wideSpans_;  // all of them, once one is too wide for 32 bits
   std::size_t size_ = 0;
   bool wide_ = false;
+  std::vector<std::uint32_t>* last_ = nullptr;
+  std::size_t base_ = 0;
+  std::size_t left_ = 0;
 };
 
 // The entries of one list loop over a text: where each lies, and the texts of those the loop
@@ -180,8 +200,16 @@ struct EntryList {
 
   std::size_t size() const { return spans.size(); }
   bool empty() const { return spans.empty(); }
-  // Entry i of the list over text.
-  std::string_view Text(std::string_view text, std::size_t i) const;
+  // Entry i of the list over text: where no entry was joined, each is text where it lies.
+  std::string_view Text(std::string_view text, std::size_t i) const {
+    const Span s = spans[i];
+    if (joined.empty() || i == 0 || s.begin >= spans[i - 1].end) {
+      return text.substr(s.begin, s.end - s.begin);
+    }
+    return JoinedText(i);
+  }
+  // Entry i, one the loop joined across others.
+  std::string_view JoinedText(std::size_t i) const;
 };
 // The list loop's entries.
 EntryList ListEntries(std::string_view text, std::string_view name, TagForm form);
