@@ -107,6 +107,12 @@ void WrapRun(std::string_view t, std::size_t close, std::size_t from, std::size_
 // break, its code, and the next markup run begins with a break, "%>" and a break. Code runs go
 // straight out, unchanged; a markup run waits to learn whether a code block follows it, which
 // has it wrapped; the last one, markup or a block never closed, goes out as it is.
+//
+// Runs that have runs.Block(close, open, end) can take a block that follows its "%>" straight
+// on (no markup between) and is closed at end as one step, for Wrapped(close, open, open),
+// Open(open, 2) and Code(open + 2, end); where it returns false, the general step takes the
+// block. Dense code blocks come that way, and the step spares them the search for the next
+// "<%", which stands right there.
 template <typename Runs, typename NextOpen>
 void WalkRuns(std::string_view t, Runs& runs, NextOpen nextOpen) {
   constexpr auto npos = std::string_view::npos;
@@ -136,6 +142,15 @@ void WalkRuns(std::string_view t, Runs& runs, NextOpen nextOpen) {
     runs.Code(code, end);
     close = end;
     pos = end + kCodeBlockClose.size();
+    if constexpr (requires { runs.Block(close, pos, end); }) {
+      while (pos + 2 < n && t[pos] == kCodeBlockOpen[0] && t[pos + 1] == kCodeBlockOpen[1] &&
+             t[pos + 2] != '>') {
+        const std::size_t next = layout::NextClose(t, pos + kCodeBlockOpen.size());
+        if (next >= n || !runs.Block(close, pos, next)) break;  // the general step takes it
+        close = next;
+        pos = next + kCodeBlockClose.size();
+      }
+    }
   }
 }
 

@@ -86,6 +86,25 @@ char* CopyQuoted(char* w, std::string_view piece) {
     }
   };
   if (n < kLanes) {
+    // A short piece as two words that overlap, stored as they are where neither holds an
+    // apostrophe.
+    const auto words = [&](auto word) {
+      constexpr std::size_t kWord = sizeof word;
+      decltype(word) tail;
+      std::memcpy(&word, p, kWord);
+      std::memcpy(&tail, p + n - kWord, kWord);
+      constexpr auto kOnes = static_cast<decltype(word)>(~decltype(word){0} / 0xFF);
+      const auto quotes = [&](decltype(word) x) {
+        const auto y = static_cast<decltype(word)>(x ^ (kOnes * '\''));
+        return static_cast<decltype(word)>((y - kOnes) & ~y & (kOnes << 7)) != 0;
+      };
+      if (quotes(word) || quotes(tail)) return false;
+      std::memcpy(w, &word, kWord);
+      std::memcpy(w + n - kWord, &tail, kWord);
+      w += n;
+      return true;
+    };
+    if (n >= 4 && (n >= 8 ? words(std::uint64_t{}) : words(std::uint32_t{}))) return w;
     byChar(n);
     return w;
   }
@@ -222,6 +241,18 @@ class LinePass {
 
   // A line that is only "<%" or "%>": it writes nothing.
   void Marker(std::string_view, LineKind kind) { kinds_.Marker(kind); }
+
+  // A line inside a code block, neither blank nor a marker, of at most eight characters at p,
+  // which has eight after it: stored as a word.
+  void CodeWord(const char* p, std::size_t size) {
+    if (char* w = out_.Room(sizeof(std::uint64_t) + CRLF.size())) {
+      std::memcpy(w, p, sizeof(std::uint64_t));
+      std::memcpy(w + size, CRLF.data(), CRLF.size());
+      out_.Took(w + size + CRLF.size());
+      return;
+    }
+    out_.append(std::string_view(p, size)).append(CRLF);
+  }
 
   void Line(std::string_view line) {
     const LineKind kind = kinds_.Of(line);
@@ -739,6 +770,43 @@ class BodyRuns {
     EndPending(from);
     Lines(from, to);
   }
+  // A block right after the "%>" at close: the two markers switch the state, and a code of a
+  // few characters, none a blank or a line break, is one code line. Not taken (false) where a
+  // deletion is near.
+  bool Block(std::size_t close, std::size_t open, std::size_t end) {
+    const std::size_t code = open + kCodeBlockOpen.size();
+    if (!Clear(close, end)) return false;
+    EndPending(close);
+    pass_.Marker(std::string_view(t_.data() + close, kCodeBlockClose.size()), LineKind::kClose);
+    pass_.Marker(std::string_view(t_.data() + open, kCodeBlockOpen.size()), LineKind::kOpen);
+    const std::size_t size = end - code;
+    if (size - 1 < 8 && size != kCodeBlockOpen.size()) {
+      if (std::endian::native == std::endian::little && code + 8 <= t_.size()) {
+        // The code's characters as one word, those past it set: none is a blank, a line break
+        // or a NUL when no byte is below 0x21.
+        std::uint64_t word;
+        std::memcpy(&word, t_.data() + code, sizeof word);
+        const std::uint64_t past = size == 8 ? 0 : ~std::uint64_t{0} << (8 * size);
+        constexpr std::uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
+        const std::uint64_t w = word | past;
+        if (((w - kOnes * 0x21) & ~w & kHigh) == 0) {
+          pass_.CodeWord(t_.data() + code, size);
+          return true;
+        }
+      } else {
+        bool plain = true;
+        for (std::size_t p = code; p < end; ++p) {
+          plain = plain && static_cast<unsigned char>(t_[p]) > ' ';
+        }
+        if (plain) {
+          pass_.Line(std::string_view(t_.data() + code, size));
+          return true;
+        }
+      }
+    }
+    Lines(code, end);
+    return true;
+  }
   void Last(std::size_t close, std::size_t from, std::size_t to) {
     if (!Clear(close != npos ? close : from, to)) {
       stretches_.Last(close, from, to);
@@ -909,6 +977,10 @@ class VisitingPass {
   void Marker(std::string_view line, LineKind kind) {
     kinds_.Marker(kind);
     visit_(kind, std::span<const std::string_view>(&line, 1));
+  }
+  void CodeWord(const char* p, std::size_t size) {
+    const std::string_view line(p, size);
+    visit_(LineKind::kCode, std::span<const std::string_view>(&line, 1));
   }
 
  private:

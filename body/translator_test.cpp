@@ -53,7 +53,8 @@ TEST(TranslateBody, MarkupLinesWrittenCodeLinesCopied) {
 // overlaps the one before: an apostrophe anywhere, in a line of any length around the blocks,
 // is doubled once.
 TEST(TranslateBody, ApostrophesDoubledAtEveryPlaceOfALine) {
-  for (const std::size_t size : {1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 39u, 48u, 50u}) {
+  for (const std::size_t size :
+       {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 12u, 15u, 16u, 17u, 31u, 32u, 33u, 39u, 48u, 50u}) {
     for (std::size_t at = 0; at < size; ++at) {
       std::string line(size, 'x');
       line[at] = '\'';
@@ -193,6 +194,40 @@ TEST(BodyLines, WrittenAsTheLinePassWritesThemAreTheTranslation) {
   }
   ASSERT_TRUE(agree(dense));
   EXPECT_TRUE(WrittenFromLines(dense).has_value());
+}
+
+// Code blocks back to back are taken a block at a time: one-line codes, the codes that are
+// blank, a marker or hold a line break or a NUL, and declarations near them must still give
+// what the rule gives, in the translation and in what QVRCheck reads.
+TEST(BodyLines, CodeBlocksBackToBackAgreeWithTheLiteralRule) {
+  static constexpr std::string_view kCodes[] = {"x",
+                                                "",
+                                                " ",
+                                                "ab",
+                                                "<%",
+                                                "%",
+                                                ">",
+                                                "'",
+                                                "a b",
+                                                "12345678",
+                                                "123456789",
+                                                "x\r\ny",
+                                                "\r",
+                                                "\t",
+                                                "<VAR>v</VAR>",
+                                                std::string_view("a\0b", 3)};
+  std::mt19937 rng(20261228);
+  for (int round = 0; round < 5000; ++round) {
+    std::string body = rng() % 2 == 0 ? "" : RandomMarkup(rng).substr(0, rng() % 8);
+    for (int n = 1 + static_cast<int>(rng() % 12); n > 0; --n) {
+      body.append("<%").append(kCodes[rng() % std::size(kCodes)]).append("%>");
+      if (rng() % 8 == 0) body += RandomMarkup(rng).substr(0, rng() % 6);
+    }
+    if (rng() % 4 == 0) body += "<%x";  // never closed
+    ASSERT_EQ(TranslateBody(body), LiteralTranslateBody(body)) << body;
+    const std::optional<std::string> written = WrittenFromLines(body);
+    ASSERT_TRUE(!written || *written == TranslateBody(body)) << body;
+  }
 }
 
 // What the checker's line walk gives of a body t: its deletions found by the body's own walk
