@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -337,16 +338,61 @@ std::string Dense(std::string_view head, std::string_view piece, std::string_vie
 
 }  // namespace
 
+namespace {
+
+// The dense corpora of one tag repeated in a component.
+struct DenseTagShape {
+  std::string_view name, file, piece;
+  bool lines;
+};
+constexpr DenseTagShape kDenseTags[] = {
+    {"dense-webcomponents", "webcomponents.tpl", "<WEBCOMPONENT/>", false},
+    {"dense-webcomponent-lines", "webcomponentlines.tpl", "<WEBCOMPONENT/>", true},
+    {"dense-empty-events", "emptyevents.tpl", "<EVENT/>", false},
+    {"dense-empty-event-lines", "emptyeventlines.tpl", "<EVENT/>", true},
+    {"dense-types", "types.tpl", "<TYPE></TYPE>", false},
+    {"dense-type-lines", "typelines.tpl", "<TYPE></TYPE>", true},
+    {"dense-consts", "consts.tpl", "<CONST></CONST>", false},
+    {"dense-const-lines", "constlines.tpl", "<CONST></CONST>", true},
+    {"dense-named-webcomponent-lines", "namedwebcomponents.tpl",
+     "<WEBCOMPONENT NAME=\"a\" CLASS=\"b\"/>", true},
+};
+std::optional<DenseTagShape> DenseTag(std::string_view name) {
+  for (const DenseTagShape& shape : kDenseTags) {
+    if (shape.name == name) return shape;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<std::string> CorpusNames(bool quick) {
   if (quick) {
-    return {"typical",          "many",
-            "scale-1mb",        "adv-unclosed",
-            "adv-open-tags",    "adv-line",
-            "adv-open-code",    "adv-less-than",
-            "adv-quotes",       "adv-webcomponents",
-            "dense-components", "dense-events",
-            "dense-properties", "dense-cr",
-            "dense-vars",       "dense-code"};
+    return {"typical",
+            "many",
+            "scale-1mb",
+            "adv-unclosed",
+            "adv-open-tags",
+            "adv-line",
+            "adv-open-code",
+            "adv-less-than",
+            "adv-quotes",
+            "adv-webcomponents",
+            "dense-components",
+            "dense-events",
+            "dense-properties",
+            "dense-cr",
+            "dense-vars",
+            "dense-code",
+            "dense-webcomponents",
+            "dense-webcomponent-lines",
+            "dense-empty-events",
+            "dense-empty-event-lines",
+            "dense-types",
+            "dense-type-lines",
+            "dense-consts",
+            "dense-const-lines",
+            "dense-named-webcomponent-lines"};
   }
   return {"typical",
           "many",
@@ -367,7 +413,16 @@ std::vector<std::string> CorpusNames(bool quick) {
           "dense-properties",
           "dense-cr",
           "dense-vars",
-          "dense-code"};
+          "dense-code",
+          "dense-webcomponents",
+          "dense-webcomponent-lines",
+          "dense-empty-events",
+          "dense-empty-event-lines",
+          "dense-types",
+          "dense-type-lines",
+          "dense-consts",
+          "dense-const-lines",
+          "dense-named-webcomponent-lines"};
 }
 
 Corpus MakeCorpus(const std::string& name, bool quick) {
@@ -438,6 +493,16 @@ Corpus MakeCorpus(const std::string& name, bool quick) {
   } else if (name == "dense-code") {
     c.what = SizeText(32 * MB / div) + " of code blocks \"<%x%>\"";
     c.files.push_back(One("code.tpl", Dense({}, "<%x%>", {}, 32 * MB / div)));
+  } else if (name.starts_with("dense-") && DenseTag(name)) {
+    // A list the checker and the generator keep an entry a tag of: the tag alone, in one
+    // component, all on one line or one a line (LF, which loading makes CR LF).
+    const DenseTagShape shape = *DenseTag(name);
+    c.what = "one component with " + SizeText(32 * MB / div) + " of \"" + std::string(shape.piece) +
+             (shape.lines ? "\", one a line" : "\", on one line");
+    const std::string piece = std::string(shape.piece) + (shape.lines ? "\n" : "");
+    c.files.push_back(One(std::string(shape.file),
+                          Dense(shape.lines ? "<COMPONENT NAME=\"C\">\n" : "<COMPONENT NAME=\"C\">",
+                                piece, "</COMPONENT>", 32 * MB / div)));
   } else {
     throw std::invalid_argument("unknown corpus " + name);
   }

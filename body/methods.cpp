@@ -17,7 +17,7 @@ namespace {
 // The body with the sub-components its element names run in place. Tags that all lie in the
 // body are the list loop's entries over the body too, so they are placed where they stand.
 void AppendMethodBody(TextSink& out, std::string_view element, const MethodIndex& method) {
-  const std::vector<Span>& tags = method.subcomponents.spans;
+  const EntrySpans& tags = method.subcomponents.spans;
   if (tags.empty()) {
     AppendTranslatedBody(out, method.body);
     return;
@@ -25,8 +25,8 @@ void AppendMethodBody(TextSink& out, std::string_view element, const MethodIndex
   if (method.subcomponents.joined.empty() && !method.body.empty()) {
     const auto from = static_cast<std::size_t>(method.body.data() - element.data());
     if (tags.front().begin >= from && tags.back().end <= from + method.body.size()) {
-      std::vector<Span> inBody(tags);
-      for (Span& tag : inBody) tag = {tag.begin - from, tag.end - from};
+      EntrySpans inBody;
+      for (const Span tag : tags) inBody.push_back({tag.begin - from, tag.end - from});
       WithPlacedCalls(
           out, [&](TracedCopy* trace) { return PlaceListedCalls(method.body, inBody, trace); },
           [&](std::string_view body) { AppendTranslatedBody(out, body); });

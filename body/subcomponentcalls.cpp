@@ -216,14 +216,14 @@ namespace {
 
 // The walk of PlaceListedCalls; statement(out, k) appends the call of the k-th tag.
 template <typename Statement>
-std::string PlaceListed(std::string_view text, std::span<const Span> tags, TracedCopy* trace,
+std::string PlaceListed(std::string_view text, const EntrySpans& tags, TracedCopy* trace,
                         Statement statement) {
   std::string out;
   out.reserve(text.size() + tags.size() * 8);
   bool inCode = false;
   std::size_t from = 0;
   for (std::size_t k = 0; k < tags.size(); ++k) {
-    const Span& tag = tags[k];
+    const Span tag = tags[k];
     for (std::size_t i = from;;) {
       const std::size_t flip =
           NextPair(text, i, tag.begin, inCode ? kCodeBlockClose : kCodeBlockOpen);
@@ -245,13 +245,13 @@ std::string PlaceListed(std::string_view text, std::span<const Span> tags, Trace
 
 }  // namespace
 
-std::string PlaceListedCalls(std::string_view text, std::span<const Span> tags, TracedCopy* trace) {
+std::string PlaceListedCalls(std::string_view text, const EntrySpans& tags, TracedCopy* trace) {
   return PlaceListed(text, tags, trace, [&](std::string& out, std::size_t k) {
     AppendSubcomponentExecute(out, text.substr(tags[k].begin, tags[k].end - tags[k].begin));
   });
 }
 
-std::string PlaceListedCalls(std::string_view text, std::span<const Span> tags,
+std::string PlaceListedCalls(std::string_view text, const EntrySpans& tags,
                              std::span<const SubcomponentNames> names, TracedCopy* trace) {
   return PlaceListed(text, tags, trace, [&](std::string& out, std::size_t k) {
     AppendSubcomponentExecute(out, names[k]);

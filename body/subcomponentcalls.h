@@ -24,11 +24,11 @@ std::string PlaceSubcomponentCalls(std::string_view text, const std::vector<std:
 // The same when the tags are the list loop's entries over text itself, none joined, as places
 // in text: then each of them is an occurrence that is replaced, and there is no other, so no
 // search is needed.
-std::string PlaceListedCalls(std::string_view text, std::span<const Span> tags,
+std::string PlaceListedCalls(std::string_view text, const EntrySpans& tags,
                              TracedCopy* trace = nullptr);
 // The same with each tag's NAME already read (names[k] of tags[k]), as the class being
 // implemented has them for its constructor.
-std::string PlaceListedCalls(std::string_view text, std::span<const Span> tags,
+std::string PlaceListedCalls(std::string_view text, const EntrySpans& tags,
                              std::span<const SubcomponentNames> names, TracedCopy* trace = nullptr);
 
 // The text that place(trace) makes, read by use(text) while it is known to out's trace.

@@ -43,7 +43,7 @@ class MethodPlaces {
   };
   const TemplateModel* model_ = nullptr;
   std::string_view text_;
-  const std::vector<Span>* spans_ = nullptr;
+  const EntrySpans* spans_ = nullptr;
   // Only where the loop joined entries: the whole ones, and the outermost places.
   std::vector<Placed> whole_, outer_;
   bool joined_ = false;

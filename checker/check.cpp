@@ -20,6 +20,7 @@
 #include "checker/unitnames.h"
 #include "checker/varelements.h"
 #include "scanner/linebreaks.h"
+#include "scanner/placelist.h"
 #include "scanner/search.h"
 #include "scanner/strings.h"
 #include "scanner/tagscanner.h"
@@ -35,7 +36,7 @@ constexpr std::size_t npos = std::string_view::npos;
 // template, walked by offsets that only grow: whether an offset lies inside one of them.
 class ListedTags {
  public:
-  void Reset(const TemplateModel& model, std::string_view text, const std::vector<Span>& spans) {
+  void Reset(const TemplateModel& model, std::string_view text, const EntrySpans& spans) {
     model_ = &model;
     text_ = text;
     spans_ = &spans;
@@ -57,7 +58,7 @@ class ListedTags {
  private:
   const TemplateModel* model_ = nullptr;
   std::string_view text_;
-  const std::vector<Span>* spans_ = nullptr;
+  const EntrySpans* spans_ = nullptr;
   std::size_t next_ = 0, end_ = 0;
   std::optional<Range> current_;
 };
@@ -167,6 +168,67 @@ const BodyPlaces* BodyPlacesOf(ComponentView& c) {
   return &places;
 }
 
+// The stretches of a body without its blank ends that its sub-component calls stand in: the
+// tags of a list that lie in the body, those that touch or hold each other (a tag the loop
+// joined across earlier ones holds them) as one. Kept as differences, a few bytes a run; the
+// last runs are remembered with where they begin in the list, so that a joined tag can take
+// back the runs it holds (it begins fewer characters before the kept text's end than its
+// marker has, so it holds few; a deeper one reads the list again).
+class BodyRuns {
+ public:
+  const SpanList& In(std::string_view body, std::string_view of, const EntryList& tags) {
+    runs_.clear();
+    recent_.clear();
+    const std::string_view t = TrimView(body);
+    const auto from = static_cast<std::size_t>(t.data() - of.data());
+    for (const Span s : tags.spans) {
+      if (s.begin < from || s.end > from + t.size()) continue;
+      Add({s.begin - from, s.end - from});
+    }
+    return runs_;
+  }
+
+ private:
+  void Add(Span run) {
+    while (!runs_.empty()) {
+      if (recent_.empty()) Remember();
+      if (recent_.back().span.begin < run.begin) break;
+      runs_.Truncate(recent_.back().mark);
+      recent_.pop_back();
+    }
+    if (!runs_.empty() && run.begin <= recent_.back().span.end) {
+      Recent& last = recent_.back();
+      last.span.end = std::max(last.span.end, run.end);
+      runs_.Truncate(last.mark);
+      runs_.push_back(last.span);
+      return;
+    }
+    if (recent_.size() >= kRecent) recent_.erase(recent_.begin(), recent_.end() - kRecent / 2);
+    recent_.push_back({runs_.Marked(), run});
+    runs_.push_back(run);
+  }
+
+  // The runs read again with their places in the list, when the remembered ones are taken.
+  [[gnu::noinline]] void Remember() {
+    std::vector<Span> all;
+    for (SpanList::Reader r(runs_); !r.Done(); r.Next()) all.push_back(r.Span());
+    runs_.clear();
+    recent_.clear();
+    for (const Span s : all) {
+      recent_.push_back({runs_.Marked(), s});
+      runs_.push_back(s);
+    }
+  }
+
+  struct Recent {
+    SpanList::Mark mark;  // the list before the run
+    Span span;
+  };
+  static constexpr std::size_t kRecent = 128;
+  SpanList runs_;
+  std::vector<Recent> recent_;
+};
+
 // The checks of one class that need no marks: its names, its tags, its bodies.
 void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& unit,
                     Findings& findings) {
@@ -194,24 +256,10 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
   ForEachWholeEntry(text, c.index.subcomponents.spans, [&](std::string_view w) {
     CheckSelfClosingTag(model, w, Tag::kWebComponent, findings, subcomponentRead.Of(w));
   });
-  // The sub-components run in a body: the tags of the list that lie in it, as spans of it.
-  std::vector<Span> runs;
+  // The sub-components run in a body: the tags of the list that lie in it, as runs of it.
+  thread_local BodyRuns runs;
   const auto runsIn = [&](std::string_view body, std::string_view of, const EntryList& tags) {
-    runs.clear();
-    const auto from = static_cast<std::size_t>(body.data() - of.data());
-    for (const Span& s : tags.spans) {
-      if (s.begin < from || s.end > from + body.size()) continue;
-      // Tags that touch or hold each other are cut out as one stretch; a tag the loop joined
-      // across earlier ones holds them.
-      const Span run{s.begin - from, s.end - from};
-      while (!runs.empty() && runs.back().begin >= run.begin) runs.pop_back();
-      if (!runs.empty() && run.begin <= runs.back().end) {
-        runs.back().end = std::max(runs.back().end, run.end);
-      } else {
-        runs.push_back(run);
-      }
-    }
-    return std::span<const Span>(runs);
+    return runs.In(body, of, tags);
   };
   const auto endOf = [&](std::string_view body, std::string_view closing, std::string_view note) {
     return BodyEnd{RangeAt(model.OffsetOf(body.data() + body.size()), closing.size()), note, {}};

@@ -48,19 +48,19 @@ std::string_view WordAfter(std::string_view t, std::size_t begin) {
 // What the translator cuts out of t: its deletions, and the sub-component tags, whose calls
 // stand in their place; in order, those that overlap joined (those that only touch stay
 // apart, as the translator keeps them).
-SpanList CutOut(const SpanList& deleted, const std::vector<Span>& runs) {
+SpanList CutOut(const SpanList& deleted, const SpanList& runs) {
   SpanList cut;
   SpanList::Reader d(deleted);
-  std::size_t r = 0;
+  SpanList::Reader r(runs);
   Span current{0, 0};
   bool any = false;
-  while (!d.Done() || r < runs.size()) {
-    const bool fromDeleted = r == runs.size() || (!d.Done() && d.Span().begin < runs[r].begin);
-    const Span next = fromDeleted ? d.Span() : runs[r];
+  while (!d.Done() || !r.Done()) {
+    const bool fromDeleted = r.Done() || (!d.Done() && d.Span().begin < r.Span().begin);
+    const Span next = fromDeleted ? d.Span() : r.Span();
     if (fromDeleted) {
       d.Next();
     } else {
-      ++r;
+      r.Next();
     }
     if (any && next.begin < current.end) {
       current.end = std::max(current.end, next.end);
@@ -166,8 +166,8 @@ bool ControlsOne(std::string_view word) {
 class BodyLinesCheck {
  public:
   BodyLinesCheck(const TemplateModel& model, std::string_view t, const SpanList& cut,
-                 const SpanList& deleted, const std::vector<Span>& runs,
-                 const MethodPlaces* methods, const BorrowedNames& borrowed, Findings& findings)
+                 const SpanList& deleted, const SpanList& runs, const MethodPlaces* methods,
+                 const BorrowedNames& borrowed, Findings& findings)
       : model_(model),
         t_(t),
         cut_(cut),
@@ -176,7 +176,8 @@ class BodyLinesCheck {
         deleted_(deleted),
         methods_(methods),
         borrowed_(borrowed),
-        findings_(findings) {
+        findings_(findings),
+        run_(runs) {
     NextCut();
   }
 
@@ -329,7 +330,7 @@ class BodyLinesCheck {
       }
     };
     for (SpanList::Reader d(deletedList_); !d.Done(); d.Next()) tell(d.Span().begin);
-    for (const Span& s : runs_) tell(s.begin);
+    for (SpanList::Reader r(runs_); !r.Done(); r.Next()) tell(r.Span().begin);
   }
 
  private:
@@ -376,21 +377,22 @@ class BodyLinesCheck {
   // The first place where a sub-component or a declaration is cut out, not yet passed: one
   // compare a line instead of a look into both lists.
   void NextCut() {
-    nextCut_ = run_ < runs_.size() ? runs_[run_].begin : kNone;
+    nextCut_ = !run_.Done() ? run_.Span().begin : kNone;
     if (!deleted_.Done()) nextCut_ = std::min(nextCut_, deleted_.Span().begin);
   }
   // Kept out of Passed, whose callers would otherwise pay for its registers on every line.
   [[gnu::noinline]] void PassedCuts(std::size_t upTo) {
     bool ran = false;
-    while (run_ < runs_.size() && runs_[run_].begin < upTo) {
-      CloseInCut(runs_[run_]);
+    while (!run_.Done() && run_.Span().begin < upTo) {
+      const Span run = run_.Span();
+      CloseInCut(run);
       if (!inCode_) {
-        CutInComment(runs_[run_].begin);
-        LoneBrackets(runs_[run_]);
-        MarkersInCut(runs_[run_]);
-        MarkupStatement(runs_[run_].begin);  // the call is a statement of its own
+        CutInComment(run.begin);
+        LoneBrackets(run);
+        MarkersInCut(run);
+        MarkupStatement(run.begin);  // the call is a statement of its own
       }
-      ++run_;
+      run_.Next();
       ran = true;
     }
     while (!deleted_.Done() && deleted_.Span().begin < upTo) {
@@ -1106,13 +1108,13 @@ class BodyLinesCheck {
   const TemplateModel& model_;
   std::string_view t_;
   SpanList::Reader cut_;  // what is cut out, not yet passed
-  const std::vector<Span>& runs_;
+  const SpanList& runs_;
   const SpanList& deletedList_;
   SpanList::Reader deleted_;  // the declarations cut out, not yet passed
   const MethodPlaces* methods_;
   const BorrowedNames& borrowed_;
   Findings& findings_;
-  std::size_t run_ = 0;  // the next sub-component tag
+  SpanList::Reader run_;  // the next sub-component tag
   std::size_t nextCut_ = kNone;
   bool writes_ = false;  // a line of markup or code
 
@@ -1176,13 +1178,12 @@ bool BorrowedNames::Names(std::string_view word) const {
                      [&](std::string_view n) { return EqualsFolded(n, word); });
 }
 
-std::size_t CheckBody(const TemplateModel& model, std::string_view body,
-                      std::span<const Span> subcomponents, const BodyEnd& end,
-                      const MethodPlaces* methods, const BorrowedNames& borrowed,
-                      Findings& findings, bool outside, const BodyPlaces* places) {
+std::size_t CheckBody(const TemplateModel& model, std::string_view body, const SpanList& runs,
+                      const BodyEnd& end, const MethodPlaces* methods,
+                      const BorrowedNames& borrowed, Findings& findings, bool outside,
+                      const BodyPlaces* places) {
   const std::string_view t = TrimView(body);
   if (t.empty()) return kNone;
-  const auto shift = static_cast<std::size_t>(t.data() - body.data());
   thread_local BodyDeletions deletions;
   if (places != nullptr) {
     // Declarations that touch are one cut where no "<%" stands, which the lines and the cuts'
@@ -1190,11 +1191,6 @@ std::size_t CheckBody(const TemplateModel& model, std::string_view body,
     FindBodyDeletions(t, *places, deletions, !outside);
   } else {
     FindBodyDeletions(t, deletions);
-  }
-  std::vector<Span> runs;
-  for (const Span& s : subcomponents) {
-    if (s.begin >= shift && s.end <= shift + t.size())
-      runs.push_back({s.begin - shift, s.end - shift});
   }
   SpanList withRuns;
   if (!runs.empty()) withRuns = CutOut(deletions.deleted, runs);

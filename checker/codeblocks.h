@@ -11,6 +11,7 @@
 #include "checker/bodies.h"
 #include "checker/findings.h"
 #include "checker/model.h"
+#include "scanner/placelist.h"
 #include "scanner/tagscanner.h"
 
 namespace qvr {
@@ -31,16 +32,17 @@ struct BorrowedNames {
   bool Names(std::string_view word) const;  // ignoring case, as Pascal does
 };
 
-// body is a view into the model's texts; subcomponents the spans in body of the WEBCOMPONENT
-// tags the generator runs in it, sorted and disjoint; methods, for a component's own body, its
+// body is a view into the model's texts; runs the stretches of TrimView(body) that the
+// WEBCOMPONENT tags the generator runs in it stand in, tags that touch or hold each other
+// being one; methods, for a component's own body, its
 // method elements (nullptr for a method's body); borrowed, for Execute, what it declares of a
 // method's VAR element. Gives the template offset where the body's code first names one of
 // borrowed, or -1. outside: body is the implicit main component's beside written ones, whose
 // members, when it writes nothing, were meant for one of them. places, when known, are those of
 // kBodyTexts in TrimView(body), from the component's walk.
-std::size_t CheckBody(const TemplateModel& model, std::string_view body,
-                      std::span<const Span> subcomponents, const BodyEnd& end,
-                      const MethodPlaces* methods, const BorrowedNames& borrowed,
-                      Findings& findings, bool outside = false, const BodyPlaces* places = nullptr);
+std::size_t CheckBody(const TemplateModel& model, std::string_view body, const SpanList& runs,
+                      const BodyEnd& end, const MethodPlaces* methods,
+                      const BorrowedNames& borrowed, Findings& findings, bool outside = false,
+                      const BodyPlaces* places = nullptr);
 
 }  // namespace qvr

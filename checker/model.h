@@ -98,7 +98,7 @@ class TemplateModel {
 // every one but those the loop joined across earlier ones (which begin before the end of the
 // entry before them; the loop's ends only grow).
 template <typename Each>
-void ForEachWholeEntry(std::string_view text, const std::vector<Span>& spans, Each each) {
+void ForEachWholeEntry(std::string_view text, const EntrySpans& spans, Each each) {
   std::size_t end = 0;
   for (const Span& s : spans) {
     if (s.begin >= end) each(text.substr(s.begin, s.end - s.begin));

@@ -458,7 +458,7 @@ void CheckUses(std::string_view path, const TemplateModel& model, const FilesBes
   }
   // The units the generator names for the sub-components, each once; a tag the loop joined
   // across others names its unit, but stands nowhere to be told of.
-  const std::vector<Span>& spans = index.subcomponents.spans;
+  const EntrySpans& spans = index.subcomponents.spans;
   for (const NamedUnit& u : NamedUnits({text, index.subcomponents})) {
     const bool whole = u.tag == 0 || spans[u.tag].begin >= spans[u.tag - 1].end;
     const Range place = whole ? model.RangeOf(u.file) : Range{0, 0};

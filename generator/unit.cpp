@@ -56,8 +56,7 @@ void ForEachComponent(std::string_view text, const EntryList& components, std::s
 // the first few (until the components before a piece are longer than the opening tag, which two
 // of them are); they go last, from the back, so none is overwritten before it is moved. The
 // block needs room for the dressed text.
-void DressInPlace(TemplateBlock block, const std::vector<Span>& components,
-                  std::string_view opening) {
+void DressInPlace(TemplateBlock block, const EntrySpans& components, std::string_view opening) {
   struct Move {
     std::size_t from, size, to;
   };
@@ -100,7 +99,7 @@ class BodyPlacesGuess {
   bool ForOutside() const { return inside_ >= tags_.size(); }
 
  private:
-  const std::vector<Span>& tags_;
+  const EntrySpans& tags_;
   std::size_t next_ = 0, inside_ = 0;
 };
 
@@ -264,7 +263,6 @@ void BuildUnitIn(TextSink& out, std::string_view baseName, std::string_view temp
     if (block != nullptr && !mainTrace.Tracing() && index.components.joined.empty() &&
         inside < outside && dress <= kMainComponentDress && size <= block->capacity) {
       copy.reserve(inside);
-      moved.spans.reserve(index.components.size());
       for (const Span& s : index.components.spans) {
         moved.spans.push_back({copy.size(), copy.size() + (s.end - s.begin)});
         copy.append(templateText.substr(s.begin, s.end - s.begin));

@@ -405,9 +405,124 @@ EntryList ListEntries(std::string_view text, std::string_view name, TagForm form
   return out;
 }
 
-std::string_view EntryList::Text(std::string_view text, std::size_t i) const {
-  const Span s = spans[i];
-  if (i == 0 || s.begin >= spans[i - 1].end) return text.substr(s.begin, s.end - s.begin);
+EntrySpans::EntrySpans(const EntrySpans& other)
+    : blocks_(other.blocks_), wideSpans_(other.wideSpans_), size_(other.size_), wide_(other.wide_) {
+  Refresh();
+}
+
+EntrySpans& EntrySpans::operator=(const EntrySpans& other) {
+  if (this != &other) {
+    blocks_ = other.blocks_;
+    wideSpans_ = other.wideSpans_;
+    size_ = other.size_;
+    wide_ = other.wide_;
+    Refresh();
+  }
+  return *this;
+}
+
+void EntrySpans::Refresh() {
+  if (wide_ || blocks_.empty() || blocks_.back().longForm) {
+    last_ = nullptr;
+    left_ = 0;
+    return;
+  }
+  Block& b = blocks_.back();
+  last_ = &b.words;
+  base_ = b.base;
+  left_ = kBlock - b.words.size();
+}
+
+void EntrySpans::PushSlow(Span s) {
+  if (wide_ || s.end > kNarrowMax) {
+    PushWide(s);
+    return;
+  }
+  if (blocks_.empty() || blocks_.back().Count() == kBlock) NewBlock();
+  Block& b = blocks_.back();
+  if (b.words.empty()) {
+    b.base = s.begin;
+    b.longForm = false;
+  }
+  if (!b.longForm) {
+    if (s.begin >= b.base && s.begin - b.base <= 0xFFFF && s.end - s.begin <= 0xFFFF) {
+      b.words.push_back(static_cast<std::uint32_t>((s.begin - b.base) << 16 | (s.end - s.begin)));
+      ++size_;
+      Refresh();
+      return;
+    }
+    Lengthen(b);
+  }
+  b.words.push_back(static_cast<std::uint32_t>(s.begin));
+  b.words.push_back(static_cast<std::uint32_t>(s.end));
+  ++size_;
+  Refresh();
+}
+
+void EntrySpans::NewBlock() {
+  blocks_.emplace_back();
+  // Past the first block each is made at its size; the first grows as it fills.
+  if (blocks_.size() > 1) blocks_.back().words.reserve(kBlock);
+}
+
+void EntrySpans::Lengthen(Block& b) {
+  std::vector<std::uint32_t> words;
+  words.reserve(blocks_.size() > 1 ? 2 * kBlock : 2 * b.words.size() + 2);
+  for (const std::uint32_t w : b.words) {
+    const std::size_t begin = b.base + (w >> 16);
+    words.push_back(static_cast<std::uint32_t>(begin));
+    words.push_back(static_cast<std::uint32_t>(begin + (w & 0xFFFF)));
+  }
+  b.words.swap(words);
+  b.longForm = true;
+}
+
+void EntrySpans::PushWide(Span s) {
+  if (!wide_) {
+    wideSpans_.reserve(size_ + 1);
+    for (std::size_t i = 0; i < size_; ++i) wideSpans_.push_back((*this)[i]);
+    blocks_.clear();
+    wide_ = true;
+    Refresh();
+  }
+  wideSpans_.push_back(s);
+  ++size_;
+}
+
+void EntrySpans::Truncate(std::size_t n) {
+  if (n >= size_) return;
+  size_ = n;
+  if (wide_) {
+    wideSpans_.resize(n);
+    return;
+  }
+  blocks_.resize((n + kBlock - 1) >> kBlockBits);
+  if (!blocks_.empty()) {
+    Block& last = blocks_.back();
+    const std::size_t count = n - ((blocks_.size() - 1) << kBlockBits);
+    last.words.resize(last.longForm ? 2 * count : count);
+  }
+  Refresh();
+}
+
+void EntrySpans::ClearSome() {
+  if (blocks_.size() > 1) blocks_.resize(1);
+  if (!blocks_.empty()) blocks_.front().words.clear();
+  wideSpans_.clear();
+  wide_ = false;
+  size_ = 0;
+  Refresh();
+}
+
+bool EntrySpans::operator==(const EntrySpans& other) const {
+  if (size_ != other.size_) return false;
+  for (std::size_t i = 0; i < size_; ++i) {
+    if ((*this)[i] != other[i]) return false;
+  }
+  return true;
+}
+
+std::string_view EntryList::JoinedText(std::size_t i) const {
   const auto it = std::lower_bound(joined.begin(), joined.end(), i,
                                    [](const std::pair<std::size_t, std::string>& j,
                                       std::size_t index) { return j.first < index; });

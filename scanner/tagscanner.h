@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,16 +58,158 @@ struct Span {
   bool operator==(const Span&) const = default;
 };
 
+// The spans of a list's entries, read as a vector of Span. A list can hold an entry for every
+// eight bytes of a template, so they are kept small, in blocks of 2048 that are never moved:
+// growing the list touches no more memory than it keeps, where a vector that doubles touches
+// the old room and the new at once. A block whose entries begin within 64 KB of its first and
+// are shorter than 64 KB (dense tags, the lists that grow large) keeps 4 bytes an entry; any
+// other, 8 (32-bit offsets). A span past 4 GB turns the whole list to 16-byte ones. The first
+// block grows as it fills, so a short list is small.
+class EntrySpans {
+ public:
+  class Iterator {
+   public:
+    // Forward, so that a vector filled from a range is made at its size once.
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Span;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = Span;
+
+    Iterator() = default;
+    Iterator(const EntrySpans* list, std::size_t i) : list_(list), i_(i) {}
+    Span operator*() const { return (*list_)[i_]; }
+    Iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++i_;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return i_ == other.i_; }
+    std::size_t Index() const { return i_; }
+
+   private:
+    const EntrySpans* list_ = nullptr;
+    std::size_t i_ = 0;
+  };
+  using iterator = Iterator;
+  using const_iterator = Iterator;
+  using value_type = Span;
+
+  EntrySpans() = default;
+  EntrySpans(const EntrySpans& other);
+  // A moved list takes the other's blocks, which stay where they are, so the other is left
+  // with this one's (empty, for the constructor).
+  EntrySpans(EntrySpans&& other) noexcept { swap(other); }
+  EntrySpans& operator=(const EntrySpans& other);
+  EntrySpans& operator=(EntrySpans&& other) noexcept {
+    swap(other);
+    return *this;
+  }
+  ~EntrySpans() = default;
+  EntrySpans(std::initializer_list<Span> spans) {
+    for (const Span s : spans) push_back(s);
+  }
+  template <typename It>
+  void assign(It first, It last) {
+    clear();
+    for (; first != last; ++first) push_back(*first);
+  }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Span operator[](std::size_t i) const {
+    if (wide_) return wideSpans_[i];
+    const Block& b = blocks_[i >> kBlockBits];
+    const std::size_t k = i & kBlockMask;
+    if (b.longForm) return {b.words[2 * k], b.words[2 * k + 1]};
+    const std::uint32_t w = b.words[k];
+    const std::size_t begin = b.base + (w >> 16);
+    return {begin, begin + (w & 0xFFFF)};
+  }
+  Span front() const { return (*this)[0]; }
+  Span back() const { return (*this)[size_ - 1]; }
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, size_}; }
+
+  // The common case inline: a dense entry into a block of 4-byte entries with room left.
+  void push_back(Span s) {
+    if (left_ != 0 && s.begin - base_ <= 0xFFFF && s.end - s.begin <= 0xFFFF) {
+      last_->push_back(static_cast<std::uint32_t>((s.begin - base_) << 16 | (s.end - s.begin)));
+      --left_;
+      ++size_;
+      return;
+    }
+    PushSlow(s);
+  }
+  // Keeps the first n spans.
+  void Truncate(std::size_t n);
+  // The first block's room is kept for the next list. Most lists a component's walk clears
+  // are empty.
+  void clear() {
+    if (size_ != 0 || wide_) ClearSome();
+  }
+  void swap(EntrySpans& other) noexcept {
+    blocks_.swap(other.blocks_);
+    wideSpans_.swap(other.wideSpans_);
+    std::swap(size_, other.size_);
+    std::swap(wide_, other.wide_);
+    std::swap(last_, other.last_);
+    std::swap(base_, other.base_);
+    std::swap(left_, other.left_);
+  }
+  bool operator==(const EntrySpans& other) const;
+
+ private:
+  struct Block {
+    std::size_t base = 0;              // where its first entry begins
+    std::vector<std::uint32_t> words;  // an entry's begin - base and size; or its begin and end
+    bool longForm = false;
+    std::size_t Count() const { return longForm ? words.size() / 2 : words.size(); }
+  };
+  static constexpr unsigned kBlockBits = 11;
+  static constexpr std::size_t kBlock = std::size_t{1} << kBlockBits;
+  static constexpr std::size_t kBlockMask = kBlock - 1;
+  static constexpr std::size_t kNarrowMax = UINT32_MAX;
+  void PushSlow(Span s);
+  void ClearSome();
+  void NewBlock();
+  void Lengthen(Block& b);
+  void PushWide(Span s);
+  // The last block's words, base and room for 4-byte entries (0 when it has none left, keeps
+  // 8-byte ones, or the list is wide), for push_back.
+  void Refresh();
+
+  std::vector<Block> blocks_;
+  std::vector<Span> wideSpans_;  // all of them, once one is too wide for 32 bits
+  std::size_t size_ = 0;
+  bool wide_ = false;
+  std::vector<std::uint32_t>* last_ = nullptr;
+  std::size_t base_ = 0;
+  std::size_t left_ = 0;
+};
+
 // The entries of one list loop over a text: where each lies, and the texts of those the loop
 // joined, which the text does not hold in one piece (rare: damaged templates).
 struct EntryList {
-  std::vector<Span> spans;
+  EntrySpans spans;
   std::vector<std::pair<std::size_t, std::string>> joined;  // entry index, its text
 
   std::size_t size() const { return spans.size(); }
   bool empty() const { return spans.empty(); }
-  // Entry i of the list over text.
-  std::string_view Text(std::string_view text, std::size_t i) const;
+  // Entry i of the list over text: where no entry was joined, each is text where it lies.
+  std::string_view Text(std::string_view text, std::size_t i) const {
+    const Span s = spans[i];
+    if (joined.empty() || i == 0 || s.begin >= spans[i - 1].end) {
+      return text.substr(s.begin, s.end - s.begin);
+    }
+    return JoinedText(i);
+  }
+  // Entry i, one the loop joined across others.
+  std::string_view JoinedText(std::size_t i) const;
 };
 // The list loop's entries.
 EntryList ListEntries(std::string_view text, std::string_view name, TagForm form);

@@ -182,7 +182,7 @@ TEST(ListEmptyTags, Table) {
 // What the spans say the entries are: each span's text without the earlier entries inside it;
 // and what the loop leaves: the text without any span.
 std::string WithoutSpans(std::string_view text, std::size_t begin, std::size_t end,
-                         const std::vector<Span>& spans, std::size_t count) {
+                         const EntrySpans& spans, std::size_t count) {
   std::string out;
   for (std::size_t i = begin; i < end; ++i) {
     bool inside = false;
@@ -194,7 +194,7 @@ std::string WithoutSpans(std::string_view text, std::size_t begin, std::size_t e
   return out;
 }
 
-Extraction FromSpans(std::string_view text, const std::vector<Span>& spans) {
+Extraction FromSpans(std::string_view text, const EntrySpans& spans) {
   Extraction out;
   for (std::size_t k = 0; k < spans.size(); ++k) {
     out.entries.push_back(WithoutSpans(text, spans[k].begin, spans[k].end, spans, k));
@@ -205,14 +205,62 @@ Extraction FromSpans(std::string_view text, const std::vector<Span>& spans) {
 
 TEST(ListSpans, PlaceEachEntryInTheText) {
   EXPECT_EQ(ListEntries("a<VAR>x</VAR> <var>y</VAR>", "VAR", TagForm::kElement).spans,
-            (std::vector<Span>{{1, 13}}));
+            (EntrySpans{{1, 13}}));
   EXPECT_EQ(ListEntries("<var>1</var><VAR>2</VAR>", "VAR", TagForm::kElement).spans,
-            (std::vector<Span>{{0, 12}, {12, 24}}));
+            (EntrySpans{{0, 12}, {12, 24}}));
   // The second entry is joined across the first: it spans it.
   EXPECT_EQ(ListEntries("<VA<VAR>1</VAR>R>2</VAR>", "VAR", TagForm::kElement).spans,
-            (std::vector<Span>{{3, 15}, {0, 24}}));
+            (EntrySpans{{3, 15}, {0, 24}}));
   EXPECT_EQ(ListEntries("<EV<EVENT/>ENT x/> <EVENT", "EVENT", TagForm::kEmptyTag).spans,
-            (std::vector<Span>{{3, 11}, {0, 18}}));
+            (EntrySpans{{3, 11}, {0, 18}}));
+}
+
+// The spans are kept in blocks, 4 or 8 bytes each; past 4 GB the list turns wide. Read back
+// across the blocks' seams, cut back, and turned wide, each span is the one put in: dense
+// short ones, ones far apart or long, and a block whose spans mix both (a span that begins
+// before the one before, as a joined entry does).
+TEST(EntrySpans, GiveBackEverySpanPutIn) {
+  struct Shape {
+    std::size_t step, size;
+  };
+  for (const Shape shape : {Shape{3, 2}, Shape{40000, 7}, Shape{5, 70000}}) {
+    const auto spanAt = [&](std::size_t i, std::size_t base) {
+      // Every 1000th goes back before the one before; every 777th is far from it.
+      const std::size_t begin = base + shape.step * i + (i % 777 == 0 ? 100000 : 0);
+      const std::size_t back = i % 1000 == 999 ? std::min(begin, std::size_t{10}) : 0;
+      return Span{begin - back, begin + shape.size};
+    };
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{2047},
+                                    std::size_t{2048}, std::size_t{2049}, std::size_t{20000}}) {
+      EntrySpans list;
+      for (std::size_t i = 0; i < count; ++i) list.push_back(spanAt(i, 0));
+      ASSERT_EQ(list.size(), count);
+      std::size_t i = 0;
+      for (const Span s : list) ASSERT_EQ(s, spanAt(i++, 0)) << count;
+      ASSERT_EQ(i, count);
+      for (const std::size_t keep : {count, count / 2, std::size_t{0}}) {
+        EntrySpans cut = list;
+        cut.Truncate(keep);
+        ASSERT_EQ(cut.size(), keep);
+        for (std::size_t k = 0; k < keep; ++k) ASSERT_EQ(cut[k], spanAt(k, 0));
+        cut.push_back(spanAt(keep, 0));  // grows again where it was cut
+        ASSERT_EQ(cut.back(), spanAt(keep, 0));
+        ASSERT_EQ(cut.size(), keep + 1);
+      }
+      // One span past 32 bits: every span is kept wide from then on.
+      constexpr std::size_t kFar = std::size_t{1} << 33;
+      list.push_back({kFar, kFar + 5});
+      list.push_back(spanAt(1, kFar));
+      ASSERT_EQ(list.size(), count + 2);
+      for (std::size_t k = 0; k < count; ++k) ASSERT_EQ(list[k], spanAt(k, 0));
+      ASSERT_EQ(list[count], (Span{kFar, kFar + 5}));
+      ASSERT_EQ(list.back(), spanAt(1, kFar));
+      list.clear();
+      list.push_back({70000, 70002});
+      list.push_back({1, 2});
+      ASSERT_EQ(list, (EntrySpans{{70000, 70002}, {1, 2}}));
+    }
+  }
 }
 
 // The list loop's entries, where they stand and what it leaves, in place too, against the

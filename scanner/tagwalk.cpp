@@ -72,11 +72,11 @@ class Loop {
     }
     if (query_.form == TagForm::kElement) {
       // No exact marker at or after its start: the loop ends before that entry.
-      std::vector<Span>& spans = out_->spans;
+      EntrySpans& spans = out_->spans;
       const auto kept = std::find_if(spans.begin(), spans.end(), [&](const Span& s) {
         return lastExact_ == npos || s.begin > lastExact_;
       });
-      spans.erase(kept, spans.end());
+      spans.Truncate(kept.Index());
     }
   }
 
