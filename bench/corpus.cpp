@@ -367,62 +367,41 @@ std::optional<DenseTagShape> DenseTag(std::string_view name) {
 }  // namespace
 
 std::vector<std::string> CorpusNames(bool quick) {
+  std::vector<std::string> names;
   if (quick) {
-    return {"typical",
-            "many",
-            "scale-1mb",
-            "adv-unclosed",
-            "adv-open-tags",
-            "adv-line",
-            "adv-open-code",
-            "adv-less-than",
-            "adv-quotes",
-            "adv-webcomponents",
-            "dense-components",
-            "dense-events",
-            "dense-properties",
-            "dense-cr",
-            "dense-vars",
-            "dense-code",
-            "dense-webcomponents",
-            "dense-webcomponent-lines",
-            "dense-empty-events",
-            "dense-empty-event-lines",
-            "dense-types",
-            "dense-type-lines",
-            "dense-consts",
-            "dense-const-lines",
-            "dense-named-webcomponent-lines"};
+    names = {"typical",          "many",
+             "scale-1mb",        "adv-unclosed",
+             "adv-open-tags",    "adv-line",
+             "adv-open-code",    "adv-less-than",
+             "adv-quotes",       "adv-webcomponents",
+             "dense-components", "dense-events",
+             "dense-properties", "dense-cr",
+             "dense-vars",       "dense-code"};
+  } else {
+    names = {"typical",
+             "many",
+             "large",
+             "scale-1mb",
+             "scale-2mb",
+             "scale-4mb",
+             "scale-8mb",
+             "adv-unclosed",
+             "adv-open-tags",
+             "adv-line",
+             "adv-open-code",
+             "adv-less-than",
+             "adv-quotes",
+             "adv-webcomponents",
+             "dense-components",
+             "dense-events",
+             "dense-properties",
+             "dense-cr",
+             "dense-vars",
+             "dense-code"};
   }
-  return {"typical",
-          "many",
-          "large",
-          "scale-1mb",
-          "scale-2mb",
-          "scale-4mb",
-          "scale-8mb",
-          "adv-unclosed",
-          "adv-open-tags",
-          "adv-line",
-          "adv-open-code",
-          "adv-less-than",
-          "adv-quotes",
-          "adv-webcomponents",
-          "dense-components",
-          "dense-events",
-          "dense-properties",
-          "dense-cr",
-          "dense-vars",
-          "dense-code",
-          "dense-webcomponents",
-          "dense-webcomponent-lines",
-          "dense-empty-events",
-          "dense-empty-event-lines",
-          "dense-types",
-          "dense-type-lines",
-          "dense-consts",
-          "dense-const-lines",
-          "dense-named-webcomponent-lines"};
+  // The one-tag shapes come last, in both runs.
+  for (const DenseTagShape& shape : kDenseTags) names.emplace_back(shape.name);
+  return names;
 }
 
 Corpus MakeCorpus(const std::string& name, bool quick) {
@@ -500,9 +479,9 @@ Corpus MakeCorpus(const std::string& name, bool quick) {
     c.what = "one component with " + SizeText(32 * MB / div) + " of \"" + std::string(shape.piece) +
              (shape.lines ? "\", one a line" : "\", on one line");
     const std::string piece = std::string(shape.piece) + (shape.lines ? "\n" : "");
-    c.files.push_back(One(std::string(shape.file),
-                          Dense(shape.lines ? "<COMPONENT NAME=\"C\">\n" : "<COMPONENT NAME=\"C\">",
-                                piece, "</COMPONENT>", 32 * MB / div)));
+    c.files.push_back(One(std::string(shape.file), Dense(shape.lines ? "<COMPONENT CLASS=\"T\">\n"
+                                                                     : "<COMPONENT CLASS=\"T\">",
+                                                         piece, "</COMPONENT>", 32 * MB / div)));
   } else {
     throw std::invalid_argument("unknown corpus " + name);
   }

@@ -90,11 +90,11 @@ TEST(Corpus, AdversarialInputsHaveTheirShape) {
       {"dense-vars", "<COMPONENT", 1},
       {"dense-vars", "<VAR></VAR>", (1677721 - 27 - 16) / 11},
       {"dense-code", "<%x%>", 1677721 / 5},
-      {"dense-webcomponents", "<WEBCOMPONENT/>", (1677721 - 20 - 12) / 15},
+      {"dense-webcomponents", "<WEBCOMPONENT/>", (1677721 - 21 - 12) / 15},
       {"dense-webcomponents", "\n", 0},
-      {"dense-empty-event-lines", "<EVENT/>\n", (1677721 - 21 - 12) / 9},
+      {"dense-empty-event-lines", "<EVENT/>\n", (1677721 - 22 - 12) / 9},
       {"dense-named-webcomponent-lines", "<WEBCOMPONENT NAME=\"a\" CLASS=\"b\"/>\n",
-       (1677721 - 21 - 12) / 35},
+       (1677721 - 22 - 12) / 35},
   };
   for (const Case& c : cases) {
     const bench::Corpus corpus = bench::MakeCorpus(c.name, true);
