@@ -26,7 +26,7 @@ void AppendMethodBody(TextSink& out, std::string_view element, const MethodIndex
     const auto from = static_cast<std::size_t>(method.body.data() - element.data());
     if (tags.front().begin >= from && tags.back().end <= from + method.body.size()) {
       EntrySpans inBody;
-      for (const Span tag : tags) inBody.push_back({tag.begin - from, tag.end - from});
+      tags.ForEach([&](Span tag) { inBody.push_back({tag.begin - from, tag.end - from}); });
       WithPlacedCalls(
           out, [&](TracedCopy* trace) { return PlaceListedCalls(method.body, inBody, trace); },
           [&](std::string_view body) { AppendTranslatedBody(out, body); });
@@ -82,9 +82,8 @@ void AppendMethodHeaderOf(TextSink& out, std::string_view className, const Signa
 
 void ReadMethodSignatures(EntryTexts methods, std::span<Signature> signatures) {
   std::size_t k = 0;
-  for (const std::string_view element : methods) {
-    signatures[k++] = ReadSignature(element, kMethodTag.name);
-  }
+  methods.ForEach(
+      [&](std::string_view element) { signatures[k++] = ReadSignature(element, kMethodTag.name); });
 }
 
 void AppendMethodDeclarations(TextSink& out, EntryTexts methods) {
@@ -111,9 +110,9 @@ void AppendMethodImplementationsOf(TextSink& out, std::string_view className, En
                                    std::span<const Signature> signatures) {
   MethodIndex method;  // each method's in turn
   std::size_t k = 0;
-  for (const std::string_view element : methods) {
+  methods.ForEach([&](std::string_view element) {
     AppendMethodImplementation(out, className, element, signatures[k++], method);
-  }
+  });
 }
 
 }  // namespace qvr

@@ -40,15 +40,23 @@ class ListedTags {
     model_ = &model;
     text_ = text;
     spans_ = &spans;
-    next_ = 0;
+    started_ = false;
     end_ = 0;
     current_.reset();
   }
   bool Holds(std::size_t offset) {
     for (;;) {
       if (current_ && offset < current_->end) return offset >= current_->begin;
-      if (spans_ == nullptr || next_ == spans_->size()) return false;
-      const Span s = (*spans_)[next_++];
+      if (!started_) {
+        // Most components' lists are empty; a walk through one is begun when first asked.
+        if (spans_ == nullptr || spans_->empty()) return false;
+        next_ = spans_->begin();
+        stop_ = spans_->end();
+        started_ = true;
+      }
+      if (next_ == stop_) return false;
+      const Span s = *next_;
+      ++next_;
       const bool whole = s.begin >= end_;
       end_ = s.end;
       if (whole) current_ = model_->RangeOf(text_.substr(s.begin, s.end - s.begin));
@@ -59,7 +67,9 @@ class ListedTags {
   const TemplateModel* model_ = nullptr;
   std::string_view text_;
   const EntrySpans* spans_ = nullptr;
-  std::size_t next_ = 0, end_ = 0;
+  EntrySpans::Iterator next_, stop_;
+  bool started_ = false;
+  std::size_t end_ = 0;
   std::optional<Range> current_;
 };
 
@@ -82,11 +92,11 @@ struct ComponentWalk {
     method = MethodPlaces::kNone;
     vars = VarElements();
     otherCase.clear();
-    for (const Span& s : view.index.methods.spans) {
+    view.index.methods.spans.ForEach([&](Span s) {
       if (!text.substr(s.begin).starts_with(kMethodTag.marker)) {
         otherCase.push_back(model.OffsetOf(text.data() + s.begin));
       }
-    }
+    });
     std::sort(otherCase.begin(), otherCase.end());
     events.Reset(model, text, view.index.events.spans);
     subcomponents.Reset(model, text, view.index.subcomponents.spans);
@@ -181,10 +191,9 @@ class BodyRuns {
     recent_.clear();
     const std::string_view t = TrimView(body);
     const auto from = static_cast<std::size_t>(t.data() - of.data());
-    for (const Span s : tags.spans) {
-      if (s.begin < from || s.end > from + t.size()) continue;
-      Add({s.begin - from, s.end - from});
-    }
+    tags.spans.ForEach([&](Span s) {
+      if (s.begin >= from && s.end <= from + t.size()) Add({s.begin - from, s.end - from});
+    });
     return runs_;
   }
 

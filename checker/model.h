@@ -100,10 +100,10 @@ class TemplateModel {
 template <typename Each>
 void ForEachWholeEntry(std::string_view text, const EntrySpans& spans, Each each) {
   std::size_t end = 0;
-  for (const Span& s : spans) {
+  spans.ForEach([&](Span s) {
     if (s.begin >= end) each(text.substr(s.begin, s.end - s.begin));
     end = s.end;
-  }
+  });
 }
 
 }  // namespace qvr

@@ -86,21 +86,23 @@ void DressInPlace(TemplateBlock block, const EntrySpans& components, std::string
 // body is then a copy with the calls placed). A wrong guess costs time, never a byte.
 class BodyPlacesGuess {
  public:
-  explicit BodyPlacesGuess(const EntryList& tags) : tags_(tags.spans) {}
+  explicit BodyPlacesGuess(const EntryList& tags)
+      : next_(tags.spans.begin()), stop_(tags.spans.end()), count_(tags.size()) {}
   // Asked for the components in order (their places in the template), then for the text
   // outside them.
   bool ForComponent(Span component) {
-    while (next_ < tags_.size() && tags_[next_].begin < component.begin) ++next_;
-    const std::size_t first = next_;
-    while (next_ < tags_.size() && tags_[next_].begin < component.end) ++next_;
-    inside_ += next_ - first;
-    return next_ == first;
+    if (next_ == stop_) return true;
+    while (next_ != stop_ && (*next_).begin < component.begin) ++next_;
+    const std::size_t first = next_.Index();
+    while (next_ != stop_ && (*next_).begin < component.end) ++next_;
+    inside_ += next_.Index() - first;
+    return next_.Index() == first;
   }
-  bool ForOutside() const { return inside_ >= tags_.size(); }
+  bool ForOutside() const { return inside_ >= count_; }
 
  private:
-  const EntrySpans& tags_;
-  std::size_t next_ = 0, inside_ = 0;
+  EntrySpans::Iterator next_, stop_;
+  std::size_t count_ = 0, inside_ = 0;
 };
 
 // Room for runs of values kept in order and read back in the same order, in chunks that are
@@ -256,7 +258,7 @@ void BuildUnitIn(TextSink& out, std::string_view baseName, std::string_view temp
     ForEachOutsidePiece(templateText, index.components,
                         [&](std::string_view piece) { outside += piece.size(); });
     std::size_t inside = 0;
-    for (const Span& s : index.components.spans) inside += s.end - s.begin;
+    index.components.spans.ForEach([&](Span s) { inside += s.end - s.begin; });
     const std::string opening = MainComponentOpening();
     const std::size_t dress = opening.size() + kComponentTag.closing.size();
     const std::size_t size = outside + dress;
@@ -282,13 +284,18 @@ void BuildUnitIn(TextSink& out, std::string_view baseName, std::string_view temp
   ComponentIndex component;  // each component's in turn
   KeptIndexes kept(components->size() + 1);
   BodyPlacesGuess guess(index.subcomponents);
+  EntrySpans::Iterator place = index.components.spans.begin();  // component i's, in order
   KeptReads reads;
   ForEachComponent(
       componentsText, *components, main,
       [&](std::size_t i, std::string_view name, std::string_view text, bool whole) {
-        const bool collect = i < index.components.size()
-                                 ? guess.ForComponent(index.components.spans[i])
-                                 : guess.ForOutside();
+        bool collect = true;
+        if (i < index.components.size()) {
+          collect = guess.ForComponent(*place);
+          ++place;
+        } else {
+          collect = guess.ForOutside();
+        }
         IndexComponent(text,
                        !collect ? Section::kInterface
                        : whole  ? Section::kUnitWhole

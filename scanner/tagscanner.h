@@ -67,6 +67,8 @@ struct Span {
 // block grows as it fills, so a short list is small.
 class EntrySpans {
  public:
+  // Walks the list in order, keeping its place in the block it reads, so that each step
+  // decodes the next entry with no look-up of its block.
   class Iterator {
    public:
     // Forward, so that a vector filled from a range is made at its size once.
@@ -77,23 +79,53 @@ class EntrySpans {
     using reference = Span;
 
     Iterator() = default;
-    Iterator(const EntrySpans* list, std::size_t i) : list_(list), i_(i) {}
-    Span operator*() const { return (*list_)[i_]; }
+    Iterator(const EntrySpans* list, std::size_t i) : list_(list), i_(i) { Enter(); }
+    // The end, which is never read.
+    struct AtEnd {};
+    Iterator(const EntrySpans* list, std::size_t i, AtEnd) : list_(list), i_(i) {}
+    Span operator*() const {
+      if (step_ == 1) {
+        const std::size_t begin = base_ + (*at_ >> 16);
+        return {begin, begin + (*at_ & 0xFFFF)};
+      }
+      if (step_ == 2) return {at_[0], at_[1]};
+      return list_->wideSpans_[i_];
+    }
     Iterator& operator++() {
       ++i_;
+      at_ += step_;
+      if (at_ == stop_) Enter();
       return *this;
     }
     Iterator operator++(int) {
       Iterator before = *this;
-      ++i_;
+      ++*this;
       return before;
     }
     bool operator==(const Iterator& other) const { return i_ == other.i_; }
     std::size_t Index() const { return i_; }
 
    private:
+    // Takes up the block entry i_ lies in; past the end (or in a wide list) it keeps none.
+    void Enter() {
+      if (i_ >= list_->size_ || list_->wide_) {
+        at_ = stop_ = nullptr;
+        step_ = 0;
+        return;
+      }
+      const Block& b = list_->blocks_[i_ >> kBlockBits];
+      step_ = b.longForm ? 2 : 1;
+      base_ = b.base;
+      at_ = b.words.data() + step_ * (i_ & kBlockMask);
+      stop_ = b.words.data() + b.words.size();
+    }
+
     const EntrySpans* list_ = nullptr;
     std::size_t i_ = 0;
+    const std::uint32_t* at_ = nullptr;
+    const std::uint32_t* stop_ = nullptr;
+    std::size_t base_ = 0;
+    std::size_t step_ = 0;  // words an entry: 1 or 2, 0 when wide or past the end
   };
   using iterator = Iterator;
   using const_iterator = Iterator;
@@ -133,8 +165,44 @@ class EntrySpans {
   Span front() const { return (*this)[0]; }
   Span back() const { return (*this)[size_ - 1]; }
   Iterator begin() const { return {this, 0}; }
-  Iterator end() const { return {this, size_}; }
+  Iterator end() const { return {this, size_, Iterator::AtEnd{}}; }
+  // each(span) for every span in order: the walk with the least work an entry, one loop a
+  // block for its form.
+  // out += the spans, in order.
+  void AppendTo(std::vector<Span>& out) const {
+    if (size_ == 0) return;
+    std::size_t at = out.size();
+    out.resize(at + size_);
+    ForEachOfSome([&](Span s) { out[at++] = s; });
+  }
+  // The test for an empty list (most lists of a component's walk) is kept inline.
+  template <typename Each>
+  void ForEach(Each each) const {
+    if (size_ != 0) ForEachOfSome(each);
+  }
 
+ private:
+  template <typename Each>
+  void ForEachOfSome(Each&& each) const {
+    if (wide_) {
+      for (const Span s : wideSpans_) each(s);
+      return;
+    }
+    for (const Block& b : blocks_) {
+      const std::uint32_t* w = b.words.data();
+      const std::uint32_t* const stop = w + b.words.size();
+      if (b.longForm) {
+        for (; w != stop; w += 2) each(Span{w[0], w[1]});
+        continue;
+      }
+      for (; w != stop; ++w) {
+        const std::size_t begin = b.base + (*w >> 16);
+        each(Span{begin, begin + (*w & 0xFFFF)});
+      }
+    }
+  }
+
+ public:
   // The common case inline: a dense entry into a block of 4-byte entries with room left.
   void push_back(Span s) {
     if (left_ != 0 && s.begin - base_ <= 0xFFFF && s.end - s.begin <= 0xFFFF) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
+#include <vector>
 
 #include "testing/extractions.h"
 #include "testing/randommarkup.h"
@@ -218,7 +220,22 @@ TEST(ListSpans, PlaceEachEntryInTheText) {
 // The spans are kept in blocks, 4 or 8 bytes each; past 4 GB the list turns wide. Read back
 // across the blocks' seams, cut back, and turned wide, each span is the one put in: dense
 // short ones, ones far apart or long, and a block whose spans mix both (a span that begins
-// before the one before, as a joined entry does).
+// before the one before, as a joined entry does). The walks in order (the iterator, ForEach,
+// AppendTo) read what the look-up by index reads.
+void ExpectWalksRead(const EntrySpans& list) {
+  std::vector<Span> want;
+  for (std::size_t k = 0; k < list.size(); ++k) want.push_back(list[k]);
+  std::vector<Span> walked(list.begin(), list.end());
+  ASSERT_EQ(walked, want);
+  walked.clear();
+  list.ForEach([&](Span s) { walked.push_back(s); });
+  ASSERT_EQ(walked, want);
+  std::vector<Span> appended{{1, 2}};
+  list.AppendTo(appended);
+  ASSERT_EQ(appended.size(), want.size() + 1);
+  ASSERT_TRUE(std::equal(want.begin(), want.end(), appended.begin() + 1));
+}
+
 TEST(EntrySpans, GiveBackEverySpanPutIn) {
   struct Shape {
     std::size_t step, size;
@@ -238,6 +255,7 @@ TEST(EntrySpans, GiveBackEverySpanPutIn) {
       std::size_t i = 0;
       for (const Span s : list) ASSERT_EQ(s, spanAt(i++, 0)) << count;
       ASSERT_EQ(i, count);
+      ExpectWalksRead(list);
       for (const std::size_t keep : {count, count / 2, std::size_t{0}}) {
         EntrySpans cut = list;
         cut.Truncate(keep);
@@ -246,6 +264,7 @@ TEST(EntrySpans, GiveBackEverySpanPutIn) {
         cut.push_back(spanAt(keep, 0));  // grows again where it was cut
         ASSERT_EQ(cut.back(), spanAt(keep, 0));
         ASSERT_EQ(cut.size(), keep + 1);
+        ExpectWalksRead(cut);
       }
       // One span past 32 bits: every span is kept wide from then on.
       constexpr std::size_t kFar = std::size_t{1} << 33;
@@ -255,6 +274,7 @@ TEST(EntrySpans, GiveBackEverySpanPutIn) {
       for (std::size_t k = 0; k < count; ++k) ASSERT_EQ(list[k], spanAt(k, 0));
       ASSERT_EQ(list[count], (Span{kFar, kFar + 5}));
       ASSERT_EQ(list.back(), spanAt(1, kFar));
+      ExpectWalksRead(list);
       list.clear();
       list.push_back({70000, 70002});
       list.push_back({1, 2});

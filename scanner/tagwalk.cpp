@@ -73,9 +73,13 @@ class Loop {
     if (query_.form == TagForm::kElement) {
       // No exact marker at or after its start: the loop ends before that entry.
       EntrySpans& spans = out_->spans;
-      const auto kept = std::find_if(spans.begin(), spans.end(), [&](const Span& s) {
-        return lastExact_ == npos || s.begin > lastExact_;
-      });
+      if (spans.empty()) return;
+      if (lastExact_ == npos) {
+        spans.Truncate(0);
+        return;
+      }
+      const auto kept = std::find_if(spans.begin(), spans.end(),
+                                     [&](const Span& s) { return s.begin > lastExact_; });
       spans.Truncate(kept.Index());
     }
   }

@@ -146,9 +146,8 @@ void KeptIndexes::Keep(ComponentIndex& index, bool whole) {
                         static_cast<std::uint32_t>(methods_.size()), kWalkAgain, kWalkAgain});
     return;
   }
-  subcomponents_.insert(subcomponents_.end(), index.subcomponents.spans.begin(),
-                        index.subcomponents.spans.end());
-  methods_.insert(methods_.end(), index.methods.spans.begin(), index.methods.spans.end());
+  index.subcomponents.spans.AppendTo(subcomponents_);
+  index.methods.spans.AppendTo(methods_);
   const auto from = static_cast<std::uint32_t>(index.varContent.data() - index.text.data());
   const bool var = !index.varContent.empty();
   records_.push_back({static_cast<std::uint32_t>(subcomponents_.size()),

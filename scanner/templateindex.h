@@ -41,25 +41,51 @@ class EntryTexts {
     using pointer = void;
     using reference = std::string_view;
 
-    Iterator(const EntryTexts* texts, std::size_t i) : texts_(texts), i_(i) {}
-    std::string_view operator*() const { return texts_->list_->Text(texts_->text_, i_); }
+    // Reads the spans in order, so that each entry's whole or joined form is known from the
+    // end of the one before.
+    Iterator(const EntryTexts* texts, EntrySpans::Iterator at) : texts_(texts), at_(at) {}
+    std::string_view operator*() const {
+      const Span s = *at_;
+      if (s.begin >= end_ || texts_->list_->joined.empty()) {
+        return texts_->text_.substr(s.begin, s.end - s.begin);
+      }
+      return texts_->list_->JoinedText(at_.Index());
+    }
     Iterator& operator++() {
-      ++i_;
+      end_ = (*at_).end;
+      ++at_;
       return *this;
     }
-    bool operator==(const Iterator& other) const { return i_ == other.i_; }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
 
    private:
     const EntryTexts* texts_;
-    std::size_t i_;
+    EntrySpans::Iterator at_;
+    std::size_t end_ = 0;  // of the entry before
   };
 
-  Iterator begin() const { return {this, 0}; }
-  Iterator end() const { return {this, list_->size()}; }
+  Iterator begin() const { return {this, list_->spans.begin()}; }
+  Iterator end() const { return {this, list_->spans.end()}; }
   std::size_t size() const { return list_->size(); }
   bool empty() const { return list_->empty(); }
   std::vector<std::string_view> Views() const { return {begin(), end()}; }
+  // each(entry) for every entry in order; where no entry was joined, with no test of each.
+  template <typename Each>
+  void ForEach(Each each) const {
+    if (!list_->empty()) ForEachOfSome(each);  // most lists of a component are empty
+  }
 
+ private:
+  template <typename Each>
+  void ForEachOfSome(Each&& each) const {
+    if (list_->joined.empty()) {
+      list_->spans.ForEach([&](Span s) { each(text_.substr(s.begin, s.end - s.begin)); });
+      return;
+    }
+    for (const std::string_view entry : *this) each(entry);
+  }
+
+ public:
  private:
   std::string_view text_;
   const EntryList* list_;
@@ -186,10 +212,10 @@ template <typename Piece>
 void ForEachOutsidePiece(std::string_view text, const EntryList& components, Piece piece) {
   if (components.joined.empty()) {
     std::size_t from = 0;
-    for (const Span& s : components.spans) {
+    components.spans.ForEach([&](Span s) {
       piece(text.substr(from, s.begin - from));
       from = s.end;
-    }
+    });
     piece(text.substr(from));
     return;
   }

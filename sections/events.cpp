@@ -92,17 +92,17 @@ class LastRead {
 void AppendEventTypes(TextSink& out, EntryTexts eventTags) {
   LastRead lines([](std::string_view tag) { return ReadSignature(tag, kEventTag.name); },
                  AppendEventTypeLine);
-  for (const std::string_view tag : eventTags) lines.Append(out, tag);
+  eventTags.ForEach([&](std::string_view tag) { lines.Append(out, tag); });
 }
 
 void AppendEventFields(TextSink& out, EntryTexts eventTags) {
   LastRead lines(EventName, AppendEventFieldLine);
-  for (const std::string_view tag : eventTags) lines.Append(out, tag);
+  eventTags.ForEach([&](std::string_view tag) { lines.Append(out, tag); });
 }
 
 void AppendEventProperties(TextSink& out, EntryTexts eventTags) {
   LastRead lines(EventName, AppendEventPropertyLine);
-  for (const std::string_view tag : eventTags) lines.Append(out, tag);
+  eventTags.ForEach([&](std::string_view tag) { lines.Append(out, tag); });
 }
 
 }  // namespace qvr

@@ -37,7 +37,7 @@ SubcomponentNames ReadSubcomponentNames(std::string_view tag) {
 
 void ReadSubcomponentNames(EntryTexts tags, std::span<SubcomponentNames> names) {
   std::size_t k = 0;
-  for (const std::string_view tag : tags) names[k++] = ReadSubcomponentNames(tag);
+  tags.ForEach([&](std::string_view tag) { names[k++] = ReadSubcomponentNames(tag); });
 }
 
 void AppendSubcomponentCreate(TextSink& out, const SubcomponentNames& names) {

@@ -12,9 +12,9 @@ void AppendSection(TextSink& out, std::string_view keyword, EntryTexts elements,
                    std::string_view name) {
   if (elements.empty()) return;
   out.append(keyword).append(CRLF);
-  for (const std::string_view element : elements) {
+  elements.ForEach([&](std::string_view element) {
     out.append(ElementContentView(element, name)).append(CRLF);
-  }
+  });
 }
 
 }  // namespace

@@ -29,12 +29,12 @@ std::vector<NamedUnit> NamedUnits(EntryTexts tags) {
   std::unordered_set<std::string_view, FoldedHash, FoldedEqual> named;
   std::vector<NamedUnit> units;
   std::size_t i = 0;
-  for (const std::string_view tag : tags) {
+  tags.ForEach([&](std::string_view tag) {
     const std::string_view file =
         AttributeView(OpeningTag(tag, kWebComponentTag.name), kFileAttribute);
     if (!TrimView(file).empty() && named.insert(file).second) units.push_back({i, file});
     ++i;
-  }
+  });
   return units;
 }
 
