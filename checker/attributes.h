@@ -42,9 +42,6 @@ void ReadAttributes(std::string_view openingTag, Tag tag, std::vector<WrittenAtt
 bool ReadAsWritten(std::string_view openingTag, const std::vector<WrittenAttribute>& attributes,
                    std::span<const std::string_view> known, std::span<std::string_view> reads);
 
-// Checks the opening tag of an element the generator lists (a view into the model's texts,
-// from its "<" on), or of a self-closing tag from its marker to the first "/>": whether its
-// quotes pair up and it ends where the generator ends it, and its attributes.
 // A WEBCOMPONENT or EVENT tag or a METHOD element as the member checks read it, handed on so
 // that its own checks do not read it again: the text the checks are given, its opening tag
 // (OpeningTag) and, where that is not empty, what the generator reads of each of the tag's
@@ -54,6 +51,11 @@ struct TagRead {
   std::string_view opening;
   std::array<std::string_view, 4> reads;
 };
+
+// Checks the opening tag of an element the generator lists (a view into the model's texts,
+// from its "<" on), or of a self-closing tag from its marker to the first "/>": whether its
+// quotes pair up and it ends where the generator ends it, and its attributes. With read, the
+// tag as the member checks read it (its text is the one given here), which is not read again.
 void CheckElementTag(const TemplateModel& model, std::string_view element, Tag tag,
                      Findings& findings, const TagRead* read = nullptr);
 void CheckSelfClosingTag(const TemplateModel& model, std::string_view tagText, Tag tag,

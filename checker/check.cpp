@@ -184,7 +184,7 @@ const BodyPlaces* BodyPlacesOf(ComponentView& c) {
 // last runs are remembered with where they begin in the list, so that a joined tag can take
 // back the runs it holds (it begins fewer characters before the kept text's end than its
 // marker has, so it holds few; a deeper one reads the list again).
-class BodyRuns {
+class SubcomponentRuns {
  public:
   const SpanList& In(std::string_view body, std::string_view of, const EntryList& tags) {
     runs_.clear();
@@ -266,7 +266,7 @@ void CheckComponent(const TemplateModel& model, ComponentView& c, Declarations& 
     CheckSelfClosingTag(model, w, Tag::kWebComponent, findings, subcomponentRead.Of(w));
   });
   // The sub-components run in a body: the tags of the list that lie in it, as runs of it.
-  thread_local BodyRuns runs;
+  thread_local SubcomponentRuns runs;
   const auto runsIn = [&](std::string_view body, std::string_view of, const EntryList& tags) {
     return runs.In(body, of, tags);
   };

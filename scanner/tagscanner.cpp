@@ -451,6 +451,12 @@ void EntrySpans::PushSlow(Span s) {
       Refresh();
       return;
     }
+    // A 4-byte entry ends up to twice 0xFFFF past the block's base: near 4 GB one may end
+    // past what an 8-byte entry holds, so the list goes wide instead of cutting it.
+    if (b.base > kNarrowMax - 2 * std::size_t{0xFFFF}) {
+      PushWide(s);
+      return;
+    }
     Lengthen(b);
   }
   b.words.push_back(static_cast<std::uint32_t>(s.begin));

@@ -63,8 +63,9 @@ struct Span {
 // growing the list touches no more memory than it keeps, where a vector that doubles touches
 // the old room and the new at once. A block whose entries begin within 64 KB of its first and
 // are shorter than 64 KB (dense tags, the lists that grow large) keeps 4 bytes an entry; any
-// other, 8 (32-bit offsets). A span past 4 GB turns the whole list to 16-byte ones. The first
-// block grows as it fills, so a short list is small.
+// other, 8 (32-bit offsets). A span past 4 GB, or one that would make a block of 4-byte entries
+// near it take 8, turns the whole list to 16-byte ones. The first block grows as it fills, so a
+// short list is small.
 class EntrySpans {
  public:
   // Walks the list in order, keeping its place in the block it reads, so that each step

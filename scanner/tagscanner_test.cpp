@@ -281,6 +281,14 @@ TEST(EntrySpans, GiveBackEverySpanPutIn) {
       ASSERT_EQ(list, (EntrySpans{{70000, 70002}, {1, 2}}));
     }
   }
+  // A block of 4-byte entries that begins just below 4 GB takes one that ends past it; a
+  // later one that fits none of its forms must not cut that one to 32 bits.
+  constexpr std::size_t kG = std::size_t{1} << 32;
+  const std::vector<Span> straddling = {{kG - 10, kG - 5}, {kG + 100, kG + 200}, {0, 1}};
+  EntrySpans list;
+  for (const Span s : straddling) list.push_back(s);
+  for (std::size_t k = 0; k < straddling.size(); ++k) ASSERT_EQ(list[k], straddling[k]) << k;
+  ExpectWalksRead(list);
 }
 
 // The list loop's entries, where they stand and what it leaves, in place too, against the
