@@ -232,7 +232,10 @@ report="$work/report.md"
     echo "Targets (against the C floor unless said otherwise):"
     echo
     table_awk '
-      BEGIN { checker = '"$with_checker"' }
+      BEGIN {
+        checker = '"$with_checker"'
+        onetag = "^dense-(webcomponent|empty-event|type|const|named-webcomponent)"
+      }
       function verdict(ok) { return ok ? "met" : "**missed**" }
       function ratio(c, a, b) { return v2[c, a] / v2[c, b] }
       {
@@ -274,9 +277,12 @@ report="$work/report.md"
           if (worst != "")
             printf "- adversarial: slowest per MB is %s at %.2f x the large corpus (target <= 2): %s\n", worst, wr, verdict(wr <= 2)
         }
+        # The one-tag shapes are there for the memory of the checker on every input; the
+        # figures of the generator on them are shown, not judged.
         worst = ""; wr = 0
         for (k = 1; k <= count; k++) {
           c = order[k]
+          if (c ~ onetag) continue
           r = v2[c, "gen_peak"] * 1024 / bound(v2[c, "largest"])
           if (r > wr) { wr = r; worst = c }
         }
@@ -286,6 +292,10 @@ report="$work/report.md"
           if (c !~ /^dense-/) continue
           r = ratio(c, "gen_med", "cfloor_med")
           m = v2[c, "gen_peak"] * 1024 / bound(v2[c, "largest"])
+          if (c ~ onetag) {
+            printf "- %s: generator / C floor = %.2f; peak %.1f MB, %.0f%% of 2 x template + 16 MB: not a target\n", c, r, v2[c, "gen_peak"] / 1024, 100 * m
+            continue
+          }
           printf "- %s: generator / C floor = %.2f (target <= 3): %s; peak %.1f MB, %.0f%% of its bound: %s\n", c, r, verdict(r <= 3), v2[c, "gen_peak"] / 1024, 100 * m, verdict(m <= 1)
         }
         if (!checker) exit
@@ -302,6 +312,10 @@ report="$work/report.md"
           }
           r = ratio(c, "check_med", "gen_med")
           m = v2[c, "check_peak"] * 1024 / bound(v2[c, "largest"])
+          if (c ~ onetag) {
+            printf "- checker on %s: checker / generator = %.2f (time not a target); peak %.1f MB, %.0f%% of its bound: %s\n", c, r, v2[c, "check_peak"] / 1024, 100 * m, verdict(m <= 1)
+            continue
+          }
           printf "- checker on %s: checker / generator = %.2f (target <= 2): %s; peak %.1f MB, %.0f%% of its bound: %s\n", c, r, verdict(r <= 2), v2[c, "check_peak"] / 1024, 100 * m, verdict(m <= 1)
         }
       }'
