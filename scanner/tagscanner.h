@@ -167,8 +167,6 @@ class EntrySpans {
   Span back() const { return (*this)[size_ - 1]; }
   Iterator begin() const { return {this, 0}; }
   Iterator end() const { return {this, size_, Iterator::AtEnd{}}; }
-  // each(span) for every span in order: the walk with the least work an entry, one loop a
-  // block for its form.
   // out += the spans, in order.
   void AppendTo(std::vector<Span>& out) const {
     if (size_ == 0) return;
@@ -176,7 +174,9 @@ class EntrySpans {
     out.resize(at + size_);
     ForEachOfSome([&](Span s) { out[at++] = s; });
   }
-  // The test for an empty list (most lists of a component's walk) is kept inline.
+  // each(span) for every span in order: the walk with the least work an entry, one loop a
+  // block for its form. The test for an empty list (most lists of a component's walk) is kept
+  // inline.
   template <typename Each>
   void ForEach(Each each) const {
     if (size_ != 0) ForEachOfSome(each);
