@@ -780,6 +780,7 @@ class BodyRuns {
     pass_.Marker(std::string_view(t_.data() + close, kCodeBlockClose.size()), LineKind::kClose);
     pass_.Marker(std::string_view(t_.data() + open, kCodeBlockOpen.size()), LineKind::kOpen);
     const std::size_t size = end - code;
+    // A code of two characters may be a line of "<%" alone, a marker: the general step tells.
     if (size - 1 < 8 && size != kCodeBlockOpen.size()) {
       if (std::endian::native == std::endian::little && code + 8 <= t_.size()) {
         // The code's characters as one word, those past it set: none is a blank, a line break
